@@ -1,0 +1,46 @@
+#pragma once
+// A test server and a client on it, and the table of every call the client
+// makes, so that properties of all calls are checked once for each.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/testserver/server.h"
+#include "ui/api/client.h"
+
+namespace zelmora::apitest {
+
+namespace api = ::zelmora::ui::api;
+namespace ts = ::zelmora::testserver;
+namespace pb = ::zelmora::v1;
+
+class ClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The client's view of the last call to a method; fails the test when none came.
+  ts::RecordedCall Last(const std::string& method);
+
+  std::unique_ptr<ts::Server> srv;
+  std::shared_ptr<api::Client> client;
+  std::shared_ptr<api::VaultClient> vault;
+};
+
+// One call of the client with fixed arguments; returns its error text.
+struct CallCase {
+  std::string Method;  // the path the call must reach
+  std::function<std::string(api::Client&, api::VaultClient&)> Run;
+  bool Documentation = false;  // sent without deadline and token
+};
+
+const std::vector<CallCase>& AllCalls();
+
+inline std::string Path(const std::string& service, const std::string& method) {
+  return "/zelmora.v1." + service + "/" + method;
+}
+
+}  // namespace zelmora::apitest

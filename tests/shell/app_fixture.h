@@ -1,0 +1,64 @@
+#pragma once
+// A headless App wired to a stand-in client, with the event log on.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/shell/fake_client.h"
+#include "ui/app.h"
+#include "ui/debug/store.h"
+#include "ui/debug/testing.h"
+#include "ui/toolkit/background.h"
+#include "ui/toolkit/window.h"
+
+namespace zelmora::ui::testing {
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    debug::ResetForTest();
+    debug::Enable();
+    fake = std::make_shared<FakeClient>();
+    app = NewApp("localhost:9000", false, 0, [this](const std::string&, bool) {
+      return util::Result<std::shared_ptr<api::Client>>{fake, {}};
+    });
+    frame();
+  }
+  void TearDown() override {
+    toolkit::WaitAndApply();
+    debug::ResetForTest();
+  }
+
+  void frame() {
+    toolkit::Context& gtx = hl.BeginFrame();
+    app->Frame(gtx);
+    hl.EndFrame();
+  }
+  // Signs in as the sign-in screen's background task would.
+  void signIn(bool hasOrgs = true) {
+    fake->HasOrgs = hasOrgs;
+    app->login.user = api::User{"u-1", 1, "alice", "a@x", {}};
+    frame();
+  }
+  void key(const std::string& name, bool ctrl = false, bool shift = false) {
+    toolkit::KeyEvent k;
+    k.Name = name;
+    k.Mods.Ctrl = ctrl;
+    k.Mods.Shift = shift;
+    hl.Key(k);
+    frame();
+  }
+  std::vector<std::string> events() {
+    std::vector<std::string> out;
+    for (const auto& e : debug::GetEvents())
+      out.push_back(e.Source + "|" + e.Action + "|" + e.Detail);
+    return out;
+  }
+  void clearEvents() { debug::ResetStoreForTest(), debug::Enable(); }
+
+  toolkit::Headless hl;
+  std::shared_ptr<FakeClient> fake;
+  std::unique_ptr<App> app;
+};
+
+}  // namespace zelmora::ui::testing

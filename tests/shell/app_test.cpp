@@ -1,0 +1,230 @@
+#include <gmock/gmock.h>
+
+#include "tests/shell/app_fixture.h"
+
+namespace zelmora::ui::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string arrow = "\xE2\x86\x92";
+const std::string esc = "\xE2\x8E\x8B";
+
+TEST_F(AppTest, StartsOnSignInWithEveryScreenHoldingTheClient) {
+  EXPECT_EQ(app->route, RouteLogin);
+  EXPECT_EQ(app->client, fake);
+  EXPECT_EQ(app->dashboard.Client, fake);
+  EXPECT_EQ(app->onboarding.Client, fake);
+  EXPECT_EQ(app->vault.GRPCClient, fake);
+  EXPECT_TRUE(app->vault.VaultClient);
+  EXPECT_TRUE(app->docs.needLoad);
+  EXPECT_FALSE(app->dashboard.needLoad);
+  EXPECT_EQ(app->ai.MessageCount(), 1);
+  EXPECT_EQ(app->sidebar.Active, 0);
+}
+
+TEST_F(AppTest, ClientThatCannotBeMadeLeavesItsErrorAndNoScreenClient) {
+  auto failed = NewApp("::bad", false, 0, [](const std::string& a, bool) {
+    return util::Result<std::shared_ptr<api::Client>>{nullptr, "dial " + a + ": bad"};
+  });
+  EXPECT_EQ(failed->err, "dial ::bad: bad");
+  EXPECT_FALSE(failed->login.Client);
+  EXPECT_FALSE(failed->vault.VaultClient);
+  EXPECT_FALSE(failed->docs.needLoad);
+  EXPECT_FALSE(failed->onboarding.OnDone);
+  EXPECT_TRUE(failed->repoDetail.OnBack);
+  EXPECT_THAT(events(), ::testing::Contains("app|connect_err|dial ::bad: bad"));
+  failed->modal.Open(ModalRepo);
+  failed->handleModalSubmit();
+  EXPECT_EQ(failed->modal.err, "No server connection");
+  EXPECT_FALSE(failed->modal.loading);
+}
+
+TEST_F(AppTest, KeysDoNothingOnTheSignInRoute) {
+  clearEvents();
+  for (const char* k : {"F1", "F5", "\xE2\x8E\x8B"}) key(k);
+  key("1", true);
+  EXPECT_EQ(app->route, RouteLogin);
+  EXPECT_THAT(events(), IsEmpty());
+}
+
+TEST_F(AppTest, SignInCompletesOnTheNextFrame) {
+  signIn();
+  EXPECT_EQ(app->route, RouteDashboard);
+  EXPECT_EQ(app->topbar.Username, "alice");
+  ASSERT_TRUE(app->user);
+  EXPECT_TRUE(app->dashboard.needLoad);
+  EXPECT_TRUE(app->repos.needLoad);
+  EXPECT_FALSE(app->showOnboarding);
+  EXPECT_THAT(events(), ::testing::Contains("auth|login_ok|user=alice"));
+}
+
+TEST_F(AppTest, WizardShowsOnlyWhenTheUserHasNoOrganisation) {
+  signIn(false);
+  EXPECT_TRUE(app->showOnboarding);
+  app->onboarding.OnDone();
+  EXPECT_FALSE(app->showOnboarding);
+  EXPECT_TRUE(app->dashboard.needLoad);
+}
+
+struct KeyCase {
+  Route from;
+  std::string name;
+  bool ctrl, shift;
+  Route to;
+  std::vector<std::string> logged;
+};
+
+TEST_F(AppTest, GlobalShortcuts) {
+  signIn();
+  const std::vector<KeyCase> cases = {
+      {RouteDashboard,
+       "F1",
+       false,
+       false,
+       RouteDocs,
+       {"keys|press|name=F1 mod=", "keys|F1|" + arrow + "docs",
+        "nav|navigate|dashboard " + arrow + " docs"}},
+      {RouteDocs,
+       "F1",
+       false,
+       false,
+       RouteDashboard,
+       {"keys|press|name=F1 mod=", "keys|F1|docs" + arrow + "dashboard",
+        "nav|navigate|docs " + arrow + " dashboard"}},
+      {RouteDocs,
+       "F5",
+       false,
+       false,
+       RouteDocs,
+       {"keys|press|name=F5 mod=", "keys|F5|reload docs"}},
+      {RouteDashboard, esc, false, false, RouteDashboard, {"keys|press|name=" + esc + " mod="}},
+      {RouteRepoDetail,
+       esc,
+       false,
+       false,
+       RouteRepos,
+       {"keys|press|name=" + esc + " mod=", "keys|Esc|repo_detail" + arrow + "repos",
+        "nav|navigate|repo_detail " + arrow + " repos"}},
+      {RouteProjectDetail,
+       esc,
+       false,
+       false,
+       RouteProjects,
+       {"keys|press|name=" + esc + " mod=", "keys|Esc|project_detail" + arrow + "projects",
+        "nav|navigate|project_detail " + arrow + " projects"}},
+      {RouteDashboard,
+       "1",
+       true,
+       false,
+       RouteDashboard,
+       {"keys|press|name=1 mod=Ctrl", "keys|Ctrl+1|" + arrow + "dashboard"}},
+      {RouteDashboard,
+       "9",
+       true,
+       false,
+       RouteAI,
+       {"keys|press|name=9 mod=Ctrl", "keys|Ctrl+9|" + arrow + "ai",
+        "nav|navigate|dashboard " + arrow + " ai"}},
+      {RouteDashboard,
+       "B",
+       true,
+       true,
+       RouteKanban,
+       {"keys|press|name=B mod=Ctrl-Shift", "keys|Ctrl+Shift+B|" + arrow + "kanban (bug report)",
+        "nav|navigate|dashboard " + arrow + " kanban"}},
+      // Inexact modifiers match no filter.
+      {RouteDashboard, "F1", false, true, RouteDashboard, {}},
+      {RouteDashboard, "F5", true, false, RouteDashboard, {}},
+      {RouteDashboard, "1", true, true, RouteDashboard, {}},
+      {RouteDashboard, "B", true, false, RouteDashboard, {}},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name + (c.ctrl ? "+ctrl" : "") + (c.shift ? "+shift" : ""));
+    app->route = c.from;
+    app->docs.needLoad = false;
+    clearEvents();
+    key(c.name, c.ctrl, c.shift);
+    EXPECT_EQ(app->route, c.to);
+    EXPECT_EQ(events(), c.logged);
+    EXPECT_FALSE(app->docs.needLoad);
+  }
+}
+
+TEST_F(AppTest, NavigationMovesTheHighlightAndReloadsOnlyServedScreens) {
+  signIn();
+  app->navigateTo(RoutePipelines);
+  EXPECT_EQ(app->sidebar.Active, 3);
+  EXPECT_TRUE(app->pipelines.needLoad);
+  app->navigateTo(RouteRepoDetail);
+  EXPECT_EQ(app->sidebar.Active, 3);
+  EXPECT_FALSE(app->repoDetail.needLoad);
+  clearEvents();
+  app->navigateTo(RouteRepoDetail);
+  EXPECT_THAT(events(), IsEmpty());
+}
+
+TEST_F(AppTest, SidebarClickSwitchesRouteWithoutNavEvent) {
+  signIn();
+  clearEvents();
+  app->sidebar.items[2].click.Click();
+  frame();
+  EXPECT_EQ(app->route, RouteRepos);
+  EXPECT_EQ(app->sidebar.Active, 2);
+  EXPECT_THAT(events(), ElementsAre("sidebar|click|item=2 " + arrow + " repos"));
+  clearEvents();
+  app->repos.needLoad = false;
+  app->sidebar.items[2].click.Click();
+  frame();
+  EXPECT_THAT(events(), IsEmpty());
+  EXPECT_FALSE(app->repos.needLoad);
+}
+
+TEST_F(AppTest, SignOutTellsTheServerWithTheTokenHeldAndStaysSignedOut) {
+  app->login.password.Text = "secret";
+  app->login.username.Text = "alice";
+  signIn();
+  fake->SetToken("tok-held");
+  app->navigateTo(RouteRepos);
+  app->topbar.LogoutHit = true;
+  app->sidebar.items[3].click.Click();  // dropped with the session
+  frame();
+  toolkit::WaitAndApply();
+  EXPECT_EQ(app->route, RouteLogin);
+  EXPECT_FALSE(app->user);
+  EXPECT_EQ(fake->Token(), "");
+  EXPECT_EQ(app->topbar.Username, "");
+  EXPECT_EQ(app->login.password.Text, "");
+  EXPECT_EQ(app->login.username.Text, "alice");
+  bool told = false;
+  for (const auto& c : fake->Calls())
+    if (c.Op == "Logout") told = c.Args == std::vector<std::string>{"tok-held"};
+  EXPECT_TRUE(told);
+  frame();
+  EXPECT_EQ(app->route, RouteLogin);
+  // A new sign-in shows the dashboard with the highlight where it was.
+  signIn();
+  EXPECT_EQ(app->route, RouteDashboard);
+  EXPECT_EQ(app->sidebar.Active, 2);
+}
+
+TEST_F(AppTest, RepositoryRowOpensItsDetail) {
+  signIn();
+  app->navigateTo(RouteRepos);
+  app->repos.repos = {{"r1", "alpha"}, {"r2", "beta"}};
+  app->repos.clicks.resize(2);
+  clearEvents();
+  app->repos.clicks[1].Click();
+  frame();
+  EXPECT_EQ(app->route, RouteRepoDetail);
+  EXPECT_EQ(app->repoDetail.RepoID, "r2");
+  EXPECT_EQ(app->sidebar.Active, 2);
+  EXPECT_THAT(events(), ::testing::Contains("repos|click|repo=beta id=r2"));
+  app->repoDetail.OnBack();
+  EXPECT_EQ(app->route, RouteRepos);
+  EXPECT_TRUE(app->repos.needLoad);
+}
+
+}  // namespace
+}  // namespace zelmora::ui::testing

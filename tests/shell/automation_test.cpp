@@ -1,0 +1,126 @@
+#include <gmock/gmock.h>
+
+#include <future>
+
+#include "tests/shell/app_fixture.h"
+#include "ui/debug/commands.h"
+
+namespace zelmora::ui::testing {
+namespace {
+
+const std::string arrow = "\xE2\x86\x92";
+
+TEST_F(AppTest, ClickTargets) {
+  app->repos.repos = {{"r0", "alpha"}, {"r1", "beta"}};
+  app->projects.projects = {{"p0", "Apollo"}};
+  struct Case {
+    std::string target, answer;
+    Route route;
+  };
+  const std::vector<Case> cases = {
+      {"sidebar:3", "ok: sidebar 3 " + arrow + " pipelines", RoutePipelines},
+      {"sidebar:18", "error: invalid sidebar index", RoutePipelines},
+      {"sidebar:-1", "error: invalid sidebar index", RoutePipelines},
+      {"sidebar:x", "error: invalid sidebar index", RoutePipelines},
+      {"sidebar:99999999999999999999", "error: invalid sidebar index", RoutePipelines},
+      {"sidebar:", "error: unknown target sidebar:", RoutePipelines},
+      {"repo:12", "ok: opened repo beta", RouteRepoDetail},
+      {"repo:2", "error: no repo at index", RouteRepoDetail},
+      {"project:0", "ok: opened project Apollo", RouteProjectDetail},
+      {"project:1", "error: no project at index", RouteProjectDetail},
+      {"user:0", "error: no user at index", RouteProjectDetail},
+      {"tab:2", "ok: switched to tab 2", RouteProjectDetail},
+      {"ptab:9", "ok: project tab 9", RouteProjectDetail},
+      {"ptab:10", "error: invalid project tab 10", RouteProjectDetail},
+      {"nothing", "error: unknown target nothing", RouteProjectDetail},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    EXPECT_EQ(app->handleClick(c.target), c.answer);
+    EXPECT_EQ(app->route, c.route);
+  }
+  EXPECT_EQ(app->repoDetail.RepoID, "r1");
+  EXPECT_EQ(app->repoDetail.DebugInfo().first, "commits");
+  EXPECT_EQ(app->projectDetail.DebugInfo(),
+            std::make_pair(std::string("feedback"), std::string("p0")));
+  EXPECT_EQ(app->sidebar.Active, 3);
+}
+
+// Sends a command as an HTTP task would and runs frames until it is answered.
+std::string run(AppTest* t, const std::function<void()>& frame, std::string action,
+                std::map<std::string, std::string> params) {
+  auto answer = std::async(std::launch::async, [&] { return debug::SendCommand(action, params); });
+  for (int i = 0;
+       i < 500 && answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready; ++i) {
+    frame();
+    toolkit::ApplyFinished();
+  }
+  return answer.get();
+}
+
+TEST_F(AppTest, NavigateAndSignInCommands) {
+  const auto f = [this] { frame(); };
+  EXPECT_EQ(run(this, f, "navigate", {{"route", "repos"}}), "error: not logged in");
+  EXPECT_EQ(run(this, f, "navigate", {{"route", "nowhere"}}), "error: unknown route nowhere");
+  fake->FailWith = "rpc error: code = Unauthenticated desc = bad";
+  EXPECT_EQ(run(this, f, "login", {{"user", "bob"}, {"pass", "pw"}}),
+            "error: rpc error: code = Unauthenticated desc = bad");
+  frame();
+  EXPECT_EQ(app->err, "rpc error: code = Unauthenticated desc = bad");
+  EXPECT_EQ(run(this, f, "register", {{"user", "bob"}, {"pass", "pw"}}),
+            "error: rpc error: code = Unauthenticated desc = bad");
+  fake->FailWith.clear();
+  EXPECT_EQ(run(this, f, "register", {{"user", "bob"}, {"pass", "pw"}}), "ok: registered as bob");
+  frame();
+  EXPECT_EQ(app->route, RouteDashboard);
+  EXPECT_EQ(app->topbar.Username, "");
+  EXPECT_TRUE(app->dashboard.needLoad);
+  EXPECT_EQ(run(this, f, "navigate", {{"route", "repos"}}), "ok: navigated to repos");
+  EXPECT_EQ(app->route, RouteRepos);
+
+  const auto ev = events();
+  EXPECT_THAT(ev, ::testing::Contains("cmd|login|params=map[pass:*** user:bob]"));
+  EXPECT_THAT(ev,
+              ::testing::Contains("cmd|login_fail|rpc error: code = Unauthenticated desc = bad"));
+  EXPECT_THAT(ev, ::testing::Contains("cmd|register_ok|user=bob"));
+  for (const auto& e : ev) EXPECT_EQ(e.find("pw"), std::string::npos) << e;
+  bool mail = false;
+  for (const auto& c : fake->Calls())
+    if (c.Op == "Register") mail = c.Args[1] == std::string("bob@") + RegisterMailDomain;
+  EXPECT_TRUE(mail);
+}
+
+TEST_F(AppTest, PublishedStateAndTree) {
+  app->login.username.Text = "alice";
+  app->login.password.Text = "hunter2";
+  frame();
+  debug::State s = debug::GetState();
+  EXPECT_EQ(s.Route, "login");
+  EXPECT_EQ(s.SidebarItem, "Dashboard");
+  EXPECT_EQ(std::get<int64_t>(s.Screen["username_len"]), 5);
+  EXPECT_EQ(std::get<int64_t>(s.Screen["password_len"]), 7);
+  auto tree = debug::GetTree();
+  ASSERT_EQ(tree.size(), 2u);
+  EXPECT_EQ(tree[0].Type, "sidebar");
+  EXPECT_EQ(tree[0].Children.size(), 18u);
+  EXPECT_EQ(tree[0].Children[1].Props["group"], "");
+  EXPECT_EQ(tree[0].Children[4].Props["group"], "Work");
+  EXPECT_EQ(tree[1].Props["user"], "(none)");
+  ASSERT_EQ(tree[1].Children.size(), 4u);
+  EXPECT_EQ(tree[1].Children[1].Props["len"], "7");
+
+  signIn();
+  app->navigateTo(RouteRepos);
+  app->repos.repos = {{"r0", "alpha"}};
+  frame();
+  tree = debug::GetTree();
+  EXPECT_EQ(tree[1].Name, "repos");
+  ASSERT_EQ(tree[1].Children.size(), 2u);
+  EXPECT_EQ(tree[1].Children[1].Name, "repo:0");
+  EXPECT_EQ(tree[1].Children[1].Props["id"], "r0");
+  EXPECT_EQ(std::get<int64_t>(debug::GetState().Screen["count"]), 1);
+  EXPECT_EQ(debug::GetState().User, "alice");
+}
+
+}  // namespace
+}  // namespace zelmora::ui::testing

@@ -1,0 +1,100 @@
+#pragma once
+// A stand-in for the API client that records what the shell asks of it and
+// answers as the test scripts.
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ui/api/client.h"
+
+namespace zelmora::ui::testing {
+
+class FakeClient : public api::Client {
+ public:
+  struct Call {
+    std::string Op;
+    std::vector<std::string> Args;
+  };
+
+  std::vector<Call> Calls() {
+    std::lock_guard l(mu);
+    return calls;
+  }
+
+  // Scripted outcomes.
+  std::string FailWith;  // every scripted call fails with this text
+  bool HasOrgs = true;   // ListMyOrgs answers one organisation
+  api::User NextUser{"u-1", 1, "alice", "alice@example.com", {"admin"}};
+
+  void SetToken(const std::string& t) override {
+    std::lock_guard l(mu);
+    token = t;
+  }
+  std::string Token() const override {
+    std::lock_guard l(mu);
+    return token;
+  }
+  util::Result<api::AuthResult> Login(const std::string& u, const std::string& p) override {
+    record("Login", {u, p});
+    return auth(u);
+  }
+  util::Result<api::AuthResult> Register(const std::string& u, const std::string& e,
+                                         const std::string& p) override {
+    record("Register", {u, e, p});
+    return auth(u);
+  }
+  void Logout(const std::string& t) override { record("Logout", {t}); }
+  util::Result<api::Repo> CreateRepo(const std::string& n, const std::string& d,
+                                     bool priv) override {
+    record("CreateRepo", {n, d, priv ? "true" : "false"});
+    return outcome(api::Repo{});
+  }
+  util::Result<api::ProjectDetail> CreateProject(const std::string& n, const std::string& d,
+                                                 bool pub, const std::string& m) override {
+    record("CreateProject", {n, d, pub ? "true" : "false", m});
+    return outcome(api::ProjectDetail{});
+  }
+  util::Error CreateTask(const std::string& p, const std::string& t,
+                         const std::string& d) override {
+    record("CreateTask", {p, t, d});
+    return FailWith;
+  }
+  util::Result<api::PipelineDetail> TriggerPipeline(const std::string& r, const std::string& b,
+                                                    const std::string& c,
+                                                    const std::string& t) override {
+    record("TriggerPipeline", {r, b, c, t});
+    return outcome(api::PipelineDetail{});
+  }
+  util::Result<std::vector<api::Org>> ListMyOrgs() override {
+    record("ListMyOrgs", {});
+    if (!FailWith.empty()) return {{}, FailWith};
+    std::vector<api::Org> orgs;
+    if (HasOrgs) orgs.push_back(api::Org{});
+    return {orgs, {}};
+  }
+  void Close() override { record("Close", {}); }
+
+ private:
+  void record(std::string op, std::vector<std::string> args) {
+    std::lock_guard l(mu);
+    calls.push_back({std::move(op), std::move(args)});
+  }
+  util::Result<api::AuthResult> auth(const std::string& name) {
+    if (!FailWith.empty()) return {{}, FailWith};
+    api::AuthResult r{"tok-" + name, NextUser};
+    r.User.Username = name;
+    SetToken(r.Token);
+    return {r, {}};
+  }
+  template <class T>
+  util::Result<T> outcome(T v) {
+    if (!FailWith.empty()) return {T{}, FailWith};
+    return {std::move(v), {}};
+  }
+
+  mutable std::mutex mu;
+  std::vector<Call> calls;
+  std::string token;
+};
+
+}  // namespace zelmora::ui::testing

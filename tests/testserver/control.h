@@ -1,0 +1,41 @@
+#pragma once
+// A loopback HTTP control for a test server that runs as its own process, so
+// that end-to-end tests can read what the client sent and script answers:
+//
+//   GET  /health                 "ok"
+//   GET  /calls[?method=PATH]    the recorded calls as JSON (Server::CallsJSON)
+//   POST /calls/clear            forget the recorded calls
+//   POST /script                 script one call; body (JSON):
+//          {"method": "/zelmora.v1.GitService/ListRepos",
+//           "code": "NotFound" or 5, "message": "text",   (an error status)
+//           "delay_ms": 0,
+//           "reply": {...},          (unary: the reply, proto JSON of its type)
+//           "stream": [{...}, ...],  (streams: the messages to send)
+//           "hang": false,           (wait until the client gives up)
+//           "times": 1}              (0: every call from now on)
+//   POST /scripts/clear          drop every script
+#include <memory>
+#include <string>
+
+#include "tests/testserver/server.h"
+
+namespace zelmora::testserver {
+
+class Control {
+ public:
+  // port 0 picks a free one. Empty with the reason in err on failure.
+  static std::unique_ptr<Control> Start(Server& srv, int port, std::string* err);
+  ~Control();
+  int Port() const;
+
+  struct State;
+
+ private:
+  Control() = default;
+  std::unique_ptr<State> state;
+};
+
+// A Behavior from the JSON body of POST /script; false with err set on bad input.
+bool ParseScript(const std::string& body, std::string* method, Behavior* out, std::string* err);
+
+}  // namespace zelmora::testserver

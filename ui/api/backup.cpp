@@ -1,0 +1,130 @@
+// The backup download: the server streams one archive, written to a file of our
+// own naming in ~/zelmora-backups. The archive holds the server's keys, so the
+// folder and the file are private to the user, and a file appears under its
+// final name only when the whole stream arrived.
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "ui/api/client.h"
+#include "ui/api/conn.h"
+#include "ui/util/format.h"
+
+namespace zelmora::ui::api {
+
+namespace {
+
+std::string homeFolder() {
+  if (const char* h = std::getenv("HOME"); h && *h) return h;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+  return {};
+}
+
+// Creates the folder and any missing parents; failures show when the file is made.
+void makeFolders(const std::string& path) {
+  for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+    ::mkdir(path.substr(0, at).c_str(), 0700);
+  ::mkdir(path.c_str(), 0700);
+}
+
+std::string localStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+bool writeAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The partly written archive: removed unless it was kept under its final name.
+struct PartFile {
+  std::string path;
+  int fd = -1;
+  bool kept = false;
+  ~PartFile() {
+    if (fd >= 0) ::close(fd);
+    if (!kept && !path.empty()) ::unlink(path.c_str());
+  }
+};
+
+}  // namespace
+
+util::Result<BackupFile> Client::CreateBackup(bool includeImages) {
+  using R = util::Result<BackupFile>;
+  if (auto err = Usable(conn); !err.empty()) return R::Failure(err);
+  const std::string stamp = localStamp();
+  grpc::ClientContext ctx;
+  if (auto err = PrepareContext(ctx, signedCall()); !err.empty()) return R::Failure(err);
+  pb::BackupRequest req;
+  req.set_include_images(includeImages);
+  auto reader = conn->admin->CreateBackup(&ctx, req);
+
+  // Wait for the server's first answer so that a refused backup touches no file.
+  pb::BackupChunk chunk;
+  bool more = reader->Read(&chunk);
+  const bool ended = !more;
+  if (ended) {
+    if (auto err = StatusError(reader->Finish()); !err.empty()) return R::Failure(err);
+  }
+
+  const std::string home = homeFolder();
+  const std::string folder = home.empty() ? "zelmora-backups" : home + "/zelmora-backups";
+  makeFolders(folder);
+  const std::string path = folder + "/zelmora-backup-" + stamp + ".tar.gz";
+  PartFile part;
+  std::string tmpl = folder + "/.zelmora-backup-" + stamp + ".XXXXXX";
+  part.fd = ::mkstemp(tmpl.data());
+  if (part.fd < 0) {
+    const std::string why = std::strerror(errno);
+    if (more) {
+      ctx.TryCancel();
+      reader->Finish();
+    }
+    return R::Failure(util::Format("create file: open %s: %s", path, why));
+  }
+  part.path = tmpl;
+  ::fchmod(part.fd, 0600);
+
+  int64_t size = 0;
+  while (more) {
+    if (!writeAll(part.fd, chunk.data())) {
+      const std::string why = std::strerror(errno);
+      ctx.TryCancel();
+      reader->Finish();
+      return R::Failure(util::Format("write chunk: write %s: %s", path, why));
+    }
+    size = chunk.total() > 0 ? chunk.total() : size + static_cast<int64_t>(chunk.data().size());
+    more = reader->Read(&chunk);
+  }
+  if (!ended) {
+    if (auto err = StatusError(reader->Finish()); !err.empty()) return R::Failure(err);
+  }
+
+  const int fd = part.fd;
+  part.fd = -1;
+  if (::fsync(fd) != 0 || ::close(fd) != 0)
+    return R::Failure(util::Format("write chunk: write %s: %s", path, std::strerror(errno)));
+  if (::rename(part.path.c_str(), path.c_str()) != 0)
+    return R::Failure(util::Format("create file: rename %s: %s", path, std::strerror(errno)));
+  part.kept = true;
+  return R::Success(BackupFile{path, size});
+}
+
+}  // namespace zelmora::ui::api

@@ -1,0 +1,110 @@
+#pragma once
+// The connection and its service stubs, and the one place a call is made. Only
+// the client's own sources include this: it brings in the wire code.
+#include <grpcpp/grpcpp.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "proto/gen/zelmora.grpc.pb.h"
+#include "proto/gen/zelmora.pb.h"
+#include "ui/api/client.h"
+#include "ui/util/result.h"
+
+namespace zelmora::ui::api {
+
+namespace pb = ::zelmora::v1;
+
+struct Conn {
+  std::shared_ptr<grpc::Channel> channel;
+  std::unique_ptr<pb::AuthService::Stub> auth;
+  std::unique_ptr<pb::GitService::Stub> git;
+  std::unique_ptr<pb::CICDService::Stub> cicd;
+  std::unique_ptr<pb::ProjectService::Stub> project;
+  std::unique_ptr<pb::TaskService::Stub> task;
+  std::unique_ptr<pb::AdminService::Stub> admin;
+  std::unique_ptr<pb::RunnerService::Stub> runner;
+  std::unique_ptr<pb::AuditService::Stub> audit;
+  std::unique_ptr<pb::WebhookService::Stub> webhook;
+  std::unique_ptr<pb::FeedbackService::Stub> feedback;
+  std::unique_ptr<pb::AIService::Stub> ai;
+  std::unique_ptr<pb::VaultService::Stub> vault;
+  std::unique_ptr<pb::OrgService::Stub> org;
+  std::unique_ptr<pb::ModuleService::Stub> module;
+  std::unique_ptr<pb::AgentService::Stub> agent;
+  std::unique_ptr<pb::MessageService::Stub> msg;
+  std::unique_ptr<pb::ClusterService::Stub> cluster;
+  std::unique_ptr<pb::NotesService::Stub> notes;
+  std::unique_ptr<pb::ProblemService::Stub> problem;
+  // Set by Close; the vault clients share this record and must stop too.
+  std::atomic<bool> closed{false};
+
+  explicit Conn(std::shared_ptr<grpc::Channel> ch);
+};
+
+inline constexpr const char* ClosedError = "api: client is closed";
+inline constexpr auto CallTimeout = std::chrono::seconds(10);
+
+// What a call carries besides its request.
+struct CallAuth {
+  bool deadline = true;    // 10 seconds from the start of the call
+  std::string bearer;      // "authorization: Bearer <bearer>" when not empty
+  std::string vaultToken;  // "x-vault-token" when not empty
+};
+
+// Fails only on a token that cannot travel as a header value.
+util::Error PrepareContext(grpc::ClientContext& ctx, const CallAuth& auth);
+
+// "rpc error: code = %s desc = %s"; empty for an OK status.
+std::string StatusError(const grpc::Status& s);
+
+// The canonical name of a status code ("NotFound"); "Code(N)" outside the table.
+std::string CodeName(grpc::StatusCode code);
+
+// Why no call can be made on this connection; empty when one can.
+inline util::Error Usable(const std::shared_ptr<Conn>& conn) {
+  if (!conn) return util::Error(NoConnectionError);
+  if (conn->closed.load(std::memory_order_acquire)) return util::Error(ClosedError);
+  return {};
+}
+
+// One unary call on one stub of the connection.
+template <class Stub, class Req, class Rep>
+util::Error Unary(const std::shared_ptr<Conn>& conn, std::unique_ptr<Stub> Conn::*stub,
+                  grpc::Status (Stub::*method)(grpc::ClientContext*, const Req&, Rep*),
+                  const CallAuth& auth, const Req& req, Rep* rep) {
+  if (auto err = Usable(conn); !err.empty()) return err;
+  grpc::ClientContext ctx;
+  if (auto err = PrepareContext(ctx, auth); !err.empty()) return err;
+  return StatusError(((*(conn.get()->*stub)).*method)(&ctx, req, rep));
+}
+
+// The result of a call: its error, or the reply converted by build.
+template <class T, class Fn>
+util::Result<T> Reply(util::Error err, Fn&& build) {
+  if (!err.empty()) return util::Result<T>::Failure(std::move(err));
+  return util::Result<T>::Success(build());
+}
+
+using AuthStub = pb::AuthService::Stub;
+using GitStub = pb::GitService::Stub;
+using CICDStub = pb::CICDService::Stub;
+using ProjectStub = pb::ProjectService::Stub;
+using TaskStub = pb::TaskService::Stub;
+using AdminStub = pb::AdminService::Stub;
+using RunnerStub = pb::RunnerService::Stub;
+using AuditStub = pb::AuditService::Stub;
+using WebhookStub = pb::WebhookService::Stub;
+using FeedbackStub = pb::FeedbackService::Stub;
+using AIStub = pb::AIService::Stub;
+using VaultStub = pb::VaultService::Stub;
+using OrgStub = pb::OrgService::Stub;
+using ModuleStub = pb::ModuleService::Stub;
+using AgentStub = pb::AgentService::Stub;
+using MessageStub = pb::MessageService::Stub;
+using ClusterStub = pb::ClusterService::Stub;
+using NotesStub = pb::NotesService::Stub;
+using ProblemStub = pb::ProblemService::Stub;
+
+}  // namespace zelmora::ui::api

@@ -1,0 +1,49 @@
+#include <array>
+
+#include "ui/api/conn.h"
+#include "ui/util/format.h"
+#include "ui/util/text.h"
+
+namespace zelmora::ui::api {
+
+std::string CodeName(grpc::StatusCode code) {
+  static constexpr std::array<const char*, 17> names = {
+      "OK",       "Canceled",       "Unknown",          "InvalidArgument",   "DeadlineExceeded",
+      "NotFound", "AlreadyExists",  "PermissionDenied", "ResourceExhausted", "FailedPrecondition",
+      "Aborted",  "OutOfRange",     "Unimplemented",    "Internal",          "Unavailable",
+      "DataLoss", "Unauthenticated"};
+  const int n = static_cast<int>(code);
+  if (n >= 0 && n < static_cast<int>(names.size())) return names[n];
+  return util::Format("Code(%d)", n);
+}
+
+std::string StatusError(const grpc::Status& s) {
+  if (s.ok()) return {};
+  // The server's text reaches the screens as it is; only bytes that are not
+  // UTF-8 are replaced, since nothing downstream could draw them.
+  return util::Format("rpc error: code = %s desc = %s", CodeName(s.error_code()),
+                      util::ValidUTF8(s.error_message()));
+}
+
+// The framework aborts the process on a metadata value it cannot send, and a
+// token comes from a server's reply: refuse such a token with an error instead.
+static bool headerValueOK(const std::string& v) {
+  for (unsigned char c : v)
+    if (c < 0x20 || c > 0x7e) return false;
+  return true;
+}
+
+util::Error PrepareContext(grpc::ClientContext& ctx, const CallAuth& auth) {
+  if (auth.deadline) ctx.set_deadline(std::chrono::system_clock::now() + CallTimeout);
+  if (!auth.bearer.empty()) {
+    if (!headerValueOK(auth.bearer)) return "api: token is not a valid header value";
+    ctx.AddMetadata("authorization", "Bearer " + auth.bearer);
+  }
+  if (!auth.vaultToken.empty()) {
+    if (!headerValueOK(auth.vaultToken)) return "api: vault token is not a valid header value";
+    ctx.AddMetadata("x-vault-token", auth.vaultToken);
+  }
+  return {};
+}
+
+}  // namespace zelmora::ui::api

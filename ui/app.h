@@ -1,0 +1,113 @@
+#pragma once
+// The application object: owns every screen record and the one API client for
+// the whole run, and drives each frame.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/api/client.h"
+#include "ui/debug/records.h"
+#include "ui/modal.h"
+#include "ui/page/admin.h"
+#include "ui/page/agents.h"
+#include "ui/page/ai.h"
+#include "ui/page/audit.h"
+#include "ui/page/backup.h"
+#include "ui/page/cluster.h"
+#include "ui/page/dashboard.h"
+#include "ui/page/docs.h"
+#include "ui/page/kanban.h"
+#include "ui/page/login.h"
+#include "ui/page/messages.h"
+#include "ui/page/notes.h"
+#include "ui/page/onboarding.h"
+#include "ui/page/orgs.h"
+#include "ui/page/pipelines.h"
+#include "ui/page/problems.h"
+#include "ui/page/project_detail.h"
+#include "ui/page/projects.h"
+#include "ui/page/repo_detail.h"
+#include "ui/page/repos.h"
+#include "ui/page/security.h"
+#include "ui/page/vault.h"
+#include "ui/routes.h"
+#include "ui/sidebar.h"
+#include "ui/theme/theme.h"
+#include "ui/toolkit/window.h"
+#include "ui/topbar.h"
+
+namespace zelmora::ui {
+
+// The build's version, and the one the dashboard shows ("dev" until start-up).
+inline constexpr const char* version = "v7.13.0";
+extern std::string Version;
+
+// The domain of the e-mail address an account is created with.
+inline constexpr const char* RegisterMailDomain = "zelmora.local";
+
+// Makes the API client; the real one unless a test puts in a stand-in.
+using ClientFactory =
+    std::function<util::Result<std::shared_ptr<api::Client>>(const std::string&, bool)>;
+
+struct App {
+  theme::Theme th;
+  Route route = RouteLogin;
+  std::shared_ptr<api::Client> client;
+  std::optional<api::User> user;
+  std::string err;
+  page::Login login;
+  Sidebar sidebar;
+  page::Dashboard dashboard;
+  page::Repos repos;
+  page::RepoDetail repoDetail;
+  page::Kanban kanban;
+  page::Projects projects;
+  page::Notes notes;
+  page::Problems problems;
+  page::Pipelines pipelines;
+  page::Admin admin;
+  page::ProjectDetail projectDetail;
+  page::Security security;
+  page::Vault vault;
+  page::Backup backup;
+  page::AI ai;
+  page::Docs docs;
+  page::Audit audit;
+  page::Orgs orgs;
+  page::Agents agents;
+  page::Messages messages;
+  page::Cluster cluster;
+  page::Onboarding onboarding;
+  bool showOnboarding = false;
+  Topbar topbar;
+  Modal modal;
+  bool debugEnabled = false;
+
+  // Runs the frame loop until the window is destroyed; the window's error.
+  std::string Run(toolkit::Window& w);
+
+  // One frame's steps, in the frame loop's order.
+  void Frame(toolkit::Context& gtx);
+  void processCommands();
+  void handleKeys(toolkit::Context& gtx);
+  void update(toolkit::Context& gtx);
+  void syncDebugState();
+  void buildTree();
+  toolkit::Rect layout(toolkit::Context& gtx);
+  void layoutContent(toolkit::Context& gtx);
+
+  void navigateTo(Route r);
+  void reloadCurrent();
+  void handleModalSubmit();
+  std::string handleClick(const std::string& target);
+
+ private:
+  void signOut();
+  void startAutomationAuth(const debug::Command& cmd, bool create);
+};
+
+// Never fails: a client that cannot be made leaves its error in err.
+std::unique_ptr<App> NewApp(const std::string& server, bool insecure, int debugPort,
+                            const ClientFactory& makeClient = api::Client::New);
+
+}  // namespace zelmora::ui

@@ -1,0 +1,331 @@
+// The shell's side of the debug server: published state and widget tree, and
+// the automation commands.
+#include "ui/app.h"
+#include "ui/debug/debug.h"
+#include "ui/util/text.h"
+
+namespace zelmora::ui {
+
+using namespace toolkit;
+
+namespace {
+
+std::string paramsText(const std::map<std::string, std::string>& params) {
+  std::string out = "params=map[";
+  bool first = true;
+  for (const auto& [k, v] : params) {
+    if (!first) out += " ";
+    first = false;
+    out += k + ":" + (k == "pass" ? std::string("***") : v);
+  }
+  return out + "]";
+}
+
+// The text after prefix, when target starts with it and something follows.
+std::optional<std::string_view> after(std::string_view target, std::string_view prefix) {
+  if (target.size() <= prefix.size() || !util::HasPrefix(target, prefix)) return std::nullopt;
+  return target.substr(prefix.size());
+}
+
+// One character read as a digit: its code minus '0', modulo 256.
+int digitOf(std::string_view s) {
+  return static_cast<int>(static_cast<unsigned char>(s[0] - '0'));
+}
+
+// The leading decimal number (with a sign); none when there is none or it
+// does not fit.
+std::optional<long long> leadingNumber(std::string_view s) {
+  size_t n = 0;
+  if (n < s.size() && (s[n] == '-' || s[n] == '+')) ++n;
+  const size_t digits = n;
+  while (n < s.size() && s[n] >= '0' && s[n] <= '9') ++n;
+  if (n == digits) return std::nullopt;
+  return util::ParseInt(s.substr(0, n));
+}
+
+debug::TreeNode node(std::string type, std::string name,
+                     std::map<std::string, std::string> props = {}) {
+  return debug::TreeNode{std::move(type), std::move(name), std::move(props), {}};
+}
+
+}  // namespace
+
+void App::processCommands() {
+  while (auto cmd = debug::NextCommand()) {
+    debug::Log("cmd", cmd->Action, paramsText(cmd->Params));
+    const auto param = [&](const char* k) {
+      auto it = cmd->Params.find(k);
+      return it == cmd->Params.end() ? std::string() : it->second;
+    };
+    if (cmd->Action == "click") {
+      cmd->Answer(handleClick(param("target")));
+    } else if (cmd->Action == "navigate") {
+      const std::string key = param("route");
+      const auto r = RouteByKey(key);
+      if (!r) {
+        cmd->Answer("error: unknown route " + key);
+      } else if (*r != RouteLogin && !user) {
+        cmd->Answer("error: not logged in");
+      } else {
+        navigateTo(*r);
+        RequestFrame();
+        cmd->Answer("ok: navigated to " + key);
+      }
+    } else if (cmd->Action == "login" || cmd->Action == "register") {
+      if (!client) {
+        cmd->Answer("error: no client connection");
+      } else {
+        startAutomationAuth(*cmd, cmd->Action == "register");
+      }
+    } else {
+      cmd->Answer("error: unknown command " + cmd->Action);
+    }
+  }
+}
+
+void App::startAutomationAuth(const debug::Command& cmd, bool create) {
+  const auto get = [&](const char* k) {
+    auto it = cmd.Params.find(k);
+    return it == cmd.Params.end() ? std::string() : it->second;
+  };
+  Go([this, c = client, cmd, create, name = get("user"), pass = get("pass")]() -> Apply {
+    auto res =
+        create ? c->Register(name, name + "@" + RegisterMailDomain, pass) : c->Login(name, pass);
+    if (!res.Ok()) {
+      if (!create) debug::Log("cmd", "login_fail", res.Err);
+      cmd.Answer("error: " + res.Err);
+      if (create) return {};
+      return [this, err = res.Err] { this->err = err; };
+    }
+    const api::User u = res.Value.User;
+    debug::Log("cmd", create ? "register_ok" : "login_ok", "user=" + u.Username);
+    cmd.Answer((create ? "ok: registered as " : "ok: logged in as ") + u.Username);
+    return [this, u] {
+      user = u;
+      route = RouteDashboard;
+      dashboard.Reload();
+      repos.Reload();
+    };
+  });
+}
+
+std::string App::handleClick(const std::string& target) {
+  if (auto rest = after(target, "sidebar:")) {
+    const auto n = leadingNumber(*rest);
+    if (!n || *n < 0 || *n >= static_cast<long long>(sidebarRoutes.size()))
+      return "error: invalid sidebar index";
+    sidebar.Active = static_cast<long>(*n);
+    route = sidebarRoutes[static_cast<size_t>(*n)];
+    reloadCurrent();
+    RequestFrame();
+    return util::Format("ok: sidebar %d \xE2\x86\x92 %s", *n, RouteKey(route));
+  }
+  if (auto rest = after(target, "repo:")) {
+    const auto r = repos.RepoAt(digitOf(*rest));
+    if (!r) return "error: no repo at index";
+    repoDetail.Load(r->ID);
+    route = RouteRepoDetail;
+    RequestFrame();
+    return "ok: opened repo " + r->Name;
+  }
+  if (auto rest = after(target, "project:")) {
+    const auto p = projects.ProjectAt(digitOf(*rest));
+    if (!p) return "error: no project at index";
+    projectDetail.Load(p->ID);
+    route = RouteProjectDetail;
+    RequestFrame();
+    return "ok: opened project " + p->Name;
+  }
+  if (auto rest = after(target, "user:")) {
+    const int d = digitOf(*rest);
+    if (d >= admin.Count()) return "error: no user at index";
+    admin.Reload();
+    RequestFrame();
+    return util::Format("ok: opening user %d", d);
+  }
+  if (auto rest = after(target, "tab:")) {
+    const int d = digitOf(*rest);
+    if (d > 3) return util::Format("error: invalid tab %d", d);
+    repoDetail.SetTab(d);
+    RequestFrame();
+    return util::Format("ok: switched to tab %d", d);
+  }
+  if (auto rest = after(target, "ptab:")) {
+    const long long n = leadingNumber(*rest).value_or(0);
+    if (n < 0 || n > 9) return util::Format("error: invalid project tab %d", n);
+    projectDetail.SetTab(static_cast<int>(n));
+    RequestFrame();
+    return util::Format("ok: project tab %d", n);
+  }
+  return "error: unknown target " + target;
+}
+
+void App::syncDebugState() {
+  if (!debug::Enabled()) return;
+  debug::State s;
+  s.Route = std::string(RouteKey(route));
+  s.Sidebar = sidebar.Active;
+  if (sidebar.Active >= 0 && static_cast<size_t>(sidebar.Active) < sidebar.items.size())
+    s.SidebarItem = sidebar.items[static_cast<size_t>(sidebar.Active)].Label;
+  if (user) s.User = user->Username;
+  auto& m = s.Screen;
+  const auto n = [](auto v) { return debug::ScreenValue(static_cast<int64_t>(v)); };
+  switch (route) {
+    case RouteLogin:
+      m["username_len"] = n(login.EditorText("username").size());
+      m["password_len"] = n(login.EditorText("password").size());
+      break;
+    case RouteDashboard: {
+      const auto c = dashboard.Counts();
+      m["repos"] = n(c.Repos);
+      m["pipelines"] = n(c.Pipelines);
+      m["tasks"] = n(c.Tasks);
+      break;
+    }
+    case RouteRepos:
+      m["count"] = n(repos.Count());
+      break;
+    case RouteRepoDetail: {
+      const auto [tab, id] = repoDetail.DebugInfo();
+      m["tab"] = tab;
+      m["repo_id"] = id;
+      break;
+    }
+    case RoutePipelines:
+      m["count"] = n(pipelines.Count());
+      break;
+    case RouteProjects:
+      m["count"] = n(projects.Count());
+      break;
+    case RouteKanban:
+      m["columns"] = n(kanban.ColumnCount());
+      break;
+    case RouteAI:
+      m["messages"] = n(ai.MessageCount());
+      break;
+    case RouteAdmin:
+      m["count"] = n(admin.Count());
+      m["profile"] = admin.IsShowingProfile();
+      m["profile_user"] = admin.ProfileUsername();
+      break;
+    case RouteBackup:
+      m["busy"] = backup.IsBusy();
+      m["history"] = n(backup.HistoryCount());
+      break;
+    case RouteProjectDetail: {
+      const auto [tab, id] = projectDetail.DebugInfo();
+      m["tab"] = tab;
+      m["project_id"] = id;
+      break;
+    }
+    case RouteSecurity:
+      m["keys"] = n(security.KeyCount());
+      m["mtls"] = n(security.MTLSKeyCount());
+      break;
+    case RouteVault:
+      m["secrets"] = n(vault.SecretCount());
+      break;
+    default:
+      break;
+  }
+  s.Loading = login.IsLoading();
+  s.Error = err;
+  debug::SetState(std::move(s));
+}
+
+void App::buildTree() {
+  sidebar.init();
+  if (!debug::Enabled()) return;
+  debug::TreeNode app = node("app", std::string(RouteKey(route)),
+                             {{"user", user ? user->Username : std::string("(none)")}});
+  auto& kids = app.Children;
+  const auto str = [](auto v) { return std::to_string(v); };
+  switch (route) {
+    case RouteLogin:
+      kids.push_back(
+          node("editor", "username", {{"len", str(login.EditorText("username").size())}}));
+      kids.push_back(
+          node("editor", "password", {{"len", str(login.EditorText("password").size())}}));
+      kids.push_back(node("button", "sign_in"));
+      kids.push_back(node("button", "create_account"));
+      break;
+    case RouteDashboard: {
+      const auto c = dashboard.Counts();
+      const auto r = dashboard.RunnerCounts();
+      debug::TreeNode metrics = node("section", "metrics");
+      metrics.Children = {
+          node("metric", "repositories", {{"value", str(c.Repos)}}),
+          node("metric", "pipelines", {{"value", str(c.Pipelines)}}),
+          node("metric", "tasks", {{"value", str(c.Tasks)}}),
+          node("metric", "runners", {{"online", str(r.Online)}, {"total", str(r.Total)}})};
+      kids.push_back(std::move(metrics));
+      kids.push_back(node("section", "recent_pipelines"));
+      kids.push_back(node("section", "repositories"));
+      kids.push_back(node("section", "runners"));
+      break;
+    }
+    case RouteRepos:
+      kids.push_back(node("label", "title", {{"text", "Repositories"}}));
+      for (int i = 0; i < repos.Count(); ++i) {
+        const auto r = repos.RepoAt(i);
+        kids.push_back(node("card", "repo:" + str(i), {{"name", r->Name}, {"id", r->ID}}));
+      }
+      break;
+    case RouteRepoDetail: {
+      const auto [tab, id] = repoDetail.DebugInfo();
+      kids.push_back(node("button", "back"));
+      debug::TreeNode tabs = node("tabs", "repo_tabs", {{"active", tab}, {"repo_id", id}});
+      for (const char* t : {"files", "branches", "commits", "prs"})
+        tabs.Children.push_back(node("tab", t));
+      kids.push_back(std::move(tabs));
+      break;
+    }
+    case RoutePipelines:
+      kids.push_back(node("list", "pipelines", {{"count", str(pipelines.Count())}}));
+      break;
+    case RouteProjects:
+      kids.push_back(node("list", "projects", {{"count", str(projects.Count())}}));
+      break;
+    case RouteKanban:
+      kids.push_back(node("board", "kanban", {{"columns", str(kanban.ColumnCount())}}));
+      break;
+    case RouteAI:
+      kids.push_back(node("chat", "ai_chat", {{"messages", str(ai.MessageCount())}}));
+      break;
+    case RouteAdmin:
+      kids.push_back(node("list", "users", {{"count", str(admin.Count())}}));
+      break;
+    case RouteBackup:
+      kids.push_back(node(
+          "panel", "backup",
+          {{"busy", backup.IsBusy() ? "true" : "false"}, {"history", str(backup.HistoryCount())}}));
+      break;
+    case RouteProjectDetail: {
+      const auto [tab, id] = projectDetail.DebugInfo();
+      kids.push_back(node("tabs", "project_tabs", {{"active", tab}, {"project_id", id}}));
+      break;
+    }
+    case RouteSecurity:
+      kids.push_back(node("list", "ssh_keys", {{"count", str(security.KeyCount())}}));
+      break;
+    case RouteVault:
+      kids.push_back(node("panel", "vault", {{"secrets", str(vault.SecretCount())}}));
+      break;
+    case RouteDocs:
+      kids.push_back(node("list", "docs", {{"scrollable", "true"}}));
+      break;
+    default:
+      break;
+  }
+  debug::TreeNode nav = node("sidebar", "nav");
+  for (size_t i = 0; i < sidebar.items.size(); ++i) {
+    nav.Children.push_back(
+        node("nav_item", sidebar.items[i].Label,
+             {{"index", str(i)},
+              {"active", static_cast<long>(i) == sidebar.Active ? "true" : "false"},
+              {"group", sidebar.items[i].Group}}));
+  }
+  debug::SetTree({std::move(nav), std::move(app)});
+}
+
+}  // namespace zelmora::ui

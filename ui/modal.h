@@ -1,0 +1,62 @@
+#pragma once
+// The one modal dialog: a new repository, project or task, or a pipeline run.
+#include <array>
+#include <string>
+
+#include "ui/theme/theme.h"
+#include "ui/toolkit/toolkit.h"
+
+namespace zelmora::ui {
+
+enum ModalType : int { ModalNone, ModalRepo, ModalProject, ModalTask, ModalPipeline };
+
+struct Modal {
+  ModalType Active = ModalNone;
+  toolkit::Clickable cancelBtn;
+  toolkit::Clickable submitBtn;
+  toolkit::Editor repoName, repoDesc;
+  toolkit::Editor projName, projDesc;
+  int projMethodIdx = 0;
+  std::array<toolkit::Clickable, 4> projMethodBtns;
+  toolkit::Editor taskTitle, taskDesc;
+  toolkit::Editor pipeRepo, pipeBranch;
+  std::string err;
+  bool loading = false;
+  bool needsFocus = false;
+  // Counts openings, so an outcome applies only to the dialog that started it.
+  unsigned long generation = 0;
+  float cardHeight = 0;  // last frame's, to centre the card
+
+  Modal();
+  void Open(ModalType t);
+  void Close() { Active = ModalNone; }
+  bool CancelClicked(toolkit::Context&) { return cancelBtn.Clicked(); }
+  // A click while a submission runs is consumed and answers no.
+  bool SubmitClicked(toolkit::Context&);
+  void SetError(const std::string& e) {
+    err = e;
+    loading = false;
+  }
+  void SetLoading() {
+    loading = true;
+    err.clear();
+  }
+
+  const std::string& RepoName() const { return repoName.Text; }
+  const std::string& RepoDesc() const { return repoDesc.Text; }
+  const std::string& ProjName() const { return projName.Text; }
+  const std::string& ProjDesc() const { return projDesc.Text; }
+  const std::string& TaskTitle() const { return taskTitle.Text; }
+  const std::string& TaskDesc() const { return taskDesc.Text; }
+  const std::string& PipeRepo() const { return pipeRepo.Text; }
+  const std::string& PipeBranch() const { return pipeBranch.Text; }
+  std::string ProjMethodology() const;
+
+  toolkit::Rect Layout(toolkit::Context& gtx, const theme::Theme& th);
+
+ private:
+  void layoutCard(const theme::Theme& th, const char* title);
+  void fields(const theme::Theme& th);
+};
+
+}  // namespace zelmora::ui

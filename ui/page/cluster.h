@@ -1,0 +1,10 @@
+#pragma once
+#include "ui/page/helpers.h"
+
+namespace zelmora::ui::page {
+
+struct Cluster : Loadable {
+  Rect Layout(Context& gtx, const Theme& th);
+};
+
+}  // namespace zelmora::ui::page

@@ -1,0 +1,42 @@
+#pragma once
+// Widgets shared by the screens.
+#include <string_view>
+
+#include "ui/theme/theme.h"
+#include "ui/toolkit/toolkit.h"
+
+namespace zelmora::ui::page {
+
+using theme::Theme;
+using toolkit::Context;
+using toolkit::Rect;
+
+// The content inset most screens use: 24 dp top and bottom, 32 left and right.
+inline constexpr toolkit::Insets ContentInset{24, 32, 24, 32};
+
+// A screen's heading: title size, medium weight, the text colour.
+Rect LayoutHeading(const Theme& th, std::string_view title);
+
+// What a screen without its own layout yet shows: its title.
+Rect LayoutPlaceholder(Context& gtx, const Theme& th, std::string_view title);
+
+}  // namespace zelmora::ui::page
+
+#include <memory>
+
+#include "ui/api/client.h"
+
+namespace zelmora::ui::page {
+
+// What most screens share: the client, and a load that the shell requests
+// by Reload and that the screen starts when it is next laid out.
+struct Loadable {
+  std::shared_ptr<api::Client> Client;
+
+  void Reload() { needLoad = true; }
+
+  bool needLoad = false;
+  bool loading = false;
+};
+
+}  // namespace zelmora::ui::page

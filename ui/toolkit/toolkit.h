@@ -1,0 +1,9 @@
+#pragma once
+// The toolkit layer over ImGui that every screen draws with.
+#include "ui/toolkit/background.h"
+#include "ui/toolkit/color.h"
+#include "ui/toolkit/context.h"
+#include "ui/toolkit/layout.h"
+#include "ui/toolkit/list.h"
+#include "ui/toolkit/units.h"
+#include "ui/toolkit/widgets.h"

@@ -1,0 +1,17 @@
+#pragma once
+// Lengths in device-independent units (dp) and text sizes in scaled points
+// (sp), both turned into pixels by one process-wide scale.
+
+namespace zelmora::ui::toolkit {
+
+void SetScale(float pxPerDp);
+float Scale();
+
+inline float Dp(float v) {
+  return v * Scale();
+}
+inline float Sp(float v) {
+  return v * Scale();
+}
+
+}  // namespace zelmora::ui::toolkit

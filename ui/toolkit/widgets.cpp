@@ -1,0 +1,328 @@
+#include "ui/toolkit/widgets.h"
+
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <atomic>
+
+#include "ui/toolkit/context.h"
+#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/units.h"
+
+namespace zelmora::ui::toolkit {
+namespace {
+
+std::atomic<unsigned> nextUID{1};
+
+ImGuiID idOf(unsigned uid) {
+  return ImGui::GetID(reinterpret_cast<void*>(static_cast<uintptr_t>(uid)));
+}
+
+Color mix(Color a, Color b, float t) {
+  const auto m = [t](uint8_t x, uint8_t y) {
+    return static_cast<uint8_t>(static_cast<float>(x) + (static_cast<float>(y) - x) * t);
+  };
+  return Color{m(a.R, b.R), m(a.G, b.G), m(a.B, b.B), a.A};
+}
+
+const char* const ellipsis = "\xE2\x80\xA6";
+
+// Start of the UTF-8 character before position i.
+size_t prevChar(std::string_view s, size_t i) {
+  if (i == 0) return 0;
+  --i;
+  while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+  return i;
+}
+
+// The longest prefix that fits maxW with "…" appended.
+std::string cutToWidth(ImFont* font, float px, std::string_view s, float maxW) {
+  const float full = font->CalcTextSizeA(px, FLT_MAX, 0, s.data(), s.data() + s.size()).x;
+  if (full <= maxW) return std::string(s);
+  const float dots = font->CalcTextSizeA(px, FLT_MAX, 0, ellipsis).x;
+  size_t end = s.size();
+  while (end > 0) {
+    end = prevChar(s, end);
+    const float w = font->CalcTextSizeA(px, FLT_MAX, 0, s.data(), s.data() + end).x;
+    if (w + dots <= maxW) break;
+  }
+  return std::string(s.substr(0, end)) + ellipsis;
+}
+
+}  // namespace
+
+// ---- click state ---------------------------------------------------------------
+
+Clickable::Clickable() : uid(nextUID++) {}
+
+bool Clickable::Clicked() {
+  if (pending <= 0) return false;
+  --pending;
+  return true;
+}
+
+void Clickable::Click() {
+  ++pending;
+  RequestFrame();
+}
+
+void Clickable::Layout(const Rect& area) {
+  const ImGuiID id = idOf(uid);
+  const ImRect bb(area.Min, area.Max);
+  hovered = pressed = false;
+  if (!ImGui::ItemAdd(bb, id)) return;
+  bool h = false, held = false;
+  if (ImGui::ButtonBehavior(bb, id, &h, &held)) Click();
+  hovered = h;
+  pressed = held;
+  if (h) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+}
+
+// ---- text ------------------------------------------------------------------------
+
+ImFont* FontOf(const TextStyle& s) {
+  Face f = FaceForWeight(s.Weight);
+  if (s.Mono) f = Face::Mono;
+  if (s.Italic) f = Face::Italic;
+  return FontFor(f, PixelSize(s));
+}
+
+float PixelSize(const TextStyle& s) {
+  return Sp(s.Size);
+}
+
+ImVec2 MeasureText(std::string_view text, const TextStyle& s, float wrapWidth) {
+  ImFont* font = FontOf(s);
+  return font->CalcTextSizeA(PixelSize(s), FLT_MAX, wrapWidth, text.data(),
+                             text.data() + text.size());
+}
+
+Rect Label(std::string_view text, const TextStyle& s) {
+  ImFont* font = FontOf(s);
+  const float px = PixelSize(s);
+  const ImVec2 at = Cursor();
+  const float avail = AvailWidth();
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  std::string shown;
+  std::string_view body = text;
+  float wrap = 0;
+  if (s.Ellipsis && !s.Wrap) {
+    shown = cutToWidth(font, px, text, ImMax(avail, 1.0f));
+    body = shown;
+  } else if (s.Wrap) {
+    wrap = ImMax(avail, 1.0f);
+    if (s.MaxLines > 0) {
+      // Cut after MaxLines wrapped lines.
+      const char* p = text.data();
+      const char* end = text.data() + text.size();
+      int lines = 0;
+      while (p < end && lines < s.MaxLines) {
+        const char* lineEnd = font->CalcWordWrapPositionA(px / font->FontSize, p, end, wrap);
+        if (lineEnd == p) lineEnd = p + 1;
+        const char* nl = static_cast<const char*>(memchr(p, '\n', lineEnd - p));
+        if (nl) lineEnd = nl + 1;
+        ++lines;
+        if (lines == s.MaxLines && lineEnd < end) {
+          std::string last(p, lineEnd);
+          while (!last.empty() && (last.back() == '\n' || last.back() == ' ')) last.pop_back();
+          shown = std::string(text.data(), p) + cutToWidth(font, px, last + "    ", wrap);
+          if (shown.size() < 3 || shown.compare(shown.size() - 3, 3, ellipsis) != 0)
+            shown += ellipsis;
+          body = shown;
+          break;
+        }
+        p = lineEnd;
+        while (p < end && *p == ' ') ++p;
+      }
+    }
+  }
+  const ImVec2 size =
+      font->CalcTextSizeA(px, FLT_MAX, wrap, body.data(), body.data() + body.size());
+  ImVec2 pos = at;
+  if (s.Alignment != Align::Start && avail > size.x) {
+    pos.x += s.Alignment == Align::Center ? (avail - size.x) * 0.5f : avail - size.x;
+  }
+  const ImVec2 box(s.Alignment == Align::Start ? size.x : ImMax(size.x, avail), ImMax(size.y, px));
+  const ImRect bb(at, at + box);
+  ImGui::ItemSize(bb);
+  if (ImGui::ItemAdd(bb, 0))
+    dl->AddText(font, px, pos, s.Col.U32(), body.data(), body.data() + body.size(), wrap);
+  return Rect{bb.Min, bb.Max};
+}
+
+void DrawText(ImVec2 pos, std::string_view text, const TextStyle& s) {
+  ImGui::GetWindowDrawList()->AddText(FontOf(s), PixelSize(s), pos, s.Col.U32(), text.data(),
+                                      text.data() + text.size());
+}
+
+// ---- buttons -----------------------------------------------------------------------
+
+Rect Button(Clickable& c, std::string_view label, const ButtonStyle& s) {
+  const ImVec2 text = MeasureText(label, s.Text);
+  const float px = PixelSize(s.Text);
+  const ImVec2 at = Cursor();
+  const ImVec2 size(ImMax(Dp(s.MinWidth), text.x + Dp(s.Inset.Left) + Dp(s.Inset.Right)),
+                    ImMax(text.y, px) + Dp(s.Inset.Top) + Dp(s.Inset.Bottom));
+  const Rect r{at, at + size};
+  ImGui::ItemSize(ImRect(r.Min, r.Max));
+  if (!s.Disabled) c.Layout(r);
+  Color bg = s.Background;
+  if (s.Disabled) {
+    bg.A = static_cast<uint8_t>(bg.A / 2);
+  } else if (c.Pressed()) {
+    bg = mix(bg, White, 0.2f);
+  } else if (c.Hovered()) {
+    bg = mix(bg, White, 0.1f);
+  }
+  const float radius = Dp(s.Radius);
+  FillRoundRect(r, radius, bg);
+  if (s.Border.A) StrokeRoundRect(r, radius, 1, s.Border);
+  TextStyle ts = s.Text;
+  if (s.Disabled) ts.Col.A = static_cast<uint8_t>(ts.Col.A / 2);
+  const ImVec2 tpos(at.x + (size.x - text.x) * 0.5f, at.y + Dp(s.Inset.Top));
+  DrawText(tpos, label, ts);
+  return r;
+}
+
+// ---- editors ------------------------------------------------------------------------
+
+Editor::Editor() : uid(nextUID++) {}
+
+bool Editor::Submitted() {
+  if (submits <= 0) return false;
+  --submits;
+  return true;
+}
+
+Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, float heightPx) {
+  ImFont* font = FontOf(s.Text);
+  const float px = PixelSize(s.Text);
+  const float width = widthPx > 0 ? widthPx : ImMax(1.0f, AvailWidth());
+  ImGui::PushFont(font);
+  ImGui::SetWindowFontScale(px / font->FontSize);
+  ImGui::PushStyleColor(ImGuiCol_FrameBg, ImVec4(0, 0, 0, 0));
+  ImGui::PushStyleColor(ImGuiCol_Text, s.Text.Col.Vec4());
+  ImGui::PushStyleColor(ImGuiCol_TextDisabled, s.Hint.Vec4());
+  ImGui::PushStyleColor(ImGuiCol_TextSelectedBg, s.Selection.Vec4());
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0);
+  ImGui::PushID(static_cast<int>(uid));
+  if (wantFocus) {
+    ImGui::SetKeyboardFocusHere();
+    wantFocus = false;
+  }
+  const ImVec2 at = Cursor();
+  ImGuiInputTextFlags flags = 0;
+  if (Mask) flags |= ImGuiInputTextFlags_Password;
+  bool submitted = false;
+  if (SingleLine) {
+    if (Submit) flags |= ImGuiInputTextFlags_EnterReturnsTrue;
+    ImGui::SetNextItemWidth(width);
+    const std::string hintText(hint);
+    submitted = ImGui::InputTextWithHint("##e", hintText.c_str(), &Text, flags);
+    if (!Submit) submitted = false;
+  } else {
+    const float h = heightPx > 0 ? heightPx : px * 4;
+    ImGui::InputTextMultiline("##e", &Text, ImVec2(width, h), flags);
+    if (Text.empty() && !hint.empty()) {
+      TextStyle hs = s.Text;
+      hs.Col = s.Hint;
+      DrawText(at, hint, hs);
+    }
+  }
+  focused = ImGui::IsItemActive();
+  const Rect r{ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
+  ImGui::PopID();
+  ImGui::PopStyleVar(2);
+  ImGui::PopStyleColor(4);
+  ImGui::SetWindowFontScale(1);
+  ImGui::PopFont();
+  if (submitted) {
+    ++submits;
+    RequestFrame();
+  }
+  return r;
+}
+
+// ---- shapes ----------------------------------------------------------------------------
+
+void FillRect(const Rect& r, Color c) {
+  ImGui::GetWindowDrawList()->AddRectFilled(r.Min, r.Max, c.U32());
+}
+
+void FillRoundRect(const Rect& r, float radiusPx, Color c) {
+  ImGui::GetWindowDrawList()->AddRectFilled(r.Min, r.Max, c.U32(), radiusPx);
+}
+
+void StrokeRoundRect(const Rect& r, float radiusPx, float widthPx, Color c) {
+  // Inset by half the stroke so a 1-pixel border lands on whole pixels.
+  const float h = widthPx * 0.5f;
+  ImGui::GetWindowDrawList()->AddRect(ImVec2(r.Min.x + h, r.Min.y + h),
+                                      ImVec2(r.Max.x - h, r.Max.y - h), c.U32(), radiusPx, 0,
+                                      widthPx);
+}
+
+void FillCircle(ImVec2 center, float radiusPx, Color c) {
+  ImGui::GetWindowDrawList()->AddCircleFilled(center, radiusPx, c.U32());
+}
+
+void StrokeCircle(ImVec2 center, float radiusPx, float widthPx, Color c) {
+  ImGui::GetWindowDrawList()->AddCircle(center, radiusPx, c.U32(), 0, widthPx);
+}
+
+void FillEllipse(const Rect& r, Color c) {
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  const ImVec2 center((r.Min.x + r.Max.x) * 0.5f, (r.Min.y + r.Max.y) * 0.5f);
+  const float rx = r.W() * 0.5f, ry = r.H() * 0.5f;
+  constexpr int segments = 32;
+  for (int i = 0; i < segments; ++i) {
+    const float a = IM_PI * 2 * static_cast<float>(i) / segments;
+    dl->PathLineTo(ImVec2(center.x + ImCos(a) * rx, center.y + ImSin(a) * ry));
+  }
+  dl->PathFillConvex(c.U32());
+}
+
+void StrokeLine(ImVec2 a, ImVec2 b, float widthPx, Color c) {
+  ImGui::GetWindowDrawList()->AddLine(a, b, c.U32(), widthPx);
+}
+
+void PushClip(const Rect& r) {
+  ImGui::PushClipRect(r.Min, r.Max, true);
+}
+void PopClip() {
+  ImGui::PopClipRect();
+}
+
+Rect Space(ImVec2 px) {
+  const ImVec2 at = Cursor();
+  ImGui::Dummy(px);
+  return Rect{at, at + px};
+}
+
+// ---- drag and drop ----------------------------------------------------------------------
+
+bool DragSource(const char* type, int payload, std::string_view preview) {
+  if (!ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceAllowNullID)) return false;
+  ImGui::SetDragDropPayload(type, &payload, sizeof payload);
+  ImGui::TextUnformatted(preview.data(), preview.data() + preview.size());
+  ImGui::EndDragDropSource();
+  return true;
+}
+
+int DropTarget(const Rect& r, const char* type) {
+  const ImGuiID id = ImGui::GetID(&r);
+  if (!ImGui::BeginDragDropTargetCustom(ImRect(r.Min, r.Max), id)) return -1;
+  int dropped = -1;
+  if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload(type)) {
+    if (p->DataSize == sizeof(int)) memcpy(&dropped, p->Data, sizeof(int));
+  }
+  ImGui::EndDragDropTarget();
+  return dropped;
+}
+
+bool Dragging(const char* type) {
+  const ImGuiPayload* p = ImGui::GetDragDropPayload();
+  return p && p->IsDataType(type);
+}
+
+}  // namespace zelmora::ui::toolkit

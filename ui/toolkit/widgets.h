@@ -1,0 +1,141 @@
+#pragma once
+// Widgets: click states, labels, buttons, text editors and shapes. Each draws
+// at the layout cursor and advances it, ImGui style.
+#include <imgui.h>
+
+#include <string>
+#include <string_view>
+
+#include "ui/toolkit/color.h"
+#include "ui/toolkit/layout.h"
+
+namespace zelmora::ui::toolkit {
+
+// ---- click state ----------------------------------------------------------------
+// Remembers clicks seen while laid out until they are asked for: a click seen
+// in one frame's layout is answered by Clicked in a later step.
+class Clickable {
+ public:
+  Clickable();
+
+  // Consumes one recorded click.
+  bool Clicked();
+  // Whether a click is waiting, without consuming it.
+  bool HasClick() const { return pending > 0; }
+  bool Hovered() const { return hovered; }
+  bool Pressed() const { return pressed; }
+
+  // Makes the area this frame's pointer target of this click state.
+  void Layout(const Rect& area);
+  // Records a click as the pointer would (automation and tests).
+  void Click();
+
+ private:
+  unsigned uid;
+  int pending = 0;
+  bool hovered = false;
+  bool pressed = false;
+};
+
+// Lays out body and makes all of it clickable; inner clickables laid out by
+// body keep their own clicks.
+template <class F>
+Rect ClickArea(Clickable& c, F&& body) {
+  const Rect r = Box(body);
+  c.Layout(r);
+  return r;
+}
+
+// ---- text -----------------------------------------------------------------------
+struct TextStyle {
+  float Size = 14;  // sp
+  int Weight = 0;   // 0 normal, 100 medium, 300 bold
+  Color Col = White;
+  bool Mono = false;
+  bool Italic = false;
+  bool Wrap = false;               // wrap at the region's right edge
+  int MaxLines = 0;                // with Wrap: cut after this many lines with "…"; 0 = no limit
+  bool Ellipsis = false;           // one line cut with "…" at the region's right edge
+  Align Alignment = Align::Start;  // within the region's width
+};
+
+ImFont* FontOf(const TextStyle& s);
+float PixelSize(const TextStyle& s);
+ImVec2 MeasureText(std::string_view text, const TextStyle& s, float wrapWidth = 0);
+
+Rect Label(std::string_view text, const TextStyle& s);
+
+// ---- buttons --------------------------------------------------------------------
+struct ButtonStyle {
+  TextStyle Text{12.25f, 0, White};
+  Color Background = Rgb(0x58, 0xA6, 0xFF);
+  Color Border = Transparent;
+  float Radius = 4;                   // dp
+  Insets Inset = Insets::VH(10, 12);  // dp around the text
+  float MinWidth = 0;                 // dp
+  bool Disabled = false;
+};
+
+// Draws a button and records its clicks on c; hover and press brighten it.
+Rect Button(Clickable& c, std::string_view label, const ButtonStyle& s);
+
+// ---- editors --------------------------------------------------------------------
+struct EditorStyle {
+  TextStyle Text{14, 0, White};
+  Color Hint = Rgb(0x48, 0x4F, 0x58);
+  Color Cursor = Rgb(0x58, 0xA6, 0xFF);
+  Color Selection = Argb(90, 0x58, 0xA6, 0xFF);
+};
+
+class Editor {
+ public:
+  std::string Text;
+  bool SingleLine = true;
+  bool Submit = false;  // Enter raises a submit event instead of a line break
+  bool Mask = false;    // shows bullets instead of the text
+
+  // Consumes the submit event of an Enter pressed in a single-line field.
+  bool Submitted();
+  // Asks for the keyboard focus at the next layout.
+  void Focus() { wantFocus = true; }
+  bool Focused() const { return focused; }
+  void SetText(std::string_view t) { Text = t; }
+
+  // Lays the field out at the cursor, width filling the region unless given
+  // (pixels); height: one line, or the given pixels for a multi-line field.
+  Rect Layout(const EditorStyle& s, std::string_view hint, float widthPx = 0, float heightPx = 0);
+
+ private:
+  unsigned uid;
+  int submits = 0;
+  bool wantFocus = false;
+  bool focused = false;
+
+ public:
+  Editor();
+};
+
+// ---- shapes (screen coordinates, pixels) ------------------------------------------
+void FillRect(const Rect& r, Color c);
+void FillRoundRect(const Rect& r, float radiusPx, Color c);
+void StrokeRoundRect(const Rect& r, float radiusPx, float widthPx, Color c);
+void FillCircle(ImVec2 center, float radiusPx, Color c);
+void StrokeCircle(ImVec2 center, float radiusPx, float widthPx, Color c);
+void FillEllipse(const Rect& r, Color c);
+void StrokeLine(ImVec2 a, ImVec2 b, float widthPx, Color c);
+void DrawText(ImVec2 pos, std::string_view text, const TextStyle& s);
+void PushClip(const Rect& r);
+void PopClip();
+
+// An empty area of the given size in pixels that advances the cursor.
+Rect Space(ImVec2 px);
+
+// ---- drag and drop ------------------------------------------------------------------
+// Makes the last laid-out item a drag source carrying an integer payload;
+// preview draws beside the pointer while dragging.
+bool DragSource(const char* type, int payload, std::string_view preview);
+// Makes the rectangle a drop target; the payload dropped this frame, or -1.
+int DropTarget(const Rect& r, const char* type);
+bool Dragging(const char* type);
+
+}  // namespace zelmora::ui::toolkit
