@@ -63,8 +63,7 @@ TEST_F(ClientTest, SignInStoresTheTokenAndFailureKeepsTheOldOne) {
   EXPECT_EQ(ok.Value.User.Roles, std::vector<std::string>{"dev"});
 
   auto bad = client->Login("alice", "wrong");
-  EXPECT_EQ(bad.Err,
-            "rpc error: code = Unauthenticated desc = invalid username or password");
+  EXPECT_EQ(bad.Err, "rpc error: code = Unauthenticated desc = invalid username or password");
   EXPECT_TRUE(bad.Value.Token.empty());
   EXPECT_EQ(client->Token(), ok.Value.Token);
 

@@ -90,7 +90,8 @@ TEST_F(ConvertTest, PullRequestsAndPipelines) {
       "id:'p1' number:7 title:'t' body:'b' status:'open' head:'h' base:'m' author_id:'u'";
   answer<pb::PRList>(Path("GitService", "ListPRs"), "prs{" + pr + "}");
   answer<pb::PullRequest>(Path("GitService", "MergePR"), pr);
-  for (const auto& got : {client->ListPRs("r", "all").Value.at(0), client->MergePR("r", "p", "merge").Value}) {
+  for (const auto& got :
+       {client->ListPRs("r", "all").Value.at(0), client->MergePR("r", "p", "merge").Value}) {
     EXPECT_EQ(got.ID, "p1");
     EXPECT_EQ(got.Number, 7);
     EXPECT_EQ(got.Title, "t");
@@ -115,9 +116,9 @@ TEST_F(ConvertTest, PullRequestsAndPipelines) {
   answer<pb::Pipeline>(Path("CICDService", "GetPipeline"),
                        pl + " jobs{id:'j1' name:'build' status:'ok'} jobs{id:'j2'}");
   auto d = client->GetPipeline("pl").Value;
-  EXPECT_EQ(std::tie(d.ID, d.RepoID, d.RepoName, d.Branch, d.CommitSHA, d.CommitMsg, d.Status,
-                     d.Trigger),
-            std::make_tuple("pl", "r", "rn", "b", "c", "cm", "s", "t"));
+  EXPECT_EQ(
+      std::tie(d.ID, d.RepoID, d.RepoName, d.Branch, d.CommitSHA, d.CommitMsg, d.Status, d.Trigger),
+      std::make_tuple("pl", "r", "rn", "b", "c", "cm", "s", "t"));
   ASSERT_EQ(d.Jobs.size(), 2u);
   EXPECT_EQ(std::tie(d.Jobs[0].ID, d.Jobs[0].Name, d.Jobs[0].Status),
             std::make_tuple("j1", "build", "ok"));
@@ -516,7 +517,8 @@ TEST_F(ConvertTest, Vault) {
 
   answer<pb::VaultListResponse>(Path("VaultService", "ListSecrets"), "keys:'b' keys:'a'");
   EXPECT_EQ(vault->ListSecrets("").Value, (V{"b", "a"}));
-  answer<pb::VaultTokenResponse>(Path("VaultService", "CreateToken"), "id:'hvs.1' display_name:'x'");
+  answer<pb::VaultTokenResponse>(Path("VaultService", "CreateToken"),
+                                 "id:'hvs.1' display_name:'x'");
   EXPECT_EQ(vault->CreateToken("x", "p", {}, "1h").Value, "hvs.1");
 
   answer<pb::VaultAuditResponse>(Path("VaultService", "ListAuditLog"),

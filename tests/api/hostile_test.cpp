@@ -68,7 +68,8 @@ void fillHostile(gp::Message* m, const std::string& text, int depth) {
 
 const gp::Descriptor* replyType(const std::string& path) {
   const auto slash = path.rfind('/');
-  const auto* svc = gp::DescriptorPool::generated_pool()->FindServiceByName(path.substr(1, slash - 1));
+  const auto* svc =
+      gp::DescriptorPool::generated_pool()->FindServiceByName(path.substr(1, slash - 1));
   return svc->FindMethodByName(path.substr(slash + 1))->output_type();
 }
 
@@ -129,8 +130,7 @@ TEST_F(HostileTest, TextsThatAreNotUTF8FailTheCallCleanly) {
 TEST_F(ClientTest, AStatusMessageThatIsNotUTF8IsMadeValid) {
   srv->Script(Path("GitService", "ListRepos"),
               ts::Behavior::Fail(grpc::StatusCode::INTERNAL, "bad \xff byte"));
-  EXPECT_EQ(client->ListRepos().Err,
-            "rpc error: code = Internal desc = bad \xef\xbf\xbd byte");
+  EXPECT_EQ(client->ListRepos().Err, "rpc error: code = Internal desc = bad \xef\xbf\xbd byte");
 }
 
 TEST_F(ClientTest, ATokenThatCannotBeAHeaderIsRefusedNotSent) {

@@ -16,7 +16,9 @@ struct WordCase {
   const char* want;
 };
 
-std::string priority(int v) { return api::priorityStr(v); }
+std::string priority(int v) {
+  return api::priorityStr(v);
+}
 
 TEST(Words, EveryTableAndItsDefault) {
   const WordCase cases[] = {

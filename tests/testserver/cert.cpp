@@ -50,8 +50,8 @@ CertPair MakeSelfSigned(const std::string& extraDNS) {
   X509_set_pubkey(cert.get(), key.get());
   X509_NAME* name = X509_get_subject_name(cert.get());
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                             reinterpret_cast<const unsigned char*>("zelmora test server"), -1,
-                             -1, 0);
+                             reinterpret_cast<const unsigned char*>("zelmora test server"), -1, -1,
+                             0);
   X509_set_issuer_name(cert.get(), name);
   std::string san = "DNS:localhost,IP:127.0.0.1";
   if (!extraDNS.empty()) san += ",DNS:" + extraDNS;
@@ -64,8 +64,7 @@ CertPair MakeSelfSigned(const std::string& extraDNS) {
 
   Bio certBio(BIO_new(BIO_s_mem())), keyBio(BIO_new(BIO_s_mem()));
   if (PEM_write_bio_X509(certBio.get(), cert.get()) != 1 ||
-      PEM_write_bio_PrivateKey(keyBio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) !=
-          1)
+      PEM_write_bio_PrivateKey(keyBio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
     return {{}, {}, "PEM encoding failed"};
   return {bioText(certBio.get()), bioText(keyBio.get()), {}};
 }

@@ -14,23 +14,11 @@ namespace zelmora::testserver {
 namespace {
 
 bool codeFrom(const nlohmann::json& j, grpc::StatusCode* out) {
-  static const char* names[] = {"OK",
-                                "Canceled",
-                                "Unknown",
-                                "InvalidArgument",
-                                "DeadlineExceeded",
-                                "NotFound",
-                                "AlreadyExists",
-                                "PermissionDenied",
-                                "ResourceExhausted",
-                                "FailedPrecondition",
-                                "Aborted",
-                                "OutOfRange",
-                                "Unimplemented",
-                                "Internal",
-                                "Unavailable",
-                                "DataLoss",
-                                "Unauthenticated"};
+  static const char* names[] = {
+      "OK",       "Canceled",       "Unknown",          "InvalidArgument",   "DeadlineExceeded",
+      "NotFound", "AlreadyExists",  "PermissionDenied", "ResourceExhausted", "FailedPrecondition",
+      "Aborted",  "OutOfRange",     "Unimplemented",    "Internal",          "Unavailable",
+      "DataLoss", "Unauthenticated"};
   if (j.is_number_integer()) {
     *out = static_cast<grpc::StatusCode>(j.get<int>());
     return true;
@@ -48,8 +36,8 @@ bool codeFrom(const nlohmann::json& j, grpc::StatusCode* out) {
 const google::protobuf::Descriptor* replyType(const std::string& path) {
   const auto slash = path.rfind('/');
   if (path.empty() || path[0] != '/' || slash == 0 || slash == std::string::npos) return nullptr;
-  const auto* svc =
-      google::protobuf::DescriptorPool::generated_pool()->FindServiceByName(path.substr(1, slash - 1));
+  const auto* svc = google::protobuf::DescriptorPool::generated_pool()->FindServiceByName(
+      path.substr(1, slash - 1));
   if (!svc) return nullptr;
   const auto* m = svc->FindMethodByName(path.substr(slash + 1));
   return m ? m->output_type() : nullptr;
@@ -172,6 +160,8 @@ Control::~Control() {
   if (state->thread.joinable()) state->thread.join();
 }
 
-int Control::Port() const { return state->port; }
+int Control::Port() const {
+  return state->port;
+}
 
 }  // namespace zelmora::testserver

@@ -21,6 +21,7 @@ struct Server::Core {
   std::string host;
   std::string certPEM;
   std::atomic<bool> stopping{false};
+  bool record = true;
 
   void Record(grpc::ServerContext* ctx, const char* method, const google::protobuf::Message& req);
   std::optional<Behavior> Take(const std::string& method);

@@ -27,7 +27,8 @@
 using namespace zelmora::testserver;
 
 static int usage(const char* why) {
-  std::fprintf(stderr, "%s\nusage: zelmora-testserver [-port N] [-control N] [-no-orgs] [-cert-out FILE]\n",
+  std::fprintf(stderr,
+               "%s\nusage: zelmora-testserver [-port N] [-control N] [-no-orgs] [-cert-out FILE]\n",
                why);
   return 2;
 }

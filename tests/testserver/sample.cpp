@@ -6,8 +6,8 @@ namespace {
 
 constexpr int64_t day = 86400;
 
-pb::Repo repo(const std::string& id, const std::string& name, const std::string& desc,
-              bool priv, int64_t sizeKB, int32_t stars) {
+pb::Repo repo(const std::string& id, const std::string& name, const std::string& desc, bool priv,
+              int64_t sizeKB, int32_t stars) {
   pb::Repo r;
   r.set_id(id);
   r.set_name(name);
@@ -90,10 +90,9 @@ void SeedSample(Store& s, bool orgs) {
       commit("b2c3d4e5f6a7b8c9d0e1", "Fix runner reconnect", "dev", now - day),
       commit("c3d4e5f6a7b8c9d0e1f2", "Initial commit", "admin", now - 60 * day)};
   s.Commits["repo-2"] = {commit("d4e5f6a7b8c9d0e1f2a3", "Kanban drag and drop", "dev", now - 7200)};
-  s.Trees[TreeKey("repo-1", "")] = {entry("cmd", "tree", 0, "cmd"),
-                                    entry("docs", "tree", 0, "docs"),
-                                    entry("README.md", "blob", 64, "README.md"),
-                                    entry("go.mod", "blob", 32, "go.mod")};
+  s.Trees[TreeKey("repo-1", "")] = {
+      entry("cmd", "tree", 0, "cmd"), entry("docs", "tree", 0, "docs"),
+      entry("README.md", "blob", 64, "README.md"), entry("go.mod", "blob", 32, "go.mod")};
   s.Trees[TreeKey("repo-1", "cmd")] = {entry("main.go", "blob", 120, "cmd/main.go")};
   s.Trees[TreeKey("repo-1", "docs")] = {entry("index.md", "blob", 80, "docs/index.md")};
   addFile(s, "repo-1", "README.md", "# zelmora-server\n\nThe platform server.\n");
@@ -265,8 +264,7 @@ void SeedSample(Store& s, bool orgs) {
   s.MTLSKeys.push_back(mtls);
 
   // Administration.
-  for (const auto& [name, desc, on] :
-       std::vector<std::tuple<std::string, std::string, bool>>{
+  for (const auto& [name, desc, on] : std::vector<std::tuple<std::string, std::string, bool>>{
            {"registry", "Container registry", true},
            {"ai", "AI assistant", true},
            {"mail", "Outgoing mail", false}}) {

@@ -22,7 +22,9 @@ Behavior Behavior::Fail(grpc::StatusCode code, const std::string& msg) {
   return b;
 }
 
-grpc::Status Cancelled() { return grpc::Status(grpc::StatusCode::CANCELLED, "client gave up"); }
+grpc::Status Cancelled() {
+  return grpc::Status(grpc::StatusCode::CANCELLED, "client gave up");
+}
 grpc::Status NotFound(const std::string& what) {
   return grpc::Status(grpc::StatusCode::NOT_FOUND, what + " not found");
 }
@@ -43,6 +45,7 @@ static std::string toJSON(const google::protobuf::Message& m) {
 
 void Core::Record(grpc::ServerContext* ctx, const char* method,
                   const google::protobuf::Message& req) {
+  if (!record) return;
   RecordedCall c;
   c.Method = method;
   c.Received = std::chrono::system_clock::now();
@@ -84,7 +87,8 @@ bool Core::Wait(grpc::ServerContext* ctx, std::chrono::milliseconds d) {
 }
 
 void Core::WaitCancelled(grpc::ServerContext* ctx) {
-  while (!ctx->IsCancelled() && !stopping) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  while (!ctx->IsCancelled() && !stopping)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 std::string Core::Caller(grpc::ServerContext* ctx) {
@@ -104,6 +108,7 @@ std::unique_ptr<Server> Server::Start(Options opts, std::string* err) {
   s->core = std::make_unique<Core>();
   Core& c = *s->core;
   c.host = opts.Host;
+  c.record = opts.Record;
   std::shared_ptr<grpc::ServerCredentials> creds;
   if (opts.TLS) {
     CertPair pair = MakeSelfSigned();
@@ -133,7 +138,9 @@ std::unique_ptr<Server> Server::Start(Options opts, std::string* err) {
   return s;
 }
 
-Server::~Server() { Shutdown(); }
+Server::~Server() {
+  Shutdown();
+}
 
 void Server::Shutdown() {
   if (!core || !core->server) return;
@@ -143,9 +150,15 @@ void Server::Shutdown() {
   core->server.reset();
 }
 
-int Server::Port() const { return core->port; }
-std::string Server::Address() const { return core->host + ":" + std::to_string(core->port); }
-const std::string& Server::CertPEM() const { return core->certPEM; }
+int Server::Port() const {
+  return core->port;
+}
+std::string Server::Address() const {
+  return core->host + ":" + std::to_string(core->port);
+}
+const std::string& Server::CertPEM() const {
+  return core->certPEM;
+}
 
 void Server::Seed(const std::function<void(Store&)>& fn) {
   std::lock_guard lock(core->mu);

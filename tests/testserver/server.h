@@ -9,7 +9,8 @@
 //
 //   auto srv = Server::Start();            // TLS, self-signed, 127.0.0.1:<free port>
 //   srv->Seed([](Store& s) { s.Repos.push_back(...); });
-//   srv->Script("/zelmora.v1.GitService/ListRepos", Behavior::Fail(grpc::StatusCode::NOT_FOUND, "x"));
+//   srv->Script("/zelmora.v1.GitService/ListRepos", Behavior::Fail(grpc::StatusCode::NOT_FOUND,
+//   "x"));
 //   ... client calls srv->Address() with insecure set ...
 //   auto calls = srv->CallsTo("/zelmora.v1.GitService/ListRepos");
 #include <grpcpp/grpcpp.h>
@@ -61,8 +62,8 @@ struct Behavior {
   std::vector<std::shared_ptr<const google::protobuf::Message>> Stream;
   bool ReplaceStream = false;          // send Stream even when it is empty
   std::optional<grpc::Status> Status;  // end with this status (after any stream messages)
-  bool Hang = false;  // after any stream messages, wait until the client cancels
-  int Times = 1;      // calls this applies to; 0 for every call from now on
+  bool Hang = false;                   // after any stream messages, wait until the client cancels
+  int Times = 1;                       // calls this applies to; 0 for every call from now on
 
   static Behavior Fail(grpc::StatusCode code, const std::string& msg);
   template <class M>
@@ -79,6 +80,7 @@ class Server {
     bool TLS = true;
     int Port = 0;  // 0 picks a free port
     std::string Host = "127.0.0.1";
+    bool Record = true;  // keep every call (off for benchmarks, whose calls never stop)
   };
 
   // Empty with the reason in err when the server cannot start.

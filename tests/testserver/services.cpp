@@ -6,11 +6,11 @@ namespace zelmora::testserver {
 
 std::vector<std::unique_ptr<grpc::Service>> MakeServices(Core& core) {
   std::vector<std::unique_ptr<grpc::Service>> out;
-  for (auto make : {NewAuthService, NewRunnerService, NewGitService, NewCICDService,
-                    NewProjectService, NewTaskService, NewNotesService, NewProblemService,
-                    NewAdminService, NewAuditService, NewModuleService, NewOrgService,
-                    NewWebhookService, NewFeedbackService, NewVaultService, NewAgentService,
-                    NewMessageService, NewAIService, NewClusterService})
+  for (auto make :
+       {NewAuthService, NewRunnerService, NewGitService, NewCICDService, NewProjectService,
+        NewTaskService, NewNotesService, NewProblemService, NewAdminService, NewAuditService,
+        NewModuleService, NewOrgService, NewWebhookService, NewFeedbackService, NewVaultService,
+        NewAgentService, NewMessageService, NewAIService, NewClusterService})
     out.push_back(make(core));
   return out;
 }
@@ -36,14 +36,13 @@ const std::vector<std::string>& ServedMethods() {
         {"TaskService", {"CreateTask", "UpdateTask", "ListTasks", "MoveTask", "DeleteTask"}},
         {"AIService", {"Chat"}},
         {"AdminService",
-         {"ListUsers", "GetUser", "UpdateUserRoles", "DeleteUser", "GetSystemStatus",
-          "ListDocs", "GetDoc", "CreateBackup", "RestoreBackup"}},
+         {"ListUsers", "GetUser", "UpdateUserRoles", "DeleteUser", "GetSystemStatus", "ListDocs",
+          "GetDoc", "CreateBackup", "RestoreBackup"}},
         {"AuditService", {"ListAuditLog"}},
         {"WebhookService", {"CreateWebhook", "ListWebhooks", "DeleteWebhook"}},
         {"FeedbackService", {"SubmitFeedback", "ListFeedback"}},
         {"ModuleService", {"ListModules", "EnableModule", "DisableModule"}},
-        {"OrgService",
-         {"CreateOrg", "ListMyOrgs", "CreateTeam", "ListTeams", "ListTeamMembers"}},
+        {"OrgService", {"CreateOrg", "ListMyOrgs", "CreateTeam", "ListTeams", "ListTeamMembers"}},
         {"VaultService",
          {"GetSealStatus", "Seal", "Unseal", "ReadSecret", "WriteSecret", "DeleteSecret",
           "ListSecrets", "CreateToken", "ListAuditLog"}},

@@ -31,23 +31,23 @@ struct Store {
 
   // ---- Code hosting ----
   std::vector<pb::Repo> Repos;
-  std::map<std::string, std::vector<std::string>> Branches;   // repo id -> names
-  std::map<std::string, std::vector<pb::Commit>> Commits;     // repo id -> newest first
-  std::map<std::string, std::vector<pb::TreeEntry>> Trees;    // TreeKey(repo, path) -> entries
-  std::map<std::string, pb::FileResponse> Files;              // TreeKey(repo, path) -> file
-  std::map<std::string, std::vector<pb::PullRequest>> PRs;    // repo id -> pull requests
+  std::map<std::string, std::vector<std::string>> Branches;  // repo id -> names
+  std::map<std::string, std::vector<pb::Commit>> Commits;    // repo id -> newest first
+  std::map<std::string, std::vector<pb::TreeEntry>> Trees;   // TreeKey(repo, path) -> entries
+  std::map<std::string, pb::FileResponse> Files;             // TreeKey(repo, path) -> file
+  std::map<std::string, std::vector<pb::PullRequest>> PRs;   // repo id -> pull requests
 
   // ---- CI/CD ----
-  std::vector<pb::Pipeline> Pipelines;                        // newest first
-  std::map<std::string, std::vector<std::string>> JobLogs;    // job id -> log chunks
+  std::vector<pb::Pipeline> Pipelines;                      // newest first
+  std::map<std::string, std::vector<std::string>> JobLogs;  // job id -> log chunks
 
   // ---- Projects and tasks ----
   std::vector<pb::Project> Projects;
-  std::map<std::string, std::vector<pb::ProjectMember>> Members;      // project id ->
-  std::map<std::string, std::vector<pb::Release>> Releases;           // project id ->
-  std::map<std::string, pb::GitFlowConfig> GitFlow;                   // project id ->
-  std::map<std::string, std::vector<pb::Environment>> Environments;   // project id ->
-  std::map<std::string, std::vector<pb::QAGate>> QAGates;             // project id ->
+  std::map<std::string, std::vector<pb::ProjectMember>> Members;     // project id ->
+  std::map<std::string, std::vector<pb::Release>> Releases;          // project id ->
+  std::map<std::string, pb::GitFlowConfig> GitFlow;                  // project id ->
+  std::map<std::string, std::vector<pb::Environment>> Environments;  // project id ->
+  std::map<std::string, std::vector<pb::QAGate>> QAGates;            // project id ->
   std::vector<pb::Task> Tasks;
   std::vector<pb::Note> Notes;
   std::vector<pb::Problem> Problems;
@@ -60,7 +60,7 @@ struct Store {
   std::vector<std::pair<std::string, std::string>> Docs;  // name, content
   std::string BackupArchive;                              // streamed by CreateBackup
   size_t BackupChunkSize = 64 * 1024;
-  std::string LastRestore;                                // the archive of the last restore
+  std::string LastRestore;  // the archive of the last restore
 
   // ---- Organisations, webhooks, feedback ----
   std::vector<pb::Organization> Orgs;

@@ -37,14 +37,13 @@ class Admin final : public pb::AdminService::Service {
 
   grpc::Status UpdateUserRoles(grpc::ServerContext* ctx, const pb::UpdateUserRolesRequest* req,
                                pb::User* rep) override {
-    return Unary(core, ctx, "/zelmora.v1.AdminService/UpdateUserRoles", req, rep,
-                 [&](Store& s) {
-                   Account* a = findAccount(s, req->user_id());
-                   if (!a) return NotFound("user");
-                   *a->User.mutable_roles() = req->roles();
-                   *rep = a->User;
-                   return grpc::Status::OK;
-                 });
+    return Unary(core, ctx, "/zelmora.v1.AdminService/UpdateUserRoles", req, rep, [&](Store& s) {
+      Account* a = findAccount(s, req->user_id());
+      if (!a) return NotFound("user");
+      *a->User.mutable_roles() = req->roles();
+      *rep = a->User;
+      return grpc::Status::OK;
+    });
   }
 
   grpc::Status DeleteUser(grpc::ServerContext* ctx, const pb::UserRequest* req,
@@ -73,8 +72,7 @@ class Admin final : public pb::AdminService::Service {
     });
   }
 
-  grpc::Status ListDocs(grpc::ServerContext* ctx, const pb::Empty* req,
-                        pb::DocList* rep) override {
+  grpc::Status ListDocs(grpc::ServerContext* ctx, const pb::Empty* req, pb::DocList* rep) override {
     return Unary(core, ctx, "/zelmora.v1.AdminService/ListDocs", req, rep, [&](Store& s) {
       for (const auto& [name, content] : s.Docs) {
         auto* d = rep->add_docs();
@@ -202,8 +200,12 @@ class Modules final : public pb::ModuleService::Service {
 
 }  // namespace
 
-std::unique_ptr<grpc::Service> NewAdminService(Core& core) { return std::make_unique<Admin>(core); }
-std::unique_ptr<grpc::Service> NewAuditService(Core& core) { return std::make_unique<Audit>(core); }
+std::unique_ptr<grpc::Service> NewAdminService(Core& core) {
+  return std::make_unique<Admin>(core);
+}
+std::unique_ptr<grpc::Service> NewAuditService(Core& core) {
+  return std::make_unique<Audit>(core);
+}
 std::unique_ptr<grpc::Service> NewModuleService(Core& core) {
   return std::make_unique<Modules>(core);
 }

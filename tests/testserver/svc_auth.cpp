@@ -136,13 +136,12 @@ class Runner final : public pb::RunnerService::Service {
 
   grpc::Status CreateRunnerToken(grpc::ServerContext* ctx, const pb::CreateRunnerTokenRequest* req,
                                  pb::CreateRunnerTokenResponse* rep) override {
-    return Unary(core, ctx, "/zelmora.v1.RunnerService/CreateRunnerToken", req, rep,
-                 [&](Store& s) {
-                   if (req->runner_name().empty()) return Invalid("runner name is required");
-                   rep->set_token("zrt_" + s.NewID(req->runner_name()));
-                   rep->set_expires_at("in " + req->ttl());
-                   return grpc::Status::OK;
-                 });
+    return Unary(core, ctx, "/zelmora.v1.RunnerService/CreateRunnerToken", req, rep, [&](Store& s) {
+      if (req->runner_name().empty()) return Invalid("runner name is required");
+      rep->set_token("zrt_" + s.NewID(req->runner_name()));
+      rep->set_expires_at("in " + req->ttl());
+      return grpc::Status::OK;
+    });
   }
 
   grpc::Status ListRunnerKeys(grpc::ServerContext* ctx, const pb::Empty* req,
@@ -172,7 +171,9 @@ class Runner final : public pb::RunnerService::Service {
 
 }  // namespace
 
-std::unique_ptr<grpc::Service> NewAuthService(Core& core) { return std::make_unique<Auth>(core); }
+std::unique_ptr<grpc::Service> NewAuthService(Core& core) {
+  return std::make_unique<Auth>(core);
+}
 std::unique_ptr<grpc::Service> NewRunnerService(Core& core) {
   return std::make_unique<Runner>(core);
 }

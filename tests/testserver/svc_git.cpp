@@ -230,7 +230,11 @@ class CICD final : public pb::CICDService::Service {
 
 }  // namespace
 
-std::unique_ptr<grpc::Service> NewGitService(Core& core) { return std::make_unique<Git>(core); }
-std::unique_ptr<grpc::Service> NewCICDService(Core& core) { return std::make_unique<CICD>(core); }
+std::unique_ptr<grpc::Service> NewGitService(Core& core) {
+  return std::make_unique<Git>(core);
+}
+std::unique_ptr<grpc::Service> NewCICDService(Core& core) {
+  return std::make_unique<CICD>(core);
+}
 
 }  // namespace zelmora::testserver

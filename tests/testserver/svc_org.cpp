@@ -131,22 +131,21 @@ class Feedback final : public pb::FeedbackService::Service {
 
   grpc::Status SubmitFeedback(grpc::ServerContext* ctx, const pb::SubmitFeedbackRequest* req,
                               pb::FeedbackEntry* rep) override {
-    return Unary(core, ctx, "/zelmora.v1.FeedbackService/SubmitFeedback", req, rep,
-                 [&](Store& s) {
-                   if (req->message().empty()) return Invalid("message is required");
-                   pb::FeedbackEntry f;
-                   f.set_id(s.NewID("fb"));
-                   f.set_project_id(req->project_id());
-                   f.set_source(req->source());
-                   f.set_author_id(core.Caller(ctx));
-                   f.set_message(req->message());
-                   f.set_type(req->type());
-                   f.set_status("new");
-                   SetTime(f.mutable_created_at(), NowSeconds());
-                   s.Feedback.insert(s.Feedback.begin(), f);
-                   *rep = f;
-                   return grpc::Status::OK;
-                 });
+    return Unary(core, ctx, "/zelmora.v1.FeedbackService/SubmitFeedback", req, rep, [&](Store& s) {
+      if (req->message().empty()) return Invalid("message is required");
+      pb::FeedbackEntry f;
+      f.set_id(s.NewID("fb"));
+      f.set_project_id(req->project_id());
+      f.set_source(req->source());
+      f.set_author_id(core.Caller(ctx));
+      f.set_message(req->message());
+      f.set_type(req->type());
+      f.set_status("new");
+      SetTime(f.mutable_created_at(), NowSeconds());
+      s.Feedback.insert(s.Feedback.begin(), f);
+      *rep = f;
+      return grpc::Status::OK;
+    });
   }
 
   grpc::Status ListFeedback(grpc::ServerContext* ctx, const pb::ListFeedbackRequest* req,
@@ -168,7 +167,9 @@ class Feedback final : public pb::FeedbackService::Service {
 
 }  // namespace
 
-std::unique_ptr<grpc::Service> NewOrgService(Core& core) { return std::make_unique<Org>(core); }
+std::unique_ptr<grpc::Service> NewOrgService(Core& core) {
+  return std::make_unique<Org>(core);
+}
 std::unique_ptr<grpc::Service> NewWebhookService(Core& core) {
   return std::make_unique<Webhooks>(core);
 }

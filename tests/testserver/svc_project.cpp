@@ -23,7 +23,8 @@ class Project final : public pb::ProjectService::Service {
       p.set_name(req->name());
       p.set_description(req->description());
       std::string slug;
-      for (char ch : req->name()) slug += (ch == ' ') ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      for (char ch : req->name())
+        slug += (ch == ' ') ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       p.set_slug(slug);
       p.set_is_public(req->is_public());
       p.set_created_by(core.Caller(ctx));
@@ -129,22 +130,20 @@ class Project final : public pb::ProjectService::Service {
 
   grpc::Status GetGitFlowConfig(grpc::ServerContext* ctx, const pb::ProjectRequest* req,
                                 pb::GitFlowConfig* rep) override {
-    return Unary(core, ctx, "/zelmora.v1.ProjectService/GetGitFlowConfig", req, rep,
-                 [&](Store& s) {
-                   auto it = s.GitFlow.find(req->project_id());
-                   if (it == s.GitFlow.end()) return NotFound("gitflow configuration");
-                   *rep = it->second;
-                   return grpc::Status::OK;
-                 });
+    return Unary(core, ctx, "/zelmora.v1.ProjectService/GetGitFlowConfig", req, rep, [&](Store& s) {
+      auto it = s.GitFlow.find(req->project_id());
+      if (it == s.GitFlow.end()) return NotFound("gitflow configuration");
+      *rep = it->second;
+      return grpc::Status::OK;
+    });
   }
 
   grpc::Status ListEnvironments(grpc::ServerContext* ctx, const pb::ProjectRequest* req,
                                 pb::EnvironmentList* rep) override {
-    return Unary(core, ctx, "/zelmora.v1.ProjectService/ListEnvironments", req, rep,
-                 [&](Store& s) {
-                   copyAll(s.Environments[req->project_id()], rep->mutable_environments());
-                   return grpc::Status::OK;
-                 });
+    return Unary(core, ctx, "/zelmora.v1.ProjectService/ListEnvironments", req, rep, [&](Store& s) {
+      copyAll(s.Environments[req->project_id()], rep->mutable_environments());
+      return grpc::Status::OK;
+    });
   }
 
   grpc::Status ListQAGates(grpc::ServerContext* ctx, const pb::ProjectRequest* req,

@@ -179,13 +179,12 @@ class Agents final : public pb::AgentService::Service {
 
   grpc::Status CreateAgentToken(grpc::ServerContext* ctx, const pb::CreateAgentTokenRequest* req,
                                 pb::CreateAgentTokenResponse* rep) override {
-    return Unary(core, ctx, "/zelmora.v1.AgentService/CreateAgentToken", req, rep,
-                 [&](Store& s) {
-                   if (req->agent_name().empty()) return Invalid("agent name is required");
-                   rep->set_token("zat_" + s.NewID(req->agent_name()));
-                   rep->set_expires_at("in " + req->ttl());
-                   return grpc::Status::OK;
-                 });
+    return Unary(core, ctx, "/zelmora.v1.AgentService/CreateAgentToken", req, rep, [&](Store& s) {
+      if (req->agent_name().empty()) return Invalid("agent name is required");
+      rep->set_token("zat_" + s.NewID(req->agent_name()));
+      rep->set_expires_at("in " + req->ttl());
+      return grpc::Status::OK;
+    });
   }
 
   grpc::Status ListAgentKeys(grpc::ServerContext* ctx, const pb::Empty* req,
@@ -273,8 +272,8 @@ class AI final : public pb::AIService::Service {
   grpc::Status Chat(grpc::ServerContext* ctx, const pb::AIChatRequest* req,
                     pb::AIChatResponse* rep) override {
     return Unary(core, ctx, "/zelmora.v1.AIService/Chat", req, rep, [&](Store&) {
-      rep->set_message("You asked: " + req->message() + " (" +
-                       std::to_string(req->history_size()) + " earlier messages)");
+      rep->set_message("You asked: " + req->message() + " (" + std::to_string(req->history_size()) +
+                       " earlier messages)");
       rep->set_model("test-model");
       rep->set_tokens(42);
       return grpc::Status::OK;
@@ -291,22 +290,20 @@ class Cluster final : public pb::ClusterService::Service {
 
   grpc::Status GetClusterGraph(grpc::ServerContext* ctx, const pb::Empty* req,
                                pb::ClusterGraph* rep) override {
-    return Unary(core, ctx, "/zelmora.v1.ClusterService/GetClusterGraph", req, rep,
-                 [&](Store& s) {
-                   *rep = s.Cluster;
-                   return grpc::Status::OK;
-                 });
+    return Unary(core, ctx, "/zelmora.v1.ClusterService/GetClusterGraph", req, rep, [&](Store& s) {
+      *rep = s.Cluster;
+      return grpc::Status::OK;
+    });
   }
 
   grpc::Status GetHealthMatrix(grpc::ServerContext* ctx, const pb::GetHealthMatrixRequest* req,
                                pb::HealthMatrix* rep) override {
-    return Unary(core, ctx, "/zelmora.v1.ClusterService/GetHealthMatrix", req, rep,
-                 [&](Store& s) {
-                   auto it = s.Health.find(req->node_id());
-                   if (it == s.Health.end()) return NotFound("node " + req->node_id());
-                   *rep = it->second;
-                   return grpc::Status::OK;
-                 });
+    return Unary(core, ctx, "/zelmora.v1.ClusterService/GetHealthMatrix", req, rep, [&](Store& s) {
+      auto it = s.Health.find(req->node_id());
+      if (it == s.Health.end()) return NotFound("node " + req->node_id());
+      *rep = it->second;
+      return grpc::Status::OK;
+    });
   }
 
  private:
@@ -315,14 +312,18 @@ class Cluster final : public pb::ClusterService::Service {
 
 }  // namespace
 
-std::unique_ptr<grpc::Service> NewVaultService(Core& core) { return std::make_unique<Vault>(core); }
+std::unique_ptr<grpc::Service> NewVaultService(Core& core) {
+  return std::make_unique<Vault>(core);
+}
 std::unique_ptr<grpc::Service> NewAgentService(Core& core) {
   return std::make_unique<Agents>(core);
 }
 std::unique_ptr<grpc::Service> NewMessageService(Core& core) {
   return std::make_unique<Messages>(core);
 }
-std::unique_ptr<grpc::Service> NewAIService(Core& core) { return std::make_unique<AI>(core); }
+std::unique_ptr<grpc::Service> NewAIService(Core& core) {
+  return std::make_unique<AI>(core);
+}
 std::unique_ptr<grpc::Service> NewClusterService(Core& core) {
   return std::make_unique<Cluster>(core);
 }

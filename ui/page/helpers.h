@@ -1,5 +1,6 @@
 #pragma once
 // Widgets shared by the screens.
+#include <cstdint>
 #include <string_view>
 
 #include "ui/theme/theme.h"
@@ -16,6 +17,11 @@ inline constexpr toolkit::Insets ContentInset{24, 32, 24, 32};
 
 // A screen's heading: title size, medium weight, the text colour.
 Rect LayoutHeading(const Theme& th, std::string_view title);
+
+// A word in a colour on a pill of the same colour at low opacity; wraps
+// inside the pill when the region is too narrow. Returns the pill.
+Rect badge(Context& gtx, const Theme& th, std::string_view text, toolkit::Color c,
+           uint8_t backgroundAlpha = 30);
 
 // What a screen without its own layout yet shows: its title.
 Rect LayoutPlaceholder(Context& gtx, const Theme& th, std::string_view title);
