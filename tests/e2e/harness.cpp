@@ -1,0 +1,239 @@
+#include "tests/e2e/harness.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace zelmora::tests::e2e {
+
+std::string ClientBinary() { return ZELMORA_UI_BINARY; }
+std::string ScreenshotDir() { return ZELMORA_SCREENSHOT_DIR; }
+
+int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = 0;
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  const int port = ntohs(a.sin_port);
+  close(fd);
+  return port;
+}
+
+namespace {
+
+std::vector<char*> cargs(std::vector<std::string>& v) {
+  std::vector<char*> out;
+  for (auto& s : v) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+int decode(int st) {
+  if (WIFEXITED(st)) return WEXITSTATUS(st);
+  if (WIFSIGNALED(st)) return 128 + WTERMSIG(st);
+  return -1;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream f(path);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+RunResult RunCommand(const std::vector<std::string>& argvIn, std::chrono::milliseconds limit,
+              const std::map<std::string, std::string>& env) {
+  RunResult r;
+  char outTmpl[] = "/tmp/zelmora-run-out-XXXXXX";
+  char errTmpl[] = "/tmp/zelmora-run-err-XXXXXX";
+  const int outFd = mkstemp(outTmpl);
+  const int errFd = mkstemp(errTmpl);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, outFd, 1);
+  posix_spawn_file_actions_adddup2(&fa, errFd, 2);
+  std::vector<std::string> envs;
+  for (char** e = environ; *e; ++e) {
+    const std::string kv = *e;
+    const std::string k = kv.substr(0, kv.find('='));
+    if (!env.count(k)) envs.push_back(kv);
+  }
+  for (const auto& [k, v] : env)
+    if (v != "\x01unset") envs.push_back(k + "=" + v);
+  std::vector<std::string> argv = argvIn;
+  auto a = cargs(argv);
+  auto e = cargs(envs);
+  pid_t pid;
+  if (posix_spawn(&pid, a[0], &fa, nullptr, a.data(), e.data()) != 0) {
+    r.Err = "spawn failed";
+    return r;
+  }
+  posix_spawn_file_actions_destroy(&fa);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int st = 0;
+  while (waitpid(pid, &st, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &st, 0);
+      r.Status = -1;
+      goto done;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  r.Status = decode(st);
+done:
+  close(outFd);
+  close(errFd);
+  r.Out = slurp(outTmpl);
+  r.Err = slurp(errTmpl);
+  unlink(outTmpl);
+  unlink(errTmpl);
+  return r;
+}
+
+UIProcess::UIProcess(std::vector<std::string> args, bool withDebug) {
+  std::vector<std::string> argv = {ClientBinary()};
+  if (withDebug) {
+    port = FreePort();
+    argv.push_back("-debug");
+    argv.push_back(std::to_string(port));
+  }
+  argv.insert(argv.end(), args.begin(), args.end());
+  auto a = cargs(argv);
+  if (posix_spawn(&pid, a[0], nullptr, nullptr, a.data(), environ) != 0) {
+    pid = -1;
+    return;
+  }
+  if (!withDebug) return;
+  // Ready once the first frame has published its state.
+  ready = WaitFor([&] { return !State("route").empty(); }, std::chrono::seconds(15));
+}
+
+UIProcess::~UIProcess() {
+  if (pid > 0 && status < 0) {
+    kill(pid, SIGKILL);
+    int st;
+    waitpid(pid, &st, 0);
+  }
+}
+
+HttpAnswer UIProcess::Get(const std::string& path) {
+  httplib::Client c("127.0.0.1", port);
+  c.set_connection_timeout(2, 0);
+  c.set_read_timeout(8, 0);
+  HttpAnswer out;
+  if (auto res = c.Get(path.c_str())) {
+    out.Status = res->status;
+    out.ContentType = res->get_header_value("Content-Type");
+    out.Body = res->body;
+  }
+  return out;
+}
+
+HttpAnswer UIProcess::Post(const std::string& path) {
+  httplib::Client c("127.0.0.1", port);
+  c.set_connection_timeout(2, 0);
+  c.set_read_timeout(8, 0);
+  HttpAnswer out;
+  if (auto res = c.Post(path.c_str())) {
+    out.Status = res->status;
+    out.ContentType = res->get_header_value("Content-Type");
+    out.Body = res->body;
+  }
+  return out;
+}
+
+std::string UIProcess::State(const std::string& field) {
+  const HttpAnswer a = Get("/state");
+  const auto j = nlohmann::json::parse(a.Body, nullptr, false);
+  if (j.is_discarded() || !j.contains(field)) return "";
+  return j[field].is_string() ? j[field].get<std::string>() : j[field].dump();
+}
+
+std::string UIProcess::Screen(const std::string& key) {
+  const HttpAnswer a = Get("/state");
+  const auto j = nlohmann::json::parse(a.Body, nullptr, false);
+  if (j.is_discarded() || !j.contains("screen") || !j["screen"].contains(key)) return "";
+  const auto& v = j["screen"][key];
+  return v.is_string() ? v.get<std::string>() : v.dump();
+}
+
+bool UIProcess::WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (pred()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return pred();
+}
+
+std::string UIProcess::Screenshot(const std::string& name) {
+  mkdir(ScreenshotDir().c_str(), 0755);
+  const std::string path = ScreenshotDir() + "/" + name + ".png";
+  // Let a frame or two settle first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  RunCommand({"/usr/bin/import", "-window", "root", path}, std::chrono::seconds(20));
+  return path;
+}
+
+int UIProcess::Wait(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int st = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const pid_t w = waitpid(pid, &st, WNOHANG);
+    if (w == pid) {
+      status = decode(st);
+      return status;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+int UIProcess::Close() {
+  if (pid <= 0) return -1;
+  // The window system's close request reaches the client as a quit event.
+  kill(pid, SIGTERM);
+  return Wait(std::chrono::seconds(10));
+}
+
+void XKey(const std::string& keys) {
+  RunCommand({"/usr/bin/xdotool", "search", "--name", "^Zelmora$", "windowfocus", "--sync", "key",
+       "--clearmodifiers", keys},
+      std::chrono::seconds(10));
+}
+
+void XType(const std::string& text) {
+  RunCommand({"/usr/bin/xdotool", "search", "--name", "^Zelmora$", "windowfocus", "--sync", "type",
+       "--delay", "20", text},
+      std::chrono::seconds(20));
+}
+
+void XClick(int x, int y) {
+  RunCommand({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click",
+       "1"},
+      std::chrono::seconds(10));
+}
+
+}  // namespace zelmora::tests::e2e

@@ -1,0 +1,74 @@
+#pragma once
+// Runs the real client under the X display the tests were given and talks to
+// its debug server; takes screenshots into the build's screenshots folder.
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zelmora::tests::e2e {
+
+struct HttpAnswer {
+  int Status = 0;  // 0 when the request failed
+  std::string ContentType;
+  std::string Body;
+};
+
+// A free TCP port on 127.0.0.1.
+int FreePort();
+
+class UIProcess {
+ public:
+  // Starts the client with these arguments plus -debug on a free port, and
+  // waits until its debug server answers.
+  explicit UIProcess(std::vector<std::string> args, bool withDebug = true);
+  ~UIProcess();
+
+  bool Ready() const { return ready; }
+  int DebugPort() const { return port; }
+  pid_t Pid() const { return pid; }
+
+  HttpAnswer Get(const std::string& path);
+  HttpAnswer Post(const std::string& path);
+  // The /state field as text (numbers and flags as JSON text), "" when absent.
+  std::string State(const std::string& field);
+  std::string Screen(const std::string& key);
+  // Polls until pred holds or the time passes.
+  bool WaitFor(const std::function<bool()>& pred,
+               std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+  // Saves a screenshot of the whole display as <name>.png; returns its path.
+  std::string Screenshot(const std::string& name);
+
+  // Ends the client as closing the window does; its exit status.
+  int Close();
+  // Waits for the process to end by itself; -1 on time-out.
+  int Wait(std::chrono::milliseconds limit);
+
+ private:
+  pid_t pid = -1;
+  int port = 0;
+  bool ready = false;
+  int status = -1;
+};
+
+// Runs a command to its end; its exit status, with stdout and stderr kept.
+struct RunResult {
+  int Status = -1;
+  std::string Out, Err;
+};
+RunResult RunCommand(const std::vector<std::string>& argv, std::chrono::milliseconds limit,
+              const std::map<std::string, std::string>& env = {});
+
+// Types and clicks through xdotool on the client's window.
+void XKey(const std::string& keys);
+void XType(const std::string& text);
+void XClick(int x, int y);
+
+std::string ClientBinary();
+std::string ScreenshotDir();
+
+}  // namespace zelmora::tests::e2e
