@@ -11,9 +11,9 @@ using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 TEST_F(ClientTest, EveryCallReachesItsPathWithTokenAndDeadline) {
-  client->SetToken("tok-1");
   for (const auto& c : AllCalls()) {
     SCOPED_TRACE(c.Method);
+    client->SetToken("tok-1");  // a successful sign-in in the table replaces it
     srv->ClearCalls();
     c.Run(*client, *vault);
     auto calls = srv->Calls();
@@ -26,8 +26,9 @@ TEST_F(ClientTest, EveryCallReachesItsPathWithTokenAndDeadline) {
     } else {
       EXPECT_EQ(calls[0].Authorization, "Bearer tok-1");
       ASSERT_TRUE(calls[0].HasDeadline);
-      EXPECT_LE(calls[0].DeadlineIn(), seconds(10));
-      EXPECT_GT(calls[0].DeadlineIn(), seconds(5));
+      // The framework rounds the timeout it sends up a little.
+      EXPECT_LE(calls[0].DeadlineIn(), milliseconds(10500));
+      EXPECT_GT(calls[0].DeadlineIn(), seconds(9));
     }
   }
 }

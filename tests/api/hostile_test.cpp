@@ -105,6 +105,7 @@ class HostileTest : public ClientTest {
 TEST_F(HostileTest, ExtremeValuesInEveryReplyAreConverted) {
   for (const auto& c : AllCalls()) {
     SCOPED_TRACE(c.Method);
+    client->SetToken("");  // a hostile sign-in reply leaves a token no call can carry
     script(*srv, c.Method, hostileReply(c.Method, "valid \xe2\x9c\x93 text"));
     const std::string err = c.Run(*client, *vault);
     // Replies that carry their own failure still fail, by their own rule.
@@ -119,11 +120,16 @@ TEST_F(HostileTest, ExtremeValuesInEveryReplyAreConverted) {
 TEST_F(HostileTest, TextsThatAreNotUTF8FailTheCallCleanly) {
   for (const auto& c : AllCalls()) {
     SCOPED_TRACE(c.Method);
+    client->SetToken("");
+    const auto start = std::chrono::steady_clock::now();
     script(*srv, c.Method, hostileReply(c.Method, "bad \xff\xfe\xc0 text"));
     const std::string err = c.Run(*client, *vault);
+    std::cerr << c.Method << " " << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()-start).count() << " " << err << "\n";
     EXPECT_EQ(err, ui::util::ValidUTF8(err));
     // Replies without any text field arrive intact; every other one is refused.
-    if (!err.empty()) EXPECT_EQ(err.rfind("rpc error: code = ", 0), 0u) << err;
+    if (!err.empty()) {
+      EXPECT_EQ(err.rfind("rpc error: code = ", 0), 0u) << err;
+    }
   }
 }
 

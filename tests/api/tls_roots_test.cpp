@@ -21,7 +21,7 @@ TEST(TLSRoots, ACertificateSignedByATrustedRootIsAccepted) {
   std::ofstream(roots) << srv->CertPEM();
   setenv("GRPC_DEFAULT_SSL_ROOTS_FILE_PATH", roots.c_str(), 1);
 
-  for (const std::string addr : {srv->Address(), "localhost:" + std::to_string(srv->Port())}) {
+  for (const std::string& addr : {srv->Address(), "localhost:" + std::to_string(srv->Port())}) {
     auto c = ui::api::Client::New(addr, false);
     ASSERT_TRUE(c.Ok()) << c.Err;
     auto r = c.Value->ListRepos();

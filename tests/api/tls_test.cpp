@@ -17,7 +17,7 @@ std::string lower(std::string s) {
 TEST(TLS, InsecureAcceptsASelfSignedCertificateAndVerificationRefusesIt) {
   auto srv = ts::Server::Start();
   ASSERT_TRUE(srv);
-  for (const std::string addr : {srv->Address(), "localhost:" + std::to_string(srv->Port())}) {
+  for (const std::string& addr : {srv->Address(), "localhost:" + std::to_string(srv->Port())}) {
     SCOPED_TRACE(addr);
     auto insecure = api::Client::New(addr, true);
     ASSERT_TRUE(insecure.Ok()) << insecure.Err;

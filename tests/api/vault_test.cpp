@@ -17,10 +17,13 @@ TEST_F(ClientTest, VaultCallsFollowTheMainClientsToken) {
     vault->Health();
     auto call = Last(health);
     EXPECT_EQ(call.HasAuthorization, s.wantAuth) << s.token;
-    if (s.wantAuth) EXPECT_EQ(call.Authorization, std::string("Bearer ") + s.token);
+    if (s.wantAuth) {
+      EXPECT_EQ(call.Authorization, std::string("Bearer ") + s.token);
+    }
     EXPECT_FALSE(call.HasMetadata("x-vault-token"));
     ASSERT_TRUE(call.HasDeadline);
-    EXPECT_LE(call.DeadlineIn(), std::chrono::seconds(10));
+    EXPECT_LE(call.DeadlineIn(), std::chrono::milliseconds(10500));
+    EXPECT_GT(call.DeadlineIn(), std::chrono::seconds(9));
   }
 }
 
@@ -69,7 +72,9 @@ TEST_F(ClientTest, ConcurrentCallsWhileTheTokenChanges) {
   auto calls = srv->Calls();
   EXPECT_EQ(calls.size(), 360u);
   for (const auto& c : calls)
-    if (c.HasAuthorization) EXPECT_EQ(c.Authorization, "Bearer odd");
+    if (c.HasAuthorization) {
+      EXPECT_EQ(c.Authorization, "Bearer odd");
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ extern char** environ;
 namespace zelmora::tests::e2e {
 
 std::string ClientBinary() { return ZELMORA_UI_BINARY; }
+std::string TestServerBinary() { return ZELMORA_TESTSERVER_BINARY; }
 std::string ScreenshotDir() { return ZELMORA_SCREENSHOT_DIR; }
 
 int FreePort() {
@@ -216,6 +217,74 @@ int UIProcess::Close() {
   // The window system's close request reaches the client as a quit event.
   kill(pid, SIGTERM);
   return Wait(std::chrono::seconds(10));
+}
+
+TestServerProcess::TestServerProcess(std::vector<std::string> extraArgs) {
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  std::vector<std::string> argv = {TestServerBinary(), "-port", "0", "-control", "0"};
+  argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+  auto a = cargs(argv);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+  posix_spawn_file_actions_addclose(&fa, fds[0]);
+  if (posix_spawn(&pid, a[0], &fa, nullptr, a.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&fa);
+  close(fds[1]);
+  FILE* out = fdopen(fds[0], "r");
+  char line[256];
+  while (pid > 0 && out && (address.empty() || controlPort == 0) && fgets(line, sizeof line, out)) {
+    std::string l(line);
+    while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+    if (l.rfind("listening on ", 0) == 0) address = l.substr(13);
+    if (l.rfind("control on ", 0) == 0) controlPort = std::atoi(l.substr(l.rfind(':') + 1).c_str());
+  }
+  // Keep reading so the server never blocks on a full pipe.
+  if (out) std::thread([out] {
+      char buf[256];
+      while (fgets(buf, sizeof buf, out)) {
+      }
+      fclose(out);
+    }).detach();
+}
+
+TestServerProcess::~TestServerProcess() {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  int st;
+  waitpid(pid, &st, 0);
+}
+
+std::string TestServerProcess::CallsJSON(const std::string& method) {
+  httplib::Client c("127.0.0.1", controlPort);
+  const std::string path = method.empty() ? "/calls" : "/calls?method=" + method;
+  auto res = c.Get(path.c_str());
+  return res ? res->body : "";
+}
+
+std::vector<std::string> TestServerProcess::Methods() {
+  std::vector<std::string> out;
+  const auto j = nlohmann::json::parse(CallsJSON(), nullptr, false);
+  if (!j.is_array()) return out;
+  for (const auto& c : j)
+    if (c.contains("method")) out.push_back(c["method"].get<std::string>());
+  return out;
+}
+
+void TestServerProcess::ClearCalls() {
+  httplib::Client c("127.0.0.1", controlPort);
+  c.Post("/calls/clear");
+}
+
+int TestServerProcess::Script(const std::string& json) {
+  httplib::Client c("127.0.0.1", controlPort);
+  auto res = c.Post("/script", json, "application/json");
+  return res ? res->status : 0;
+}
+
+std::vector<std::string> ClientArgs(const TestServerProcess& srv) {
+  return {"-server", srv.Address(), "-insecure"};
 }
 
 void XKey(const std::string& keys) {

@@ -55,6 +55,33 @@ class UIProcess {
   int status = -1;
 };
 
+// The test server as its own process, seeded with its sample data (sign in
+// as admin/admin), with its HTTP control for the recorded calls and scripts.
+class TestServerProcess {
+ public:
+  explicit TestServerProcess(std::vector<std::string> extraArgs = {});
+  ~TestServerProcess();
+  bool Ready() const { return !address.empty() && controlPort > 0; }
+  // "127.0.0.1:PORT", for the client's -server.
+  const std::string& Address() const { return address; }
+  // The recorded calls as the control's JSON text; of one method when given.
+  std::string CallsJSON(const std::string& method = "");
+  // The recorded calls' method paths, in order.
+  std::vector<std::string> Methods();
+  void ClearCalls();
+  // Scripts a call (the control's /script body); its HTTP status.
+  int Script(const std::string& json);
+
+ private:
+  pid_t pid = -1;
+  std::string address;
+  int controlPort = 0;
+};
+
+// The client started against a test server with -insecure, signed in as
+// admin through the automation command.
+std::vector<std::string> ClientArgs(const TestServerProcess& srv);
+
 // Runs a command to its end; its exit status, with stdout and stderr kept.
 struct RunResult {
   int Status = -1;
@@ -69,6 +96,7 @@ void XType(const std::string& text);
 void XClick(int x, int y);
 
 std::string ClientBinary();
+std::string TestServerBinary();
 std::string ScreenshotDir();
 
 }  // namespace zelmora::tests::e2e
