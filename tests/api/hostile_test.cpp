@@ -14,7 +14,10 @@ namespace {
 namespace gp = google::protobuf;
 
 // Fills every field of m, nested messages to a small depth, with extreme values.
-void fillHostile(gp::Message* m, const std::string& text, int depth) {
+// With raw set, every text also arrives a second time as bytes the encoder
+// never checked (an unknown field of the same number), as a foreign server
+// could send them.
+void fillHostile(gp::Message* m, const std::string& text, int depth, bool raw) {
   const gp::Descriptor* d = m->GetDescriptor();
   const gp::Reflection* r = m->GetReflection();
   for (int i = 0; i < d->field_count(); ++i) {
@@ -24,7 +27,12 @@ void fillHostile(gp::Message* m, const std::string& text, int depth) {
       const bool rep = f->is_repeated();
       switch (f->cpp_type()) {
         case gp::FieldDescriptor::CPPTYPE_STRING:
-          rep ? r->AddString(m, f, text + std::to_string(k)) : r->SetString(m, f, text);
+          if (raw) {
+            rep ? r->AddString(m, f, "ok") : r->SetString(m, f, "ok");
+            r->MutableUnknownFields(m)->AddLengthDelimited(f->number(), text);
+          } else {
+            rep ? r->AddString(m, f, text + std::to_string(k)) : r->SetString(m, f, text);
+          }
           break;
         case gp::FieldDescriptor::CPPTYPE_INT32:
           rep ? r->AddInt32(m, f, INT32_MIN) : r->SetInt32(m, f, INT32_MIN);
@@ -57,7 +65,7 @@ void fillHostile(gp::Message* m, const std::string& text, int depth) {
                                            k ? INT64_MAX : INT64_MIN);
             sub->GetReflection()->SetInt32(sub, sub->GetDescriptor()->field(1), -1);
           } else {
-            fillHostile(sub, text, depth + 1);
+            fillHostile(sub, text, depth + 1, raw);
           }
           break;
         }
@@ -73,10 +81,11 @@ const gp::Descriptor* replyType(const std::string& path) {
   return svc->FindMethodByName(path.substr(slash + 1))->output_type();
 }
 
-std::shared_ptr<gp::Message> hostileReply(const std::string& method, const std::string& text) {
+std::shared_ptr<gp::Message> hostileReply(const std::string& method, const std::string& text,
+                                          bool raw = false) {
   const auto* proto = gp::MessageFactory::generated_factory()->GetPrototype(replyType(method));
   std::shared_ptr<gp::Message> m(proto->New());
-  fillHostile(m.get(), text, 0);
+  fillHostile(m.get(), text, 0, raw);
   return m;
 }
 
@@ -121,10 +130,8 @@ TEST_F(HostileTest, TextsThatAreNotUTF8FailTheCallCleanly) {
   for (const auto& c : AllCalls()) {
     SCOPED_TRACE(c.Method);
     client->SetToken("");
-    const auto start = std::chrono::steady_clock::now();
-    script(*srv, c.Method, hostileReply(c.Method, "bad \xff\xfe\xc0 text"));
+    script(*srv, c.Method, hostileReply(c.Method, "bad \xff\xfe\xc0 text", true));
     const std::string err = c.Run(*client, *vault);
-    std::cerr << c.Method << " " << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()-start).count() << " " << err << "\n";
     EXPECT_EQ(err, ui::util::ValidUTF8(err));
     // Replies without any text field arrive intact; every other one is refused.
     if (!err.empty()) {

@@ -21,9 +21,15 @@ extern char** environ;
 
 namespace zelmora::tests::e2e {
 
-std::string ClientBinary() { return ZELMORA_UI_BINARY; }
-std::string TestServerBinary() { return ZELMORA_TESTSERVER_BINARY; }
-std::string ScreenshotDir() { return ZELMORA_SCREENSHOT_DIR; }
+std::string ClientBinary() {
+  return ZELMORA_UI_BINARY;
+}
+std::string TestServerBinary() {
+  return ZELMORA_TESTSERVER_BINARY;
+}
+std::string ScreenshotDir() {
+  return ZELMORA_SCREENSHOT_DIR;
+}
 
 int FreePort() {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -64,7 +70,7 @@ std::string slurp(const std::string& path) {
 }  // namespace
 
 RunResult RunCommand(const std::vector<std::string>& argvIn, std::chrono::milliseconds limit,
-              const std::map<std::string, std::string>& env) {
+                     const std::map<std::string, std::string>& env) {
   RunResult r;
   char outTmpl[] = "/tmp/zelmora-run-out-XXXXXX";
   char errTmpl[] = "/tmp/zelmora-run-err-XXXXXX";
@@ -241,7 +247,8 @@ TestServerProcess::TestServerProcess(std::vector<std::string> extraArgs) {
     if (l.rfind("control on ", 0) == 0) controlPort = std::atoi(l.substr(l.rfind(':') + 1).c_str());
   }
   // Keep reading so the server never blocks on a full pipe.
-  if (out) std::thread([out] {
+  if (out)
+    std::thread([out] {
       char buf[256];
       while (fgets(buf, sizeof buf, out)) {
       }
@@ -289,20 +296,20 @@ std::vector<std::string> ClientArgs(const TestServerProcess& srv) {
 
 void XKey(const std::string& keys) {
   RunCommand({"/usr/bin/xdotool", "search", "--name", "^Zelmora$", "windowfocus", "--sync", "key",
-       "--clearmodifiers", keys},
-      std::chrono::seconds(10));
+              "--clearmodifiers", keys},
+             std::chrono::seconds(10));
 }
 
 void XType(const std::string& text) {
   RunCommand({"/usr/bin/xdotool", "search", "--name", "^Zelmora$", "windowfocus", "--sync", "type",
-       "--delay", "20", text},
-      std::chrono::seconds(20));
+              "--delay", "20", text},
+             std::chrono::seconds(20));
 }
 
 void XClick(int x, int y) {
-  RunCommand({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click",
-       "1"},
-      std::chrono::seconds(10));
+  RunCommand({"/usr/bin/xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y),
+              "click", "1"},
+             std::chrono::seconds(10));
 }
 
 }  // namespace zelmora::tests::e2e

@@ -88,7 +88,7 @@ struct RunResult {
   std::string Out, Err;
 };
 RunResult RunCommand(const std::vector<std::string>& argv, std::chrono::milliseconds limit,
-              const std::map<std::string, std::string>& env = {});
+                     const std::map<std::string, std::string>& env = {});
 
 // Types and clicks through xdotool on the client's window.
 void XKey(const std::string& keys);

@@ -35,11 +35,12 @@ TEST(Client, CommandLineExitStatuses) {
 }
 
 TEST(Client, WindowFailureEndsWithStatusOne) {
-  const RunResult r = RunCommand({ClientBinary()}, 20s,
-                          {{"DISPLAY", ":987654"}, {"WAYLAND_DISPLAY", "\x01unset"},
-                           {"SDL_VIDEODRIVER", "x11"}});
+  const RunResult r = RunCommand(
+      {ClientBinary()}, 20s,
+      {{"DISPLAY", ":987654"}, {"WAYLAND_DISPLAY", "\x01unset"}, {"SDL_VIDEODRIVER", "x11"}});
   EXPECT_EQ(r.Status, 1);
-  EXPECT_TRUE(std::regex_search(r.Err, std::regex("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2} window: ")))
+  EXPECT_TRUE(
+      std::regex_search(r.Err, std::regex("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2} window: ")))
       << r.Err;
 }
 

@@ -10,7 +10,8 @@ TEST(SignIn, AutomationSignInReachesTheDashboard) {
   ASSERT_TRUE(srv.Ready());
   UIProcess ui(ClientArgs(srv));
   ASSERT_TRUE(ui.Ready());
-  EXPECT_EQ(ui.Post("/cmd/login?user=admin&pass=wrong").Body.rfind("error: rpc error: code = ", 0), 0u);
+  EXPECT_EQ(ui.Post("/cmd/login?user=admin&pass=wrong").Body.rfind("error: rpc error: code = ", 0),
+            0u);
   EXPECT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
   EXPECT_TRUE(ui.WaitFor([&] { return ui.State("route") == "dashboard"; }));
   EXPECT_EQ(ui.State("user"), "admin");

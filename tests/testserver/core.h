@@ -82,6 +82,9 @@ grpc::Status Stream(Core& core, grpc::ServerContext* ctx, const char* method, co
     end = items(core.store, out);
   }
   for (const auto& m : out) {
+    // A message the encoder refuses would end the stream without a status.
+    if (std::string bytes; !m.SerializeToString(&bytes))
+      return grpc::Status(grpc::StatusCode::INTERNAL, "message cannot be encoded");
     if (ctx->IsCancelled() || !w->Write(m)) return Cancelled();
   }
   if (b && b->Hang) {
