@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "proto/gen/zelmora.grpc.pb.h"
 #include "tests/testserver/server.h"
 #include "ui/api/client.h"
 #include "ui/api/convert.h"
@@ -16,9 +17,11 @@ namespace api = zelmora::ui::api;
 namespace ts = zelmora::testserver;
 namespace pb = zelmora::v1;
 
+// Before anything starts the framework, which reads it once.
+const bool nativeDNS = setenv("GRPC_DNS_RESOLVER", "native", 0) == 0;
+
 ts::Server& server() {
   static std::unique_ptr<ts::Server> srv = [] {
-    setenv("GRPC_DNS_RESOLVER", "native", 0);
     ts::Server::Options opts;
     opts.Record = false;  // the recording would grow without bound
     auto s = ts::Server::Start(opts);
@@ -47,6 +50,8 @@ void BM_UnaryThroughClient(benchmark::State& state) {
 }
 BENCHMARK(BM_UnaryThroughClient)->UseRealTime();
 
+// The bare stub, with (range 1) or without (range 0) what every client call
+// carries: the 10-second deadline and the authorization metadata.
 void BM_UnaryBareStub(benchmark::State& state) {
   grpc::experimental::TlsChannelCredentialsOptions opts;
   opts.set_verify_server_certs(false);
@@ -54,8 +59,13 @@ void BM_UnaryBareStub(benchmark::State& state) {
   opts.set_check_call_host(false);
   auto ch = grpc::CreateChannel(server().Address(), grpc::experimental::TlsCredentials(opts));
   auto stub = pb::GitService::NewStub(ch);
+  const bool sameContext = state.range(0) == 1;
   auto once = [&] {
     grpc::ClientContext ctx;
+    if (sameContext) {
+      ctx.set_deadline(std::chrono::system_clock::now() + std::chrono::seconds(10));
+      ctx.AddMetadata("authorization", "Bearer bench-token");
+    }
     pb::RepoRequest req;
     req.set_repo_id("r1");
     pb::Repo rep;
@@ -67,7 +77,7 @@ void BM_UnaryBareStub(benchmark::State& state) {
     if (!st.ok()) state.SkipWithError(st.error_message().c_str());
   }
 }
-BENCHMARK(BM_UnaryBareStub)->UseRealTime();
+BENCHMARK(BM_UnaryBareStub)->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_ConvertRepoList10k(benchmark::State& state) {
   pb::RepoList list;

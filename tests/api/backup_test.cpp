@@ -114,6 +114,21 @@ TEST_F(BackupTest, AStreamCutShortLeavesNoFile) {
   EXPECT_TRUE(files().empty());
 }
 
+TEST_F(BackupTest, AChunkThatCannotBeDecodedFailsTheDownload) {
+  // The second chunk's file name is not UTF-8: it cannot be decoded.
+  ts::Behavior b;
+  auto good = std::make_shared<pb::BackupChunk>();
+  good->set_data("abc");
+  auto bad = std::make_shared<pb::BackupChunk>();
+  bad->set_data("defg");
+  bad->GetReflection()->MutableUnknownFields(bad.get())->AddLengthDelimited(2, "\xff.tgz");
+  b.Stream = {good, bad};
+  srv->Script(Path("AdminService", "CreateBackup"), b);
+  auto r = client->CreateBackup(false);
+  EXPECT_EQ(r.Err, "rpc error: code = Internal desc = a message of the stream cannot be decoded");
+  EXPECT_TRUE(files().empty());
+}
+
 TEST_F(BackupTest, ARefusedBackupTouchesNoFolder) {
   scriptChunks({}, grpc::Status(grpc::StatusCode::PERMISSION_DENIED, "admins only"));
   auto r = client->CreateBackup(false);

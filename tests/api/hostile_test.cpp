@@ -140,6 +140,19 @@ TEST_F(HostileTest, TextsThatAreNotUTF8FailTheCallCleanly) {
   }
 }
 
+TEST_F(ClientTest, AReplyThatCannotBeDecodedIsAnError) {
+  pb::RepoList list;
+  auto* r = list.add_repos();
+  r->set_id("r1");
+  r->GetReflection()->MutableUnknownFields(r)->AddLengthDelimited(2, "bad \xff");
+  srv->Script(Path("GitService", "ListRepos"), ts::Behavior::With(list));
+  auto got = client->ListRepos();
+  // The framework's own status for a reply it could not decode.
+  EXPECT_EQ(got.Err,
+            "rpc error: code = Unimplemented desc = No message returned for unary request");
+  EXPECT_TRUE(got.Value.empty());
+}
+
 TEST_F(ClientTest, AStatusMessageThatIsNotUTF8IsMadeValid) {
   srv->Script(Path("GitService", "ListRepos"),
               ts::Behavior::Fail(grpc::StatusCode::INTERNAL, "bad \xff byte"));

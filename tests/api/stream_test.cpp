@@ -63,6 +63,20 @@ TEST_F(ClientTest, JobLogStreamEndings) {
   }
 }
 
+// A chunk whose text is not UTF-8 cannot be decoded; the framework's own reader
+// would take it for the end of the log.
+TEST_F(ClientTest, AChunkThatCannotBeDecodedIsAnErrorNotTheEnd) {
+  auto bad = chunk("ok");
+  bad->GetReflection()->MutableUnknownFields(bad.get())->AddLengthDelimited(3, "bad \xff");
+  ts::Behavior b;
+  b.Stream = {chunk("first\n"), bad, chunk("never\n")};
+  srv->Script(Path("CICDService", "StreamJobLogs"), b);
+  std::vector<std::string> got;
+  auto err = client->StreamJobLogs("pl", "j", [&](const std::string& t) { got.push_back(t); });
+  EXPECT_EQ(err, "rpc error: code = Internal desc = a message of the stream cannot be decoded");
+  EXPECT_EQ(got, std::vector<std::string>{"first\n"});
+}
+
 TEST_F(ClientTest, AnUnknownJobNeverCallsTheCallback) {
   int calls = 0;
   auto err = client->StreamJobLogs("pl", "nope", [&](const std::string&) { ++calls; });

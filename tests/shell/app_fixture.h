@@ -48,11 +48,19 @@ class AppTest : public ::testing::Test {
     hl.Key(k);
     frame();
   }
+  // The shell's events; the screens' own load reports are left out.
   std::vector<std::string> events() {
     std::vector<std::string> out;
-    for (const auto& e : debug::GetEvents())
+    for (const auto& e : debug::GetEvents()) {
+      if (e.Action.find("load") != std::string::npos) continue;
       out.push_back(e.Source + "|" + e.Action + "|" + e.Detail);
+    }
     return out;
+  }
+  // Marked for loading, or already loading since the frame's layout started it.
+  template <class Screen>
+  static bool marked(const Screen& s) {
+    return s.needLoad || s.loading;
   }
   void clearEvents() { debug::ResetStoreForTest(), debug::Enable(); }
 

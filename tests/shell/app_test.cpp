@@ -18,7 +18,7 @@ TEST_F(AppTest, StartsOnSignInWithEveryScreenHoldingTheClient) {
   EXPECT_EQ(app->onboarding.Client, fake);
   EXPECT_EQ(app->vault.GRPCClient, fake);
   EXPECT_TRUE(app->vault.VaultClient);
-  EXPECT_TRUE(app->docs.needLoad);
+  EXPECT_TRUE(marked(app->docs));
   EXPECT_FALSE(app->dashboard.needLoad);
   EXPECT_EQ(app->ai.MessageCount(), 1);
   EXPECT_EQ(app->sidebar.Active, 0);
@@ -54,8 +54,8 @@ TEST_F(AppTest, SignInCompletesOnTheNextFrame) {
   EXPECT_EQ(app->route, RouteDashboard);
   EXPECT_EQ(app->topbar.Username, "alice");
   ASSERT_TRUE(app->user);
-  EXPECT_TRUE(app->dashboard.needLoad);
-  EXPECT_TRUE(app->repos.needLoad);
+  EXPECT_TRUE(marked(app->dashboard));
+  EXPECT_TRUE(marked(app->repos));
   EXPECT_FALSE(app->showOnboarding);
   EXPECT_THAT(events(), ::testing::Contains("auth|login_ok|user=alice"));
 }
@@ -65,7 +65,7 @@ TEST_F(AppTest, WizardShowsOnlyWhenTheUserHasNoOrganisation) {
   EXPECT_TRUE(app->showOnboarding);
   app->onboarding.OnDone();
   EXPECT_FALSE(app->showOnboarding);
-  EXPECT_TRUE(app->dashboard.needLoad);
+  EXPECT_TRUE(marked(app->dashboard));
 }
 
 struct KeyCase {
@@ -156,7 +156,7 @@ TEST_F(AppTest, NavigationMovesTheHighlightAndReloadsOnlyServedScreens) {
   signIn();
   app->navigateTo(RoutePipelines);
   EXPECT_EQ(app->sidebar.Active, 3);
-  EXPECT_TRUE(app->pipelines.needLoad);
+  EXPECT_TRUE(marked(app->pipelines));
   app->navigateTo(RouteRepoDetail);
   EXPECT_EQ(app->sidebar.Active, 3);
   EXPECT_FALSE(app->repoDetail.needLoad);
@@ -223,7 +223,7 @@ TEST_F(AppTest, RepositoryRowOpensItsDetail) {
   EXPECT_THAT(events(), ::testing::Contains("repos|click|repo=beta id=r2"));
   app->repoDetail.OnBack();
   EXPECT_EQ(app->route, RouteRepos);
-  EXPECT_TRUE(app->repos.needLoad);
+  EXPECT_TRUE(marked(app->repos));
 }
 
 }  // namespace

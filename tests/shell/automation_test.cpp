@@ -74,7 +74,7 @@ TEST_F(AppTest, NavigateAndSignInCommands) {
   frame();
   EXPECT_EQ(app->route, RouteDashboard);
   EXPECT_EQ(app->topbar.Username, "");
-  EXPECT_TRUE(app->dashboard.needLoad);
+  EXPECT_TRUE(marked(app->dashboard));
   EXPECT_EQ(run(this, f, "navigate", {{"route", "repos"}}), "ok: navigated to repos");
   EXPECT_EQ(app->route, RouteRepos);
 

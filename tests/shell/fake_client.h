@@ -1,8 +1,10 @@
 #pragma once
 // A stand-in for the API client that records what the shell asks of it and
 // answers as the test scripts.
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ui/api/client.h"
@@ -22,8 +24,9 @@ class FakeClient : public api::Client {
   }
 
   // Scripted outcomes.
-  std::string FailWith;  // every scripted call fails with this text
-  bool HasOrgs = true;   // ListMyOrgs answers one organisation
+  std::string FailWith;                // every scripted call fails with this text
+  std::chrono::milliseconds Delay{0};  // before a creation call answers
+  bool HasOrgs = true;                 // ListMyOrgs answers one organisation
   api::User NextUser{"u-1", 1, "alice", "alice@example.com", {"admin"}};
 
   void SetToken(const std::string& t) override {
@@ -88,6 +91,7 @@ class FakeClient : public api::Client {
   }
   template <class T>
   util::Result<T> outcome(T v) {
+    std::this_thread::sleep_for(Delay);
     if (!FailWith.empty()) return {T{}, FailWith};
     return {std::move(v), {}};
   }

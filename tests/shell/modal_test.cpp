@@ -30,7 +30,7 @@ TEST_F(AppTest, EachDialogSendsItsTextsAndMarksItsListOnSuccess) {
        "CreateRepo",
        {" web ", "d", "false"},
        "create_repo name= web ",
-       [](App& a) { return a.repos.needLoad; }},
+       [](App& a) { return AppTest::marked(a.repos); }},
       {RouteDashboard,
        ModalProject,
        "create_project",
@@ -42,7 +42,7 @@ TEST_F(AppTest, EachDialogSendsItsTextsAndMarksItsListOnSuccess) {
        "CreateProject",
        {"P", "", "false", "pmbok"},
        "create_project name=P methodology=pmbok",
-       [](App& a) { return a.projects.needLoad && !a.dashboard.needLoad; }},
+       [](App& a) { return AppTest::marked(a.projects) && !AppTest::marked(a.dashboard); }},
       {RouteKanban,
        ModalTask,
        "create_task",
@@ -53,7 +53,7 @@ TEST_F(AppTest, EachDialogSendsItsTextsAndMarksItsListOnSuccess) {
        "CreateTask",
        {"p-first", "T", "D"},
        "create_task title=T",
-       [](App& a) { return a.kanban.needLoad; }},
+       [](App& a) { return AppTest::marked(a.kanban); }},
       {RoutePipelines,
        ModalPipeline,
        "trigger_pipeline",
@@ -61,7 +61,7 @@ TEST_F(AppTest, EachDialogSendsItsTextsAndMarksItsListOnSuccess) {
        "TriggerPipeline",
        {"r9", "main", "", "manual"},
        "trigger_pipeline repo=r9 branch=main",
-       [](App& a) { return a.pipelines.needLoad; }},
+       [](App& a) { return AppTest::marked(a.pipelines); }},
   };
   for (const DialogCase& c : cases) {
     SCOPED_TRACE(c.call);
@@ -73,6 +73,7 @@ TEST_F(AppTest, EachDialogSendsItsTextsAndMarksItsListOnSuccess) {
     EXPECT_THAT(events(), ::testing::Contains(std::string("modal|open|") + c.openDetail));
     c.fill(app->modal);
     frame();  // the layout takes the methodology clicks
+    toolkit::WaitAndApply();
     app->dashboard.needLoad = app->repos.needLoad = app->projects.needLoad = false;
     app->kanban.needLoad = app->pipelines.needLoad = false;
     app->modal.submitBtn.Click();
@@ -95,6 +96,7 @@ TEST_F(AppTest, FailedSubmissionKeepsTheDialogWithTheError) {
   app->modal.Open(ModalRepo);
   app->modal.repoName.Text = "x";
   fake->FailWith = "rpc error: code = AlreadyExists desc = exists";
+  fake->Delay = std::chrono::milliseconds(300);
   app->modal.submitBtn.Click();
   frame();
   // A second click while "..." shows starts nothing.

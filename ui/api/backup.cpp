@@ -74,47 +74,37 @@ util::Result<BackupFile> Client::CreateBackup(bool includeImages) {
   if (auto err = PrepareContext(ctx, signedCall()); !err.empty()) return R::Failure(err);
   pb::BackupRequest req;
   req.set_include_images(includeImages);
-  auto reader = conn->admin->CreateBackup(&ctx, req);
-
-  // Wait for the server's first answer so that a refused backup touches no file.
-  pb::BackupChunk chunk;
-  bool more = reader->Read(&chunk);
-  const bool ended = !more;
-  if (ended) {
-    if (auto err = StatusError(reader->Finish()); !err.empty()) return R::Failure(err);
-  }
 
   const std::string home = homeFolder();
   const std::string folder = home.empty() ? "zelmora-backups" : home + "/zelmora-backups";
-  makeFolders(folder);
   const std::string path = folder + "/zelmora-backup-" + stamp + ".tar.gz";
   PartFile part;
-  std::string tmpl = folder + "/.zelmora-backup-" + stamp + ".XXXXXX";
-  part.fd = ::mkstemp(tmpl.data());
-  if (part.fd < 0) {
-    const std::string why = std::strerror(errno);
-    if (more) {
-      ctx.TryCancel();
-      reader->Finish();
-    }
-    return R::Failure(util::Format("create file: open %s: %s", path, why));
-  }
-  part.path = tmpl;
-  ::fchmod(part.fd, 0600);
+  // Made at the server's first message, so that a refused backup touches no file.
+  auto open = [&]() -> util::Error {
+    makeFolders(folder);
+    std::string tmpl = folder + "/.zelmora-backup-" + stamp + ".XXXXXX";
+    part.fd = ::mkstemp(tmpl.data());
+    if (part.fd < 0) return util::Format("create file: open %s: %s", path, std::strerror(errno));
+    part.path = tmpl;
+    ::fchmod(part.fd, 0600);
+    return {};
+  };
 
   int64_t size = 0;
-  while (more) {
-    if (!writeAll(part.fd, chunk.data())) {
-      const std::string why = std::strerror(errno);
-      ctx.TryCancel();
-      reader->Finish();
-      return R::Failure(util::Format("write chunk: write %s: %s", path, why));
-    }
-    size = chunk.total() > 0 ? chunk.total() : size + static_cast<int64_t>(chunk.data().size());
-    more = reader->Read(&chunk);
-  }
-  if (!ended) {
-    if (auto err = StatusError(reader->Finish()); !err.empty()) return R::Failure(err);
+  auto err = ReadStream<pb::BackupChunk>(
+      *conn, "/zelmora.v1.AdminService/CreateBackup", ctx, req,
+      [&](const pb::BackupChunk& chunk) -> util::Error {
+        if (part.fd < 0) {
+          if (auto e = open(); !e.empty()) return e;
+        }
+        if (!writeAll(part.fd, chunk.data()))
+          return util::Format("write chunk: write %s: %s", path, std::strerror(errno));
+        size = chunk.total() > 0 ? chunk.total() : size + static_cast<int64_t>(chunk.data().size());
+        return {};
+      });
+  if (!err.empty()) return R::Failure(err);
+  if (part.fd < 0) {  // a normal end without data: an empty archive
+    if (auto e = open(); !e.empty()) return R::Failure(e);
   }
 
   const int fd = part.fd;

@@ -44,6 +44,8 @@ struct Conn {
 };
 
 inline constexpr const char* ClosedError = "api: client is closed";
+inline constexpr const char* StreamDecodeError =
+    "rpc error: code = Internal desc = a message of the stream cannot be decoded";
 inline constexpr auto CallTimeout = std::chrono::seconds(10);
 
 // What a call carries besides its request.
@@ -78,6 +80,32 @@ util::Error Unary(const std::shared_ptr<Conn>& conn, std::unique_ptr<Stub> Conn:
   grpc::ClientContext ctx;
   if (auto err = PrepareContext(ctx, auth); !err.empty()) return err;
   return StatusError(((*(conn.get()->*stub)).*method)(&ctx, req, rep));
+}
+
+// Reads a server stream message by message, calling onMsg (returning an error
+// to stop, which cancels the stream). The generated reader takes a message it
+// cannot decode for the end of the stream; this one ends with an error, so a
+// damaged stream never passes for a finished one.
+template <class Msg, class Req, class OnMsg>
+util::Error ReadStream(Conn& conn, const char* path, grpc::ClientContext& ctx, const Req& req,
+                       OnMsg&& onMsg) {
+  const grpc::internal::RpcMethod method(path, grpc::internal::RpcMethod::SERVER_STREAMING);
+  std::unique_ptr<grpc::ClientReader<grpc::ByteBuffer>> reader(
+      grpc::internal::ClientReaderFactory<grpc::ByteBuffer>::Create(conn.channel.get(), method,
+                                                                    &ctx, req));
+  grpc::ByteBuffer buf;
+  while (reader->Read(&buf)) {
+    Msg m;
+    util::Error err = grpc::SerializationTraits<Msg>::Deserialize(&buf, &m).ok()
+                          ? onMsg(m)
+                          : util::Error(StreamDecodeError);
+    if (!err.empty()) {
+      ctx.TryCancel();
+      reader->Finish();
+      return err;
+    }
+  }
+  return StatusError(reader->Finish());
 }
 
 // The result of a call: its error, or the reply converted by build.

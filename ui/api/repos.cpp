@@ -161,14 +161,14 @@ util::Error Client::StreamJobLogs(const std::string& pipelineID, const std::stri
   pb::JobRequest req;
   req.set_pipeline_id(pipelineID);
   req.set_job_id(jobID);
-  auto reader = conn->cicd->StreamJobLogs(&ctx, req);
-  pb::LogChunk chunk;
-  while (reader->Read(&chunk)) {
-    if (!chunk.content().empty() && onChunk) onChunk(chunk.content());
-  }
   // A cut-off stream (the deadline, the server, the network) must not look like
   // a finished log: only the normal end reports no error.
-  return StatusError(reader->Finish());
+  return ReadStream<pb::LogChunk>(*conn, "/zelmora.v1.CICDService/StreamJobLogs", ctx, req,
+                                  [&](const pb::LogChunk& chunk) {
+                                    if (!chunk.content().empty() && onChunk)
+                                      onChunk(chunk.content());
+                                    return util::Error();
+                                  });
 }
 
 }  // namespace zelmora::ui::api

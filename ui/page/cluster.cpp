@@ -1,9 +1,305 @@
 #include "ui/page/cluster.h"
 
+#include <algorithm>
+
+#include "ui/page/cluster_format.h"
+#include "ui/toolkit/align.h"
+#include "ui/toolkit/inline_offset_list.h"
+#include "ui/toolkit/post.h"
+
 namespace zelmora::ui::page {
 
-Rect Cluster::Layout(Context& gtx, const Theme& th) {
-  return LayoutPlaceholder(gtx, th, "Cluster");
+using namespace toolkit;
+using namespace theme;
+namespace fmt = cluster_format;
+
+namespace {
+
+// The pills and the "Details" button use a fixed size, not the theme's.
+constexpr float smallFixed = 11;
+
+TextStyle pillText() {
+  return TextStyle{smallFixed, Normal, White};
+}
+
+float pillHeight() {
+  return PixelSize(pillText()) + Dp(4);
+}
+
+float buttonHeight() {
+  return PixelSize(pillText()) + Dp(8);
+}
+
+ButtonStyle detailsStyle(const Theme& th) {
+  ButtonStyle s = th.Button();
+  s.Text = TextStyle{smallFixed, Normal, th.ContrastFg};
+  s.Background = ColorBorder;
+  s.Radius = 4;
+  s.Inset = Insets::VH(4, 8);
+  return s;
+}
+
+float buttonWidth(const ButtonStyle& s, std::string_view text) {
+  return MeasureText(text, s.Text).x + Dp(s.Inset.Left) + Dp(s.Inset.Right);
+}
+
+Color dim(const Theme& th) {
+  return WithAlpha(th.Fg, 160);
+}
+
+}  // namespace
+
+// ---- layout ---------------------------------------------------------------------
+
+Rect Cluster::Layout(Context&, const Theme& th) {
+  if (needLoad && !loading && Client) {
+    loading = true;
+    needLoad = false;
+    startLoad();
+  }
+  for (int t = 0; t < 2; ++t)
+    while (tabBtns[static_cast<size_t>(t)].Clicked()) tab = t;
+  // Only the cards laid out last frame can have been clicked, so 100,000
+  // buttons cost what the few in view do.
+  const size_t last = std::min(shownEnd, healthBtns.size());
+  for (size_t i = shownBegin; i < last; ++i) {
+    if (!healthBtns[i].HasClick()) continue;
+    while (healthBtns[i].Clicked()) {
+    }
+    if (graph && i < graph->Nodes.size()) {
+      selectedNode = graph->Nodes[i].ID;
+      loadMatrix(selectedNode);
+    }
+  }
+  shownBegin = shownEnd = 0;
+  const Rect region = Region();
+  const ImVec2 at = Cursor();
+  Scroll("##cluster", ImVec2(0, 0), [&] {
+    Inset({8, 16, 16, 16}, [&] {
+      layoutHeader(th);
+      layoutTabs(th);
+      if (tab == TabHealth)
+        layoutHealth(th);
+      else
+        layoutNodes(th);
+    });
+  });
+  return Rect{at, region.Max};
+}
+
+void Cluster::layoutHeader(const Theme& th) {
+  if (!err.empty()) {
+    TextStyle s = th.Text(th.Body(), ColorDanger);
+    s.Wrap = true;
+    Label("Cluster: " + err, s);
+    return;
+  }
+  if (graph) {
+    const TextStyle title = th.Text(th.Title(), th.Fg, Medium);
+    CenterRow row(std::max(PixelSize(title), pillHeight()));
+    row.Item(PixelSize(title), [&] { Label(fmt::Title(*graph), title); });
+    row.Gap(16);
+    row.Item(pillHeight(),
+             [&] { badge(th, fmt::HealthPill(*graph), fmt::HealthColor(graph->ClusterHealth)); });
+    row.Gap(8);
+    row.Item(pillHeight(), [&] { badge(th, fmt::SlotsPill(*graph), ColorAccent); });
+    row.End();
+    Gap(12);
+    return;
+  }
+  Label(loading ? "Loading cluster..." : "Cluster not available", th.Text(th.Body(), th.Fg));
+}
+
+void Cluster::layoutTabs(const Theme& th) {
+  static constexpr const char* names[] = {"Nodes", "Health Matrix"};
+  ButtonStyle s = th.Button();
+  s.Radius = 4;
+  s.Inset = Insets::VH(6, 12);
+  CenterRow row(PixelSize(s.Text) + Dp(12));
+  for (int t = 0; t < 2; ++t) {
+    const bool current = t == tab;
+    s.Background = current ? ColorAccent : ColorSurface;
+    s.Text = th.Text(th.Body(), current ? th.ContrastFg : dim(th));
+    row.Item(PixelSize(s.Text) + Dp(12),
+             [&] { Button(tabBtns[static_cast<size_t>(t)], names[t], s); });
+    row.Gap(4);
+  }
+  row.End();
+  Gap(8);
+}
+
+void Cluster::layoutNodes(const Theme& th) {
+  if (!graph) return;
+  const auto& nodes = graph->Nodes;
+  const auto& at = tops.Get(static_cast<int>(nodes.size()), cardsVersion, [&](int i) {
+    return cardHeight(th, nodes[static_cast<size_t>(i)], static_cast<size_t>(i)) + Dp(8);
+  });
+  bool first = true;
+  InlineOffsetList(at, [&](int i) {
+    const auto k = static_cast<size_t>(i);
+    if (first) shownBegin = k, first = false;
+    shownEnd = k + 1;
+    layoutNodeCard(th, nodes[k], k);
+  });
+}
+
+float Cluster::cardHeight(const Theme& th, const api::ClusterNode& n, size_t i) const {
+  const float small = PixelSize(th.Text(th.Caption()));
+  float first = std::max({Dp(10), PixelSize(th.Text(th.TextSize)), pillHeight()});
+  if (i < healthBtns.size()) first = std::max(first, buttonHeight());
+  float h = Dp(12) + first + Dp(6) + small + Dp(12);
+  if (!n.Labels.empty() || !n.Capabilities.empty()) h += Dp(4) + small;
+  return h;
+}
+
+// The card's rows stand where its precomputed height expects them, so the
+// card's background can be drawn before its content.
+void Cluster::layoutNodeCard(const Theme& th, const api::ClusterNode& n, size_t i) {
+  const ImVec2 at = Cursor();
+  const float w = AvailWidth();
+  const float h = cardHeight(th, n, i);
+  FillRoundRect(Rect{at, ImVec2(at.x + w, at.y + h)}, 8, ColorSurface);
+  const float pad = Dp(12);
+  PushRegion(Rect{ImVec2(at.x + pad, at.y + pad), ImVec2(at.x + w - pad, at.y + h - pad)});
+  const TextStyle name = th.Text(th.TextSize, th.Fg, 700);
+  const TextStyle small = th.Text(th.Caption(), dim(th));
+  const bool details = i < healthBtns.size();
+  float first = std::max({Dp(10), PixelSize(name), pillHeight()});
+  if (details) first = std::max(first, buttonHeight());
+
+  float y = at.y + pad;
+  SetCursor(ImVec2(at.x + pad, y));
+  {
+    CenterRow row(first);
+    row.Item(Dp(10), [&] {
+      const ImVec2 c = Cursor();
+      FillCircle(ImVec2(c.x + Dp(5), c.y + Dp(5)), Dp(5), fmt::StatusColor(n.Status));
+      Space(ImVec2(Dp(10), Dp(10)));
+    });
+    row.Gap(8);
+    row.Item(PixelSize(name), [&] { Label(n.Name, name); });
+    row.Gap(8);
+    row.Item(pillHeight(), [&] { badge(th, n.Role, ColorBorder); });
+    row.Gap(8);
+    row.Item(pillHeight(),
+             [&] { badge(th, fmt::Percent(n.HealthScore), fmt::HealthColor(n.HealthScore)); });
+    if (details) {
+      const ButtonStyle s = detailsStyle(th);
+      row.Fill(0, buttonWidth(s, "Details"), [] {});
+      row.Item(buttonHeight(), [&] { Button(healthBtns[i], "Details", s); });
+    }
+    row.End();
+  }
+
+  y += first + Dp(6);
+  SetCursor(ImVec2(at.x + pad, y));
+  {
+    CenterRow row(PixelSize(small));
+    row.Item(PixelSize(small), [&] { Label(n.Address, small); });
+    row.Gap(16);
+    row.Item(PixelSize(small), [&] { Label(fmt::SlotsLabel(n), small); });
+    const std::string tasks = fmt::TasksLabel(n);
+    if (!tasks.empty()) {
+      row.Gap(16);
+      row.Item(PixelSize(small), [&] { Label(tasks, small); });
+    }
+    row.End();
+  }
+
+  if (!n.Labels.empty() || !n.Capabilities.empty()) {
+    y += PixelSize(small) + Dp(4);
+    SetCursor(ImVec2(at.x + pad, y));
+    CenterRow row(PixelSize(small));
+    if (!n.Labels.empty()) row.Item(PixelSize(small), [&] { Label(fmt::LabelsLabel(n), small); });
+    row.Gap(16);
+    if (!n.Capabilities.empty())
+      row.Item(PixelSize(small), [&] { Label(fmt::CapsLabel(n), small); });
+    row.End();
+  }
+  PopRegion();
+  SetCursor(at);
+  Space(ImVec2(w, h));
+}
+
+void Cluster::layoutHealth(const Theme& th) {
+  if (!matrix) {
+    Label("Select a node to view health matrix", th.Text(th.Body(), th.Fg));
+    return;
+  }
+  const api::HealthMatrix& m = *matrix;
+  const TextStyle node = th.Text(th.TextSize, th.Fg, 700);
+  const TextStyle method = th.Text(th.Caption(), dim(th));
+  CenterRow row(std::max({PixelSize(node), pillHeight(), PixelSize(method)}));
+  row.Item(PixelSize(node), [&] { Label("Node: " + m.NodeID, node); });
+  row.Gap(12);
+  row.Item(pillHeight(), [&] { badge(th, fmt::Percent(m.Score), fmt::HealthColor(m.Score)); });
+  row.Gap(8);
+  row.Item(PixelSize(method), [&] { Label(m.Method, method); });
+  row.End();
+  Gap(8);
+  if (!m.MetricNames.empty()) Label(fmt::MatrixHeader(m.MetricNames), method);
+  const TextStyle line = th.Text(th.Caption(), th.Fg);
+  for (size_t i = fmt::FirstRowShown(m.Rows.size()); i < m.Rows.size(); ++i)
+    Label(fmt::MatrixRow(m.Rows[i]), line);
+}
+
+Rect Cluster::badge(const Theme&, std::string_view text, Color c) {
+  return Behind(
+      [&] {
+        Inset({2, 6, 2, 6}, [&] { Label(text, pillText()); });
+      },
+      [&](const Rect& r) { FillRoundRect(r, 4, c); });
+}
+
+// ---- loading ----------------------------------------------------------------------
+
+void Cluster::startLoad() {
+  Go([this, c = Client, selected = selectedNode]() -> Apply {
+    auto g = c->GetClusterGraph();
+    if (!g.Ok()) {
+      Post([this, e = g.Err] {
+        err = e;
+        loading = false;
+      });
+      return {};
+    }
+    std::string node = selected;
+    if (node.empty() && !g.Value.Nodes.empty()) node = g.Value.Nodes.front().ID;
+    Post([this, got = std::make_shared<const api::ClusterGraph>(std::move(g.Value))] {
+      graph = got;
+      err.clear();
+      if (healthBtns.size() < graph->Nodes.size())
+        healthBtns = std::vector<Clickable>(graph->Nodes.size());
+      // Buttons past the nodes have no card: a click they hold goes nowhere.
+      for (size_t i = graph->Nodes.size(); i < healthBtns.size(); ++i)
+        while (healthBtns[i].Clicked()) {
+        }
+      if (selectedNode.empty() && !graph->Nodes.empty()) selectedNode = graph->Nodes.front().ID;
+      ++cardsVersion;
+    });
+    std::shared_ptr<const api::HealthMatrix> got;
+    if (!node.empty()) {
+      auto m = c->GetHealthMatrix(node);
+      if (m.Ok()) got = std::make_shared<const api::HealthMatrix>(std::move(m.Value));
+    }
+    Post([this, got] {
+      if (got) matrix = got;
+      loading = false;
+    });
+    return {};
+  });
+}
+
+// Replies are not serialised: each one that arrives replaces the matrix.
+void Cluster::loadMatrix(const std::string& nodeID) {
+  if (!Client) return;
+  Go([this, c = Client, nodeID]() -> Apply {
+    auto m = c->GetHealthMatrix(nodeID);
+    if (!m.Ok()) return {};
+    return [this, got = std::make_shared<const api::HealthMatrix>(std::move(m.Value))] {
+      matrix = got;
+    };
+  });
 }
 
 }  // namespace zelmora::ui::page

@@ -1,6 +1,46 @@
 #include "ui/page/login.h"
 
+#include "ui/toolkit/align.h"
+
 namespace zelmora::ui::page {
+
+using namespace toolkit;
+using namespace theme;
+
+namespace {
+
+// A sign-in field: one line, Enter submits; no box of its own.
+EditorStyle field(const Theme& th, Editor& e) {
+  e.SingleLine = true;
+  e.Submit = true;
+  EditorStyle s;
+  s.Text = th.Text(th.TextSize, ColorText);
+  s.Hint = ColorTextSubtle;
+  s.Cursor = ColorAccent;
+  s.Selection = WithAlpha(ColorAccent, 96);
+  return s;
+}
+
+// A caption above a field.
+void label(const Theme& th, std::string_view text) {
+  Label(text, th.Text(th.Body(), ColorTextMuted));
+  Gap(4);
+}
+
+ButtonStyle cardButton(const Theme& th, Color background) {
+  ButtonStyle s = th.Button();
+  s.Text = th.Text(th.Body(), th.ContrastFg);
+  s.Background = background;
+  s.Radius = 6;
+  s.MinWidth = AvailWidth() / Scale();
+  return s;
+}
+
+}  // namespace
+
+std::string RegisterMail(const std::string& username) {
+  return username + "@" + RegisterMailDomain;
+}
 
 std::string Login::EditorText(std::string_view name) const {
   if (name == "username") return username.Text;
@@ -8,8 +48,78 @@ std::string Login::EditorText(std::string_view name) const {
   return {};
 }
 
-Rect Login::Layout(Context& gtx, const Theme& th) {
-  return LayoutPlaceholder(gtx, th, "Sign In");
+Rect Login::Layout(Context&, const Theme& th) {
+  // Enter in the user-name field does nothing.
+  while (username.Submitted()) {
+  }
+  while (password.Submitted()) doLogin();
+  while (loginBtn.Clicked()) doLogin();
+  while (regBtn.Clicked()) doRegister();
+  return Center("##login", [&] { layoutCard(th); });
+}
+
+void Login::layoutCard(const Theme& th) {
+  password.Mask = true;
+  Width(Dp(380), [&] {
+    Behind(
+        [&] {
+          Inset({40, 32, 40, 32}, [&] {
+            TextStyle title = th.Text(th.TextSize * 34 / 16, ColorAccent);
+            title.Alignment = Align::End;
+            Label("Zelmora", title);
+            Gap(8);
+            TextStyle sub = th.Text(th.Body(), ColorTextMuted);
+            sub.Alignment = Align::End;
+            Label("DevOps Platform", sub);
+            Gap(32);
+            label(th, "Username");
+            username.Layout(field(th, username), "username");
+            Gap(16);
+            label(th, "Password");
+            password.Layout(field(th, password), "password");
+            Gap(24);
+            if (!err.empty()) {
+              TextStyle e = th.Text(th.Body(), ColorDanger);
+              e.Wrap = true;
+              Label(err, e);
+              Gap(12);
+            }
+            Button(loginBtn, loading ? "..." : "Sign In", cardButton(th, ColorAccent));
+            Gap(12);
+            Button(regBtn, "Create Account", cardButton(th, ColorSurfaceAlt));
+          });
+        },
+        [&](const Rect& r) {
+          FillRoundRect(r, Dp(12), ColorSurface);
+          StrokeRoundRect(r, Dp(12), 1, ColorBorder);
+        });
+  });
+}
+
+void Login::doLogin() {
+  if (loading || !Client) return;
+  start(false);
+}
+
+void Login::doRegister() {
+  if (loading || !Client) return;
+  start(true);
+}
+
+// The texts go exactly as typed: nothing trimmed, empty texts allowed.
+void Login::start(bool create) {
+  loading = true;
+  err.clear();
+  Go([this, c = Client, name = username.Text, pass = password.Text, create]() -> Apply {
+    auto res = create ? c->Register(name, RegisterMail(name), pass) : c->Login(name, pass);
+    return [this, res = std::move(res)] {
+      if (res.Ok())
+        user = res.Value.User;
+      else
+        err = res.Err;
+      loading = false;
+    };
+  });
 }
 
 }  // namespace zelmora::ui::page

@@ -1,9 +1,159 @@
 #include "ui/page/pipelines.h"
 
+#include "ui/debug/store.h"
+#include "ui/toolkit/post.h"
+
 namespace zelmora::ui::page {
 
+using namespace toolkit;
+
 Rect Pipelines::Layout(Context& gtx, const Theme& th) {
-  return LayoutPlaceholder(gtx, th, "CI / CD");
+  startLoad();
+  if (clicks.size() < pipes.size()) clicks.resize(pipes.size());
+  handleEvents(gtx);
+  rowHeights.NewFrame();
+  return Inset(ContentInset, [&] {
+    if (showLogs)
+      layoutLogs(gtx, th);
+    else if (showDetail && detail)
+      layoutDetail(gtx, th);
+    else
+      layoutMain(gtx, th);
+  });
+}
+
+// ---- input ----------------------------------------------------------------------
+
+void Pipelines::handleEvents(Context&) {
+  const int card = laidPipes.TakeFirst(clicks, pipes.size());
+  // While a pipeline loads its card stays on screen but does not react.
+  if (card >= 0 && !showDetail && !showLogs) {
+    showDetail = true;
+    detailErr.clear();
+    listErr.clear();
+    startDetail(pipes[static_cast<size_t>(card)]);
+  }
+  if (backBtn.Clicked()) {
+    showDetail = false;
+    detail.reset();
+    ++detailGen;
+  }
+  if (logBackBtn.Clicked()) {
+    showLogs = false;
+    logContent.Clear();
+    logLoading = false;
+    ++logGen;
+  }
+  if (cancelBtn.Clicked() && detail) startCancel(detail->ID);
+  const int job = laidJobs.TakeFirst(jobClicks, detail ? detail->Jobs.size() : 0);
+  if (job >= 0 && showDetail && detail) {
+    const api::PipelineJob& j = detail->Jobs[static_cast<size_t>(job)];
+    showLogs = true;
+    logJobName = j.Name;
+    logContent.Set("Connecting...\n");
+    logLoading = true;
+    ++logGen;
+    startLogs(detail->ID, j);
+    debug::Logf("pipelines", "view_logs", "job=%s", j.Name);
+  }
+  if (triggerBtn.Clicked()) {
+    listErr.clear();
+    startTrigger();
+  }
+}
+
+// ---- background -----------------------------------------------------------------
+
+void Pipelines::startLoad() {
+  if (!needLoad || loading || !Client) return;
+  loading = true;
+  needLoad = false;
+  Go([c = Client, this]() -> Apply {
+    // A failed list shows as an empty one.
+    auto p = c->ListPipelines("", 50).Value;
+    auto r = c->ListRunners().Value;
+    return [this, p = std::move(p), r = std::move(r)]() mutable {
+      pipes = std::move(p);
+      runners = std::move(r);
+      ++listVersion;
+      loading = false;
+      debug::Logf("pipelines", "loaded", "pipes=%d runners=%d", pipes.size(), runners.size());
+    };
+  });
+}
+
+void Pipelines::startDetail(const api::Pipeline& p) {
+  if (!Client) {
+    showDetail = false;
+    return;
+  }
+  Go([c = Client, id = p.ID, g = ++detailGen, this]() -> Apply {
+    auto r = c->GetPipeline(id);
+    return [this, g, r = std::move(r)]() mutable {
+      if (g != detailGen) return;
+      if (!r.Ok()) {
+        // Back to a list that works, with the reason on it.
+        showDetail = false;
+        listErr = r.Err;
+        return;
+      }
+      debug::Logf("pipelines", "detail", "id=%s jobs=%d", r.Value.ID, r.Value.Jobs.size());
+      detail = std::move(r.Value);
+    };
+  });
+}
+
+void Pipelines::startCancel(const std::string& id) {
+  if (!Client) return;
+  Go([c = Client, id, this]() -> Apply {
+    const util::Error err = c->CancelPipeline(id);
+    return [this, id, err] {
+      if (!err.empty()) {
+        detailErr = err;
+        return;
+      }
+      // Only the pipeline it was meant for, should another be open by now.
+      if (detail && detail->ID == id) detail->Status = "cancelled";
+      needLoad = true;
+    };
+  });
+}
+
+void Pipelines::startLogs(const std::string& pipelineID, const api::PipelineJob& job) {
+  if (!Client) {
+    logContent.Append("\n[Error: " + std::string(api::NoConnectionError) + "]\n");
+    logLoading = false;
+    return;
+  }
+  // Chunks and the closing line are posted one by one, in order; each lands
+  // only while the log view it was opened for is still open.
+  Go([c = Client, pipelineID, jobID = job.ID, g = logGen, this]() -> Apply {
+    const util::Error err =
+        c->StreamJobLogs(pipelineID, jobID, [this, g](const std::string& chunk) {
+          Post([this, g, chunk] {
+            if (g == logGen) logContent.Append(chunk);
+          });
+        });
+    Post([this, g, err] {
+      if (g != logGen) return;
+      logContent.Append(err.empty() ? std::string("\n[Stream ended]\n")
+                                    : "\n[Error: " + err + "]\n");
+      logLoading = false;
+    });
+    return {};
+  });
+}
+
+void Pipelines::startTrigger() {
+  if (!Client) return;
+  Go([c = Client, this]() -> Apply {
+    const util::Error err = c->TriggerPipeline("", "main", "", "manual").Err;
+    if (!err.empty()) {
+      debug::Logf("pipelines", "trigger_err", "%s", err);
+      return [this, err] { listErr = err; };
+    }
+    return [this] { needLoad = true; };
+  });
 }
 
 }  // namespace zelmora::ui::page

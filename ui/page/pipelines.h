@@ -1,15 +1,79 @@
 #pragma once
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "ui/page/cards.h"
 #include "ui/page/helpers.h"
+#include "ui/page/log_text.h"
+#include "ui/page/pipeline_words.h"
+#include "ui/toolkit/kind_heights.h"
 
 namespace zelmora::ui::page {
 
 struct Pipelines : Loadable {
   Rect Layout(Context& gtx, const Theme& th);
-  int Count() const { return static_cast<int>(pipelines.size()); }
+  int Count() const { return static_cast<int>(pipes.size()); }
 
-  std::vector<api::Pipeline> pipelines;
+  std::vector<api::Pipeline> pipes;
+  std::vector<api::Runner> runners;
+  std::vector<toolkit::Clickable> clicks;
+  // The list view's error line: a pipeline that could not be opened, a run
+  // that could not be started.
+  std::string listErr;
+
+  bool showDetail = false;
+  std::optional<api::PipelineDetail> detail;  // absent whenever showDetail is clear
+  std::string detailErr;
+  toolkit::Clickable backBtn;
+  toolkit::Clickable cancelBtn;
+  std::vector<toolkit::Clickable> jobClicks;
+
+  bool showLogs = false;
+  std::string logJobName;
+  LogText logContent;
+  bool logLoading = false;
+  toolkit::Clickable logBackBtn;
+  toolkit::Clickable triggerBtn;
+
+  // The views, each for the state above.
+  Rect layoutMain(Context& gtx, const Theme& th);
+  Rect layoutDetail(Context& gtx, const Theme& th);
+  Rect layoutLogs(Context& gtx, const Theme& th);
+
+  // Row heights, the gap below included (pixels): as laid out, else as
+  // estimated.
+  float pipelineCardHeight(const Theme& th);
+  float jobRowHeight(const Theme& th);
+  static float estimatePipelineCardHeight(const Theme& th);
+  static float estimateJobRowHeight(const Theme& th);
+  static float logRowHeight();
+
+ private:
+  void handleEvents(Context& gtx);
+  void startLoad();
+  void startDetail(const api::Pipeline& p);
+  void startCancel(const std::string& id);
+  void startLogs(const std::string& pipelineID, const api::PipelineJob& job);
+  void startTrigger();
+
+  Rect layoutMetrics(Context& gtx, const Theme& th);
+  Rect layoutRunners(Context& gtx, const Theme& th);
+  Rect layoutPipelineCard(Context& gtx, const Theme& th, int i);
+  Rect layoutDetailHeader(Context& gtx, const Theme& th, const api::PipelineDetail& d,
+                          toolkit::Color statusColor, bool cancellable);
+  Rect layoutJobCard(Context& gtx, const Theme& th, int i, const api::PipelineJob& job);
+
+  // Opening another job's log, or leaving the log, voids the stream before.
+  unsigned long logGen = 0;
+  unsigned long detailGen = 0;
+  LaidRows laidPipes, laidJobs;
+  // The metric figures, counted again only when a list changes.
+  PipeMetrics metrics;
+  unsigned long listVersion = 0, metricsVersion = ~0ul;
+  toolkit::KindHeights rowHeights;
+  LogRows logRows;
+  float logWidth = 0;  // the log rows' width last frame (pixels)
 };
 
 }  // namespace zelmora::ui::page

@@ -1,20 +1,129 @@
 #include "ui/page/repos.h"
 
+#include <algorithm>
+
+#include "ui/page/cards.h"
+#include "ui/page/repo_words.h"
+
 namespace zelmora::ui::page {
 
-int Repos::ClickedRepo(Context&) {
-  for (size_t i = 0; i < clicks.size() && i < repos.size(); ++i)
-    if (clicks[i].Clicked()) return static_cast<int>(i);
-  return -1;
+using namespace toolkit;
+
+namespace {
+
+constexpr float cardGap = 8;
+const CardStyle cardStyle{theme::ColorSurface, theme::ColorBorder, 8, {14, 20, 14, 20}, true};
+
+// Cards differ in height only by these two.
+int cardKind(const api::Repo& r) {
+  return (r.Description.empty() ? 0 : 1) | (r.IsPrivate ? 2 : 0);
 }
+
+}  // namespace
+
+Rect Repos::Layout(Context& gtx, const Theme& th) {
+  startLoad();
+  if (clicks.size() < repos.size()) clicks.resize(repos.size());
+  const unsigned long measured = heights.Version();
+  heights.NewFrame();
+  if (heights.Version() != measured) ++version;
+  return Inset(ContentInset, [&] {
+    if (loading || !err.empty()) {
+      Gap(16);
+      if (loading)
+        Label("Loading...", th.Text(th.Body(), theme::ColorTextSubtle));
+      else
+        Label(err, th.Text(th.Body(), theme::ColorDanger));
+    }
+    Gap(16);
+    const auto& t = tops.Get(Count(), version, [&](int i) { return cardHeight(th, i); });
+    laid.Begin();
+    OffsetList("##repos", t, ImVec2(0, 0), [&](int i) {
+      laid.Saw(i);
+      const Rect card = layoutRepoCard(gtx, th, i);
+      heights.Measured(cardKind(repos[static_cast<size_t>(i)]), card.H() + Dp(cardGap));
+    });
+  });
+}
+
+float Repos::cardHeight(const Theme& th, int i) {
+  const api::Repo& r = repos[static_cast<size_t>(i)];
+  return heights.Height(cardKind(r), estimateCardHeight(th, r));
+}
+
+float Repos::estimateCardHeight(const Theme& th, const api::Repo& r) {
+  float row1 = Sp(th.Base());
+  if (r.IsPrivate) row1 = std::max(row1, Dp(4) + Sp(th.Caption()));
+  float h = Dp(cardStyle.Inset.Top + cardStyle.Inset.Bottom) + row1;
+  if (!r.Description.empty()) h += Dp(4) + Sp(th.Body());
+  h += Dp(8) + Sp(th.Caption());
+  return h + Dp(cardGap);
+}
+
+Rect Repos::layoutRepoCard(Context& gtx, const Theme& th, int i) {
+  const api::Repo& r = repos[static_cast<size_t>(i)];
+  return Card(cardStyle, &clicks[static_cast<size_t>(i)], [&] {
+    Flex row1("##row1", Axis::Horizontal, Align::Center);
+    row1.Rigid([&] { Label(r.Name, th.Text(th.Base(), theme::ColorAccent)); });
+    if (r.IsPrivate) {
+      row1.Space(8);
+      row1.Rigid([&] { pill(gtx, th, "private", theme::ColorWarning); });
+    }
+    row1.End();
+    if (!r.Description.empty()) {
+      Gap(4);
+      TextStyle s = th.Text(th.Body(), theme::ColorTextMuted);
+      s.Ellipsis = true;
+      Label(r.Description, s);
+    }
+    Gap(8);
+    Flex row3("##row3", Axis::Horizontal, Align::Center);
+    const TextStyle small = th.Text(th.Caption(), theme::ColorTextSubtle);
+    row3.Rigid([&] { Label(r.DefaultBranch, small); });
+    row3.Rigid([&] { Label(repoSizeText(r.SizeKB), small); });
+    row3.End();
+  });
+}
+
+// ---- input ----------------------------------------------------------------------
+
+int Repos::ClickedRepo(Context&) {
+  if (laid.Laid) return laid.TakeFirst(clicks, repos.size());
+  // Before the list was ever drawn only a click given to a row directly can
+  // be waiting, on any row.
+  int first = -1;
+  for (size_t i = 0; i < clicks.size(); ++i)
+    while (clicks[i].Clicked())
+      if (first < 0 && i < repos.size()) first = static_cast<int>(i);
+  return first;
+}
+
+// ---- background -----------------------------------------------------------------
+
+void Repos::startLoad() {
+  if (!needLoad || loading || !Client) return;
+  loading = true;
+  needLoad = false;
+  Go([c = Client, this]() -> Apply {
+    auto r = c->ListRepos();
+    return [this, r = std::move(r)]() mutable {
+      if (r.Ok()) {
+        repos = std::move(r.Value);
+        err.clear();
+        ++version;
+      } else {
+        err = r.Err;
+      }
+      loading = false;
+    };
+  });
+}
+
+// ---- queries ----------------------------------------------------------------------
 
 std::optional<api::Repo> Repos::RepoAt(int i) const {
   if (i < 0 || i >= Count()) return std::nullopt;
   return repos[static_cast<size_t>(i)];
-}
-
-Rect Repos::Layout(Context& gtx, const Theme& th) {
-  return LayoutPlaceholder(gtx, th, "Repositories");
 }
 
 }  // namespace zelmora::ui::page

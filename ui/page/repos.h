@@ -1,8 +1,12 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "ui/page/cards.h"
 #include "ui/page/helpers.h"
+#include "ui/toolkit/kind_heights.h"
+#include "ui/toolkit/offset_list.h"
 
 namespace zelmora::ui::page {
 
@@ -16,6 +20,21 @@ struct Repos : Loadable {
 
   std::vector<api::Repo> repos;
   std::vector<toolkit::Clickable> clicks;
+  std::string err;
+
+  // Card i's height, the space below it included (pixels): as the cards of
+  // its kind were laid out, else as estimated.
+  float cardHeight(const Theme& th, int i);
+  static float estimateCardHeight(const Theme& th, const api::Repo& r);
+  Rect layoutRepoCard(Context& gtx, const Theme& th, int i);
+
+ private:
+  void startLoad();
+
+  LaidRows laid;
+  toolkit::KindHeights heights;
+  toolkit::RowTops tops;
+  unsigned long version = 0;  // of repos and heights, for the row tops
 };
 
 }  // namespace zelmora::ui::page

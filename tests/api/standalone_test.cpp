@@ -1,0 +1,112 @@
+// The test server as its own process, as the end-to-end tests use it: it
+// prints its ports, serves the sample data, and its HTTP control shows the
+// calls it received and scripts answers.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "ui/api/client.h"
+
+namespace zelmora::apitest {
+namespace {
+
+class Standalone : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("GRPC_DNS_RESOLVER", "native", 0);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(fds[1], 1);
+      close(fds[0]);
+      execl(ZELMORA_TESTSERVER_BIN, ZELMORA_TESTSERVER_BIN, "-port", "0", "-no-orgs", nullptr);
+      _exit(127);
+    }
+    close(fds[1]);
+    out = fdopen(fds[0], "r");
+    char line[256];
+    for (int i = 0; i < 2 && fgets(line, sizeof line, out); ++i) {
+      std::string l(line);
+      if (l.rfind("listening on ", 0) == 0) addr = l.substr(13, l.size() - 14);
+      if (l.rfind("control on 127.0.0.1:", 0) == 0) controlPort = std::stoi(l.substr(21));
+    }
+    ASSERT_FALSE(addr.empty());
+    ASSERT_GT(controlPort, 0);
+  }
+  void TearDown() override {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    if (out) fclose(out);
+  }
+
+  nlohmann::json calls(const std::string& method) {
+    httplib::Client http("127.0.0.1", controlPort);
+    auto res = http.Get(("/calls?method=" + method).c_str());
+    EXPECT_TRUE(res && res->status == 200);
+    return res ? nlohmann::json::parse(res->body) : nlohmann::json();
+  }
+
+  pid_t pid = -1;
+  FILE* out = nullptr;
+  std::string addr;
+  int controlPort = 0;
+};
+
+TEST_F(Standalone, ServesSampleDataAndReportsCalls) {
+  auto c = ui::api::Client::New(addr, true);
+  ASSERT_TRUE(c.Ok()) << c.Err;
+  auto& client = *c.Value;
+  auto login = client.Login("admin", "admin");
+  ASSERT_TRUE(login.Ok()) << login.Err;
+  EXPECT_EQ(login.Value.User.Username, "admin");
+  EXPECT_EQ(client.ListRepos().Value.size(), 3u);
+  EXPECT_TRUE(client.ListMyOrgs().Value.empty());
+  EXPECT_FALSE(client.ListProjects().Value.empty());
+
+  auto logins = calls("/zelmora.v1.AuthService/Login");
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_EQ(logins[0]["request"]["username"], "admin");
+  EXPECT_TRUE(logins[0]["authorization"].is_null());
+  auto repos = calls("/zelmora.v1.GitService/ListRepos");
+  ASSERT_EQ(repos.size(), 1u);
+  EXPECT_EQ(repos[0]["authorization"], "Bearer " + login.Value.Token);
+  EXPECT_GT(repos[0]["deadline_ms"].get<int>(), 9000);
+}
+
+TEST_F(Standalone, ScriptsAnswersOverItsControl) {
+  httplib::Client http("127.0.0.1", controlPort);
+  auto res = http.Post("/script",
+                       R"({"method":"/zelmora.v1.GitService/ListRepos","code":"NotFound",)"
+                       R"("message":"gone"})",
+                       "application/json");
+  ASSERT_TRUE(res && res->status == 200);
+  res = http.Post("/script",
+                  R"({"method":"/zelmora.v1.GitService/GetRepo","reply":{"id":"x","stars":5}})",
+                  "application/json");
+  ASSERT_TRUE(res && res->status == 200);
+  res = http.Post("/script", R"({"method":"/zelmora.v1.Nope/Nope"})", "application/json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 400);
+
+  auto c = ui::api::Client::New(addr, true).Value;
+  EXPECT_EQ(c->ListRepos().Err, "rpc error: code = NotFound desc = gone");
+  EXPECT_EQ(c->ListRepos().Err, "");  // a script applies once unless told otherwise
+  EXPECT_EQ(c->GetRepo("any").Value.Stars, 5);
+
+  ASSERT_TRUE(http.Post("/calls/clear"));
+  EXPECT_TRUE(calls("").empty());
+}
+
+}  // namespace
+}  // namespace zelmora::apitest

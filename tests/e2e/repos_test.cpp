@@ -1,0 +1,93 @@
+#include <gmock/gmock.h>
+
+#include "tests/e2e/scm_probe.h"
+
+namespace zelmora::tests::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::Contains;
+
+const std::string listRepos = "/zelmora.v1.GitService/ListRepos";
+
+TEST(Repos, ListsTheServersRepositoriesAndOpensTheOneClicked) {
+  TestServerProcess srv;
+  ASSERT_TRUE(srv.Ready());
+  UIProcess ui(ClientArgs(srv));
+  ASSERT_TRUE(ui.Ready());
+  ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
+  ASSERT_TRUE(ui.WaitFor([&] {
+    for (const auto& e : Events(ui))
+      if (e.rfind("dashboard|loaded|", 0) == 0) return true;
+    return false;
+  }));
+  srv.ClearCalls();
+
+  EXPECT_EQ(ui.Post("/cmd/navigate?route=repos").Body, "ok: navigated to repos");
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("count") == "3"; }));
+  // One list call, with no owner, limit or offset, carrying the token.
+  const auto calls = Calls(srv, listRepos);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0]["request"], nlohmann::json::parse(R"({"owner_id":"","limit":0,"offset":0})"));
+  EXPECT_EQ(calls[0]["authorization"].get<std::string>().rfind("Bearer ", 0), 0u);
+
+  const auto tree = Tree(ui);
+  ASSERT_EQ(tree.size(), 2u);
+  const auto& kids = tree[1]["children"];
+  ASSERT_EQ(kids.size(), 4u);
+  EXPECT_EQ(kids[0]["props"]["text"], "Repositories");
+  EXPECT_EQ(kids[1]["name"], "repo:0");
+  EXPECT_EQ(kids[1]["props"]["name"], "zelmora-server");
+  EXPECT_EQ(kids[3]["props"]["id"], "repo-3");
+
+  const std::string shot = ui.Screenshot("repos");
+  WindowSize(800, 500);
+  ui.Screenshot("repos-800x500");
+  WindowSize(1280, 800);
+
+  // A click on the second card, found by the cards' fill, opens it.
+  const auto cards = FindColour(ui.Screenshot("repos-probe"), "#161B22", Box{240, 60, 1000, 700});
+  ASSERT_TRUE(cards);
+  XClick(cards->CX(), cards->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "repo_detail"; }));
+  EXPECT_EQ(ui.Screen("repo_id"), "repo-2");
+  EXPECT_TRUE(HasEvent(ui, "repos|click|repo=zelmora-ui id=repo-2"));
+  ASSERT_TRUE(ui.WaitFor([&] { return !Calls(srv, "/zelmora.v1.GitService/GetTree").empty(); }));
+  EXPECT_EQ(Calls(srv, "/zelmora.v1.GitService/GetRepo")[0]["request"]["repo_id"], "repo-2");
+
+  // Esc leads back; the list loads again.
+  XKey("Escape");
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "repos"; }));
+  EXPECT_TRUE(ui.WaitFor([&] { return Calls(srv, listRepos).size() == 2; }));
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST(Repos, AFailedReloadShowsItsErrorAboveTheCardsOfTheLastLoad) {
+  TestServerProcess srv;
+  ASSERT_TRUE(srv.Ready());
+  UIProcess ui(ClientArgs(srv));
+  ASSERT_TRUE(ui.Ready());
+  ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
+  EXPECT_EQ(ui.Post("/cmd/navigate?route=repos").Body, "ok: navigated to repos");
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("count") == "3"; }));
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.GitService/ListRepos","code":"Unavailable",
+                           "message":"store offline"})"),
+            200);
+  XKey("F5");
+  ASSERT_TRUE(ui.WaitFor([&] {
+    return HasEvent(ui, "keys|F5|reload repos") || Calls(srv, listRepos).size() >= 2;
+  }));
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(ui.Screen("count"), "3");
+  const std::string shot = ui.Screenshot("repos-error");
+  // The error line in the danger colour stands above the first card.
+  const auto err = FindColour(shot, "#F85149", ContentArea());
+  const auto cards = FindColour(shot, "#161B22", Box{240, 60, 1000, 700});
+  ASSERT_TRUE(err);
+  ASSERT_TRUE(cards);
+  EXPECT_LT(err->Y + err->H, cards->Y);
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+}  // namespace
+}  // namespace zelmora::tests::e2e

@@ -1,0 +1,176 @@
+#pragma once
+// A stand-in client for the repository and CI/CD screens: answers from its
+// fields, records every call, and can hold a call until the test lets it go,
+// so that late replies can be staged.
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ui/api/client.h"
+
+namespace zelmora::ui::testing {
+
+class ScmClient : public api::Client {
+ public:
+  struct Call {
+    std::string Op;
+    std::vector<std::string> Args;
+    bool operator==(const Call&) const = default;
+  };
+
+  // Answers; an entry in Fail makes that operation fail with its text.
+  std::vector<api::Repo> Repos;
+  std::map<std::string, std::vector<api::TreeEntry>> Trees;  // by repository
+  std::vector<std::string> Branches{"main", "develop"};
+  std::vector<api::Commit> Commits;
+  std::vector<api::PullRequest> PRs;
+  std::vector<api::Pipeline> Pipes;
+  std::vector<api::Runner> Runners;
+  std::map<std::string, api::PipelineDetail> Details;
+  std::vector<std::string> Chunks;  // of every log stream
+  std::string StreamErr;            // how every log stream ends
+  std::map<std::string, std::string> Fail;
+
+  std::vector<Call> Calls() {
+    std::lock_guard l(mu);
+    return calls;
+  }
+  std::vector<std::string> Ops() {
+    std::vector<std::string> out;
+    for (const auto& c : Calls()) out.push_back(c.Op);
+    return out;
+  }
+  void ClearCalls() {
+    std::lock_guard l(mu);
+    calls.clear();
+  }
+
+  // The next calls of op (a log stream: after its first chunk) wait until
+  // Release(op); Reached tells whether one is waiting now.
+  void Hold(const std::string& op) {
+    std::lock_guard l(mu);
+    held.insert(op);
+  }
+  void Release(const std::string& op) {
+    {
+      std::lock_guard l(mu);
+      held.erase(op);
+    }
+    cv.notify_all();
+  }
+  bool WaitReached(const std::string& op) {
+    std::unique_lock l(mu);
+    return cv.wait_for(l, std::chrono::seconds(10), [&] { return waiting.count(op) > 0; });
+  }
+
+  util::Result<std::vector<api::Repo>> ListRepos() override {
+    return answer("ListRepos", {}, Repos);
+  }
+  util::Result<api::Repo> GetRepo(const std::string& id) override {
+    api::Repo found;
+    for (const auto& r : Repos)
+      if (r.ID == id) found = r;
+    if (found.ID.empty() && !Fail.count("GetRepo"))
+      return gate("GetRepo", {id}, util::Result<api::Repo>::Failure("rpc error: not found"));
+    return answer("GetRepo", {id}, found);
+  }
+  util::Error DeleteRepo(const std::string& id) override {
+    return answer("DeleteRepo", {id}, 0).Err;
+  }
+  util::Result<std::vector<api::TreeEntry>> GetTree(const std::string& id, const std::string& ref,
+                                                    const std::string& path) override {
+    auto it = Trees.find(id);
+    return answer("GetTree", {id, ref, path},
+                  it == Trees.end() ? std::vector<api::TreeEntry>{} : it->second);
+  }
+  util::Result<std::vector<std::string>> ListBranches(const std::string& id) override {
+    return answer("ListBranches", {id}, Branches);
+  }
+  util::Result<std::vector<api::Commit>> ListCommits(const std::string& id, const std::string& b,
+                                                     int64_t limit) override {
+    return answer("ListCommits", {id, b, std::to_string(limit)}, Commits);
+  }
+  util::Result<std::vector<api::PullRequest>> ListPRs(const std::string& id,
+                                                      const std::string& status) override {
+    return answer("ListPRs", {id, status}, PRs);
+  }
+  util::Result<api::PullRequest> MergePR(const std::string& id, const std::string& pr,
+                                         const std::string& method) override {
+    return answer("MergePR", {id, pr, method}, api::PullRequest{});
+  }
+  util::Result<api::PullRequest> ClosePR(const std::string& id, const std::string& pr) override {
+    return answer("ClosePR", {id, pr}, api::PullRequest{});
+  }
+  util::Result<std::vector<api::Pipeline>> ListPipelines(const std::string& repo,
+                                                         int64_t limit) override {
+    return answer("ListPipelines", {repo, std::to_string(limit)}, Pipes);
+  }
+  util::Result<std::vector<api::Runner>> ListRunners() override {
+    return answer("ListRunners", {}, Runners);
+  }
+  util::Result<api::PipelineDetail> GetPipeline(const std::string& id) override {
+    auto it = Details.find(id);
+    if (it == Details.end())
+      return gate("GetPipeline", {id},
+                  util::Result<api::PipelineDetail>::Failure("rpc error: code = NotFound"));
+    return answer("GetPipeline", {id}, it->second);
+  }
+  util::Error CancelPipeline(const std::string& id) override {
+    return answer("CancelPipeline", {id}, 0).Err;
+  }
+  util::Result<api::PipelineDetail> TriggerPipeline(const std::string& r, const std::string& b,
+                                                    const std::string& c,
+                                                    const std::string& t) override {
+    return answer("TriggerPipeline", {r, b, c, t}, api::PipelineDetail{});
+  }
+  util::Error StreamJobLogs(const std::string& p, const std::string& j,
+                            const api::ChunkFunc& onChunk) override {
+    record("StreamJobLogs", {p, j});
+    for (size_t i = 0; i < Chunks.size(); ++i) {
+      onChunk(Chunks[i]);
+      if (i == 0) wait("StreamJobLogs");
+    }
+    if (Chunks.empty()) wait("StreamJobLogs");
+    return StreamErr;
+  }
+
+ private:
+  void record(const std::string& op, std::vector<std::string> args) {
+    std::lock_guard l(mu);
+    calls.push_back({op, std::move(args)});
+  }
+  void wait(const std::string& op) {
+    std::unique_lock l(mu);
+    if (!held.count(op)) return;
+    waiting.insert(op);
+    cv.notify_all();
+    cv.wait(l, [&] { return held.count(op) == 0; });
+    waiting.erase(op);
+  }
+  template <class T>
+  util::Result<T> gate(const std::string& op, std::vector<std::string> args, util::Result<T> r) {
+    record(op, std::move(args));
+    wait(op);
+    return r;
+  }
+  template <class T>
+  util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
+    std::string err;
+    {
+      std::lock_guard l(mu);
+      if (auto it = Fail.find(op); it != Fail.end()) err = it->second;
+    }
+    if (!err.empty()) return gate(op, std::move(args), util::Result<T>::Failure(err));
+    return gate(op, std::move(args), util::Result<T>::Success(std::move(value)));
+  }
+
+  std::mutex mu;
+  std::condition_variable cv;
+  std::vector<Call> calls;
+  std::set<std::string> held, waiting;
+};
+
+}  // namespace zelmora::ui::testing

@@ -1,0 +1,68 @@
+#pragma once
+// A virtualised vertical list whose rows differ in height: the caller knows
+// each row's height, so the rows in view are found by binary search and only
+// they are laid out; 100,000 rows cost what 20 do.
+#include <imgui.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "ui/toolkit/layout.h"
+#include "ui/toolkit/units.h"
+
+namespace zelmora::ui::toolkit {
+
+// The tops of count rows and, last, the whole height (pixels), kept between
+// frames and made again only when the count, the scale or the caller's
+// version of its rows changes.
+class RowTops {
+ public:
+  // height(i) gives row i's height in pixels, gap included.
+  template <class H>
+  const std::vector<float>& Get(int count, unsigned long version, H&& height) {
+    if (static_cast<int>(tops.size()) != count + 1 || version != madeFor || Scale() != scale) {
+      tops.resize(static_cast<size_t>(count) + 1);
+      float y = 0;
+      for (int i = 0; i < count; ++i) {
+        tops[static_cast<size_t>(i)] = y;
+        y += height(i);
+      }
+      tops[static_cast<size_t>(count)] = y;
+      madeFor = version;
+      scale = Scale();
+    }
+    return tops;
+  }
+
+ private:
+  std::vector<float> tops;
+  unsigned long madeFor = 0;
+  float scale = 0;
+};
+
+// Scrolls inside its own area of the given size (pixels; 0 fills the region).
+// tops as RowTops makes it; row(i) lays out row i at the cursor.
+template <class F>
+void OffsetList(const char* id, const std::vector<float>& tops, ImVec2 size, F&& row) {
+  BeginScroll(id, size);
+  const int count = tops.empty() ? 0 : static_cast<int>(tops.size()) - 1;
+  const ImVec2 origin = Cursor();
+  const float top = ImGui::GetScrollY();
+  const float bottom = top + ImGui::GetWindowHeight();
+  // The last row that begins at or above the top of the view.
+  int i =
+      static_cast<int>(std::upper_bound(tops.begin(), tops.begin() + count, top) - tops.begin()) -
+      1;
+  for (i = std::max(i, 0); i < count && tops[static_cast<size_t>(i)] < bottom; ++i) {
+    ImGui::PushID(i);
+    SetCursor(ImVec2(origin.x, origin.y + tops[static_cast<size_t>(i)]));
+    row(i);
+    ImGui::PopID();
+  }
+  // The whole height, so the scroll bar spans every row.
+  SetCursor(ImVec2(origin.x, origin.y + (count > 0 ? tops[static_cast<size_t>(count)] : 0)));
+  ImGui::Dummy(ImVec2(0, 0));
+  EndScroll();
+}
+
+}  // namespace zelmora::ui::toolkit
