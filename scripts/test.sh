@@ -12,8 +12,10 @@ export GRPC_VERBOSITY=NONE
 build="$here/build"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMORA_BENCH=ON >/dev/null
 cmake --build "$build" -j"$jobs"
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 -LE gui
+# The GUI tests drive windows with synthetic input, so they run one at a time.
 xvfb-run -a -s "-screen 0 1280x800x24" \
-  ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300
+  ctest --test-dir "$build" --output-on-failure -j1 --timeout 300 -L gui
 
 asan="$here/build-asan"
 cmake -S "$here" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DZELMORA_SANITIZE=ON -DZELMORA_BENCH=OFF >/dev/null

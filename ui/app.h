@@ -42,9 +42,6 @@ namespace zelmora::ui {
 inline constexpr const char* version = "v7.13.0";
 extern std::string Version;
 
-// The domain of the e-mail address an account is created with.
-inline constexpr const char* RegisterMailDomain = "zelmora.local";
-
 // Makes the API client; the real one unless a test puts in a stand-in.
 using ClientFactory =
     std::function<util::Result<std::shared_ptr<api::Client>>(const std::string&, bool)>;

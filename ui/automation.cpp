@@ -90,7 +90,7 @@ void App::startAutomationAuth(const debug::Command& cmd, bool create) {
   };
   Go([this, c = client, cmd, create, name = get("user"), pass = get("pass")]() -> Apply {
     auto res =
-        create ? c->Register(name, name + "@" + RegisterMailDomain, pass) : c->Login(name, pass);
+        create ? c->Register(name, name + "@" + page::RegisterMailDomain, pass) : c->Login(name, pass);
     if (!res.Ok()) {
       if (!create) debug::Log("cmd", "login_fail", res.Err);
       cmd.Answer("error: " + res.Err);

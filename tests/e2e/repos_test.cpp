@@ -48,7 +48,7 @@ TEST(Repos, ListsTheServersRepositoriesAndOpensTheOneClicked) {
   // A click on the second card, found by the cards' fill, opens it.
   const auto cards = FindColour(ui.Screenshot("repos-probe"), "#161B22", Box{240, 60, 1000, 700});
   ASSERT_TRUE(cards);
-  XClick(cards->CX(), cards->CY());
+  ClickAt(cards->CX(), cards->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "repo_detail"; }));
   EXPECT_EQ(ui.Screen("repo_id"), "repo-2");
   EXPECT_TRUE(HasEvent(ui, "repos|click|repo=zelmora-ui id=repo-2"));
@@ -74,14 +74,13 @@ TEST(Repos, AFailedReloadShowsItsErrorAboveTheCardsOfTheLastLoad) {
                            "message":"store offline"})"),
             200);
   XKey("F5");
-  ASSERT_TRUE(ui.WaitFor([&] {
-    return HasEvent(ui, "keys|F5|reload repos") || Calls(srv, listRepos).size() >= 2;
-  }));
+  ASSERT_TRUE(ui.WaitFor(
+      [&] { return HasEvent(ui, "keys|F5|reload repos") || Calls(srv, listRepos).size() >= 2; }));
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(ui.Screen("count"), "3");
   const std::string shot = ui.Screenshot("repos-error");
   // The error line in the danger colour stands above the first card.
-  const auto err = FindColour(shot, "#F85149", ContentArea());
+  const auto err = FindColour(shot, "#F85149", ContentArea(), 20);
   const auto cards = FindColour(shot, "#161B22", Box{240, 60, 1000, 700});
   ASSERT_TRUE(err);
   ASSERT_TRUE(cards);

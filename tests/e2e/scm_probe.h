@@ -22,14 +22,33 @@ struct Box {
 
 // The bounding box of the pixels of exactly this colour ("#RRGGBB") within
 // the area of the display given; none when no pixel has it. Fills keep their
-// colour exactly; outlines and text are blended and cannot be found so.
+// colour exactly; text is blended with what lies beneath, so finding it needs
+// a tolerance (fuzz, in percent).
 inline std::optional<Box> FindColour(const std::string& shot, const std::string& colour,
-                                     const Box& area) {
+                                     const Box& area, int fuzz = 0) {
   const std::string crop = std::to_string(area.W) + "x" + std::to_string(area.H) + "+" +
                            std::to_string(area.X) + "+" + std::to_string(area.Y);
-  const RunResult r = RunCommand({"/usr/bin/convert", shot, "-crop", crop, "+repage", "-fill",
-                                  "black", "+opaque", colour, "-fill", "white", "-opaque", colour,
-                                  "-bordercolor", "black", "-border", "1", "-format", "%@",
+  const RunResult r = RunCommand({"/usr/bin/convert",
+                                  shot,
+                                  "-crop",
+                                  crop,
+                                  "+repage",
+                                  "-fuzz",
+                                  std::to_string(fuzz) + "%",
+                                  "-fill",
+                                  "black",
+                                  "+opaque",
+                                  colour,
+                                  "-fill",
+                                  "white",
+                                  "-opaque",
+                                  colour,
+                                  "-bordercolor",
+                                  "black",
+                                  "-border",
+                                  "1",
+                                  "-format",
+                                  "%@",
                                   "info:"},
                                  std::chrono::seconds(20));
   std::smatch m;
@@ -45,6 +64,13 @@ inline std::optional<Box> FindColour(const std::string& shot, const std::string&
 // The screen's content area right of the sidebar and below the top bar.
 inline Box ContentArea(int w = 1280, int h = 800) {
   return Box{221, 46, w - 221, h - 46};
+}
+
+// Clicks there, then moves the pointer off to an empty corner so no hover
+// highlight changes the colours of what was clicked.
+inline void ClickAt(int x, int y) {
+  XClick(x, y);
+  RunCommand({"/usr/bin/xdotool", "mousemove", "--sync", "700", "790"}, std::chrono::seconds(10));
 }
 
 inline void WindowSize(int w, int h) {
@@ -66,8 +92,7 @@ inline std::vector<std::string> Events(UIProcess& ui) {
   const auto j = nlohmann::json::parse(ui.Get("/events").Body, nullptr, false);
   if (!j.is_array()) return out;
   for (const auto& e : j)
-    out.push_back(e.value("src", "") + "|" + e.value("act", "") + "|" +
-                  e.value("detail", ""));
+    out.push_back(e.value("src", "") + "|" + e.value("act", "") + "|" + e.value("detail", ""));
   return out;
 }
 

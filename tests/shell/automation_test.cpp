@@ -86,7 +86,7 @@ TEST_F(AppTest, NavigateAndSignInCommands) {
   for (const auto& e : ev) EXPECT_EQ(e.find("pw"), std::string::npos) << e;
   bool mail = false;
   for (const auto& c : fake->Calls())
-    if (c.Op == "Register") mail = c.Args[1] == std::string("bob@") + RegisterMailDomain;
+    if (c.Op == "Register") mail = c.Args[1] == std::string("bob@") + page::RegisterMailDomain;
   EXPECT_TRUE(mail);
 }
 

@@ -129,7 +129,8 @@ void LoadFonts(ImGuiIO& io) {
   };
   static constexpr std::array specs = {
       Spec{Face::Regular, 14},   Spec{Face::Regular, 10.5}, Spec{Face::Regular, 12.25},
-      Spec{Face::Regular, 17.5}, Spec{Face::Regular, 24},   Spec{Face::Medium, 14},
+      Spec{Face::Regular, 17.5}, Spec{Face::Regular, 24},   Spec{Face::Regular, 29.75},
+      Spec{Face::Medium, 14},
       Spec{Face::Medium, 17.5},  Spec{Face::Bold, 14},      Spec{Face::Bold, 21},
       Spec{Face::Bold, 28},      Spec{Face::Italic, 12.25}, Spec{Face::Mono, 12},
   };

@@ -8,6 +8,7 @@ namespace zelmora::ui::toolkit {
 
 ImGuiContext* CreateImGui(ImFontAtlas* shared) {
   ImGuiContext* c = ImGui::CreateContext(shared);
+  ImGui::SetCurrentContext(c);
   ImGuiIO& io = ImGui::GetIO();
   // The client keeps no state between runs.
   io.IniFilename = nullptr;

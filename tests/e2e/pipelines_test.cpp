@@ -1,0 +1,180 @@
+#include <gmock/gmock.h>
+
+#include "tests/e2e/scm_probe.h"
+
+namespace zelmora::tests::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+using ::testing::ElementsAre;
+
+const std::string cicd = "/zelmora.v1.CICDService/";
+const std::string accent = "#58A6FF", danger = "#F85149", surface = "#161B22",
+                  surfaceAlt = "#21262D";
+
+class PipelinesE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(srv.Ready());
+    ASSERT_TRUE(ui.Ready());
+    ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
+    ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix("dashboard|loaded|"); }));
+    srv.ClearCalls();
+    ASSERT_EQ(ui.Post("/cmd/navigate?route=pipelines").Body, "ok: navigated to pipelines");
+    ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "pipelines|loaded|pipes=3 runners=2"); }));
+    std::this_thread::sleep_for(300ms);
+  }
+  bool HasEventPrefix(const std::string& p) {
+    for (const auto& e : Events(ui))
+      if (e.rfind(p, 0) == 0) return true;
+    return false;
+  }
+  std::vector<std::string> cicdCalls() {
+    std::vector<std::string> out;
+    for (const auto& m : srv.Methods())
+      if (m.rfind(cicd, 0) == 0) out.push_back(m.substr(cicd.size()));
+    return out;
+  }
+  size_t count(const std::string& method) { return Calls(srv, cicd + method).size(); }
+  void shots(const std::string& name) {
+    ui.Screenshot(name);
+    WindowSize(800, 500);
+    ui.Screenshot(name + "-800x500");
+    WindowSize(1280, 800);
+  }
+  // "Run Pipeline", at the right end of the list's header row.
+  std::optional<Box> runButton() {
+    return FindColour(ui.Screenshot("probe"), accent, Box{900, 60, 370, 400}, 8);
+  }
+  // Opens the first pipeline card, just below the header row.
+  void openFirst() {
+    const auto run = runButton();
+    ASSERT_TRUE(run);
+    ClickAt(640, run->Y + run->H + 12 + 28);
+  }
+
+  TestServerProcess srv;
+  UIProcess ui{ClientArgs(srv)};
+};
+
+TEST_F(PipelinesE2E, ListsThePipelinesAndRunners) {
+  EXPECT_THAT(cicdCalls(), ElementsAre("ListPipelines"));
+  EXPECT_EQ(Calls(srv, cicd + "ListPipelines")[0]["request"],
+            json::parse(R"({"repo_id":"","limit":50,"offset":0})"));
+  EXPECT_EQ(Calls(srv, "/zelmora.v1.RunnerService/ListRunners").size(), 1u);
+  EXPECT_EQ(ui.Screen("count"), "3");
+  const json tree = Tree(ui);
+  ASSERT_EQ(tree[1]["children"].size(), 1u);
+  EXPECT_EQ(tree[1]["children"][0]["name"], "pipelines");
+  EXPECT_EQ(tree[1]["children"][0]["props"]["count"], "3");
+  EXPECT_TRUE(runButton());
+  shots("pipelines");
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST_F(PipelinesE2E, RunPipelineShowsAFailureOnTheScreenAndReloadsAfterASuccess) {
+  const auto run = runButton();
+  ASSERT_TRUE(run);
+  srv.ClearCalls();
+  ClickAt(run->CX(), run->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix("pipelines|trigger_err|"); }));
+  EXPECT_EQ(Calls(srv, cicd + "TriggerPipeline")[0]["request"],
+            json::parse(R"({"repo_id":"","branch":"main","commit":"","trigger":"manual"})"));
+  EXPECT_TRUE(HasEvent(
+      ui, "pipelines|trigger_err|rpc error: code = NotFound desc = repository  not found"));
+  std::this_thread::sleep_for(300ms);
+  const std::string shot = ui.Screenshot("pipelines-trigger-error");
+  const auto err = FindColour(shot, danger, Box{240, run->Y + run->H, 1000, 40}, 20);
+  EXPECT_TRUE(err);
+
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.CICDService/TriggerPipeline",
+                           "reply":{"id":"pl-9","status":"pending"}})"),
+            200);
+  srv.ClearCalls();
+  ClickAt(run->CX(), run->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return count("ListPipelines") == 1; }));
+  EXPECT_THAT(cicdCalls(), ElementsAre("TriggerPipeline", "ListPipelines"));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(FindColour(ui.Screenshot("probe"), danger, Box{240, run->Y + run->H, 1000, 40}, 20));
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST_F(PipelinesE2E, DetailCancelAndLiveLogs) {
+  srv.ClearCalls();
+  openFirst();
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "pipelines|detail|id=pl-3 jobs=3"); }));
+  EXPECT_EQ(Calls(srv, cicd + "GetPipeline")[0]["request"], json::parse(R"({"id":"pl-3"})"));
+  std::this_thread::sleep_for(300ms);
+  shots("pipeline-detail");
+
+  // The running pipeline can be cancelled; the button goes once it is.
+  const auto cancel = FindColour(ui.Screenshot("probe"), danger, ContentArea(), 20);
+  ASSERT_TRUE(cancel);
+  srv.ClearCalls();
+  ClickAt(cancel->CX(), cancel->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return count("ListPipelines") == 1; }));
+  EXPECT_THAT(cicdCalls(), ElementsAre("CancelPipeline", "ListPipelines"));
+  EXPECT_EQ(Calls(srv, cicd + "CancelPipeline")[0]["request"], json::parse(R"({"id":"pl-3"})"));
+  std::this_thread::sleep_for(300ms);
+  const std::string cancelled = ui.Screenshot("pipeline-detail-cancelled");
+  EXPECT_FALSE(FindColour(cancelled, danger, ContentArea(), 20));
+
+  // The first job row lies below the header card.
+  const auto header = FindColour(cancelled, surface, ContentArea());
+  ASSERT_TRUE(header);
+  const auto jobs = FindColour(cancelled, surfaceAlt, Box{240, header->Y + header->H, 1000, 400});
+  ASSERT_TRUE(jobs);
+  srv.ClearCalls();
+  ClickAt(640, jobs->Y + 20);
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "pipelines|view_logs|job=build"); }));
+  EXPECT_EQ(Calls(srv, cicd + "StreamJobLogs")[0]["request"],
+            json::parse(R"({"pipeline_id":"pl-3","job_id":"pl-3-build"})"));
+  std::this_thread::sleep_for(500ms);
+  shots("pipeline-logs");
+  // The log text, in the success colour, fills the dark card.
+  EXPECT_TRUE(FindColour(ui.Screenshot("probe"), "#3FB950", ContentArea(), 20));
+
+  // A stream that breaks off ends with its error.
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.CICDService/StreamJobLogs",
+      "stream":[{"job_id":"pl-3-test","content":"partial output\n"}],
+      "code":"Unavailable","message":"runner lost"})"),
+            200);
+  const auto logBack = FindColour(ui.Screenshot("probe"), surfaceAlt, Box{240, 40, 300, 60});
+  ASSERT_TRUE(logBack);
+  ClickAt(logBack->CX(), logBack->CY());
+  std::this_thread::sleep_for(400ms);
+  ClickAt(640, jobs->Y + jobs->H / 2);  // the second of three rows
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "pipelines|view_logs|job=test"); }));
+  std::this_thread::sleep_for(500ms);
+  ui.Screenshot("pipeline-logs-error");
+
+  // Back twice: the detail, then the list.
+  ClickAt(logBack->CX(), logBack->CY());
+  std::this_thread::sleep_for(400ms);
+  EXPECT_TRUE(FindColour(ui.Screenshot("probe"), surface, ContentArea()));
+  // "< Back to Pipelines" stands where "< Back to Pipeline" stood.
+  ClickAt(logBack->CX(), logBack->CY());
+  EXPECT_TRUE(ui.WaitFor([&] { return runButton().has_value(); }));
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST_F(PipelinesE2E, AFailedDetailLoadStaysOnTheListWithItsError) {
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.CICDService/GetPipeline",
+                           "code":"NotFound","message":"pipeline gone"})"),
+            200);
+  const auto run = runButton();
+  ASSERT_TRUE(run);
+  openFirst();
+  ASSERT_TRUE(ui.WaitFor([&] { return count("GetPipeline") == 1; }));
+  std::this_thread::sleep_for(400ms);
+  const std::string shot = ui.Screenshot("pipelines-detail-error");
+  EXPECT_TRUE(FindColour(shot, danger, Box{240, run->Y + run->H, 1000, 40}, 20));
+  // The cards work again.
+  openFirst();
+  EXPECT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "pipelines|detail|id=pl-3 jobs=3"); }));
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+}  // namespace
+}  // namespace zelmora::tests::e2e

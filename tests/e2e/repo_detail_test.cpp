@@ -1,0 +1,195 @@
+#include <gmock/gmock.h>
+
+#include "tests/e2e/scm_probe.h"
+
+namespace zelmora::tests::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+using ::testing::ElementsAre;
+
+const std::string git = "/zelmora.v1.GitService/";
+
+class RepoDetailE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(srv.Ready());
+    ASSERT_TRUE(ui.Ready());
+    ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
+    ASSERT_EQ(ui.Post("/cmd/navigate?route=repos").Body, "ok: navigated to repos");
+    ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("count") == "3"; }));
+  }
+  // Opens the repository at index i and waits for its files.
+  void open(int i, const std::string& name) {
+    srv.ClearCalls();
+    ASSERT_EQ(ui.Post("/cmd/click?target=repo:" + std::to_string(i)).Body,
+              "ok: opened repo " + name);
+    ASSERT_TRUE(ui.WaitFor([&] { return !Calls(srv, git + "GetTree").empty(); }));
+    std::this_thread::sleep_for(300ms);
+  }
+  // The git calls since the last ClearCalls, by method name.
+  std::vector<std::string> gitCalls() {
+    std::vector<std::string> out;
+    for (const auto& m : srv.Methods())
+      if (m.rfind(git, 0) == 0) out.push_back(m.substr(git.size()));
+    return out;
+  }
+  void shots(const std::string& name) {
+    ui.Screenshot(name);
+    WindowSize(800, 500);
+    ui.Screenshot(name + "-800x500");
+    WindowSize(1280, 800);
+  }
+  // A button of the header row, by its fill (a little lighter while the
+  // window still takes the pointer to be on it).
+  std::optional<Box> headerButton(const std::string& colour, int fuzz = 8) {
+    return FindColour(ui.Screenshot("probe"), colour, Box{240, 50, 1040, 45}, fuzz);
+  }
+
+  TestServerProcess srv;
+  UIProcess ui{ClientArgs(srv)};
+};
+
+TEST_F(RepoDetailE2E, OpensOnItsFilesAndEachTabLoadsItsList) {
+  open(0, "zelmora-server");
+  EXPECT_THAT(gitCalls(), ElementsAre("GetRepo", "GetTree"));
+  EXPECT_EQ(Calls(srv, git + "GetRepo")[0]["request"]["repo_id"], "repo-1");
+  EXPECT_EQ(Calls(srv, git + "GetTree")[0]["request"],
+            json::parse(R"({"repo_id":"repo-1","ref":"main","path":""})"));
+  EXPECT_EQ(ui.State("route"), "repo_detail");
+  EXPECT_EQ(ui.Screen("tab"), "files");
+  EXPECT_EQ(ui.Screen("repo_id"), "repo-1");
+  const json tree = Tree(ui);
+  const json& kids = tree[1]["children"];
+  ASSERT_EQ(kids.size(), 2u);
+  EXPECT_EQ(kids[0]["name"], "back");
+  EXPECT_EQ(kids[1]["props"], json::parse(R"({"active":"files","repo_id":"repo-1"})"));
+  ASSERT_EQ(kids[1]["children"].size(), 4u);
+  EXPECT_EQ(kids[1]["children"][3]["name"], "prs");
+  shots("repo-detail-files");
+
+  struct Case {
+    int tab;
+    std::string name, method, request;
+  };
+  const std::vector<Case> cases = {
+      {1, "branches", "ListBranches", R"({"repo_id":"repo-1"})"},
+      {2, "commits", "ListCommits", R"({"repo_id":"repo-1","branch":"main","limit":50})"},
+      {3, "prs", "ListPRs", R"({"repo_id":"repo-1","status":"all"})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    srv.ClearCalls();
+    // The tab's list is loaded before the command is answered.
+    EXPECT_EQ(ui.Post("/cmd/click?target=tab:" + std::to_string(c.tab)).Body,
+              "ok: switched to tab " + std::to_string(c.tab));
+    EXPECT_THAT(gitCalls(), ElementsAre(c.method));
+    EXPECT_EQ(Calls(srv, git + c.method)[0]["request"], json::parse(c.request));
+    EXPECT_TRUE(ui.WaitFor([&] { return ui.Screen("tab") == c.name; }));
+    shots("repo-detail-" + c.name);
+  }
+  EXPECT_TRUE(HasEvent(ui, "cmd|click|params=map[target:tab:3]"));
+
+  // The "<" button leads back to the list, which loads again.
+  srv.ClearCalls();
+  const auto back = headerButton("#21262D", 0);
+  ASSERT_TRUE(back);
+  ClickAt(back->CX(), back->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "repos"; }));
+  EXPECT_TRUE(ui.WaitFor([&] { return gitCalls() == std::vector<std::string>{"ListRepos"}; }));
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST_F(RepoDetailE2E, ClosesAndMergesPullRequests) {
+  open(0, "zelmora-server");
+  ASSERT_EQ(ui.Post("/cmd/click?target=tab:3").Body, "ok: switched to tab 3");
+  std::this_thread::sleep_for(400ms);
+  srv.ClearCalls();
+  const Box list{240, 150, 1040, 600};
+  // An open pull request has a green Merge and a red Close button.
+  const std::string shot = ui.Screenshot("probe");
+  const auto merge = FindColour(shot, "#3FB950", list);
+  const auto close = FindColour(shot, "#F85149", list);
+  ASSERT_TRUE(merge);
+  ASSERT_TRUE(close);
+  EXPECT_LT(merge->X, close->X);
+  ClickAt(close->CX(), close->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return gitCalls().size() == 2; }));
+  EXPECT_THAT(gitCalls(), ElementsAre("ClosePR", "ListPRs"));
+  EXPECT_EQ(Calls(srv, git + "ClosePR")[0]["request"],
+            json::parse(R"({"repo_id":"repo-1","pr_id":"pr-1"})"));
+  std::this_thread::sleep_for(400ms);
+  // Closed: no more buttons, and the outcome on the message line.
+  const std::string closed = ui.Screenshot("repo-detail-pr-closed");
+  EXPECT_FALSE(FindColour(closed, "#3FB950", list));
+  EXPECT_TRUE(FindColour(closed, "#D29922", Box{240, 80, 1040, 20}, 20));
+
+  // Offered open once more by the server, it merges.
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.GitService/ListPRs","reply":{"prs":[
+      {"id":"pr-1","number":7,"title":"Cluster view","status":"open",
+       "head":"feature/cluster-view","base":"main"}]}})"),
+            200);
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.GitService/MergePR",
+      "reply":{"id":"pr-1","number":7,"status":"merged"}})"),
+            200);
+  srv.ClearCalls();
+  ASSERT_EQ(ui.Post("/cmd/click?target=tab:3").Body, "ok: switched to tab 3");
+  std::this_thread::sleep_for(400ms);
+  const auto again = FindColour(ui.Screenshot("probe"), "#3FB950", list);
+  ASSERT_TRUE(again);
+  ClickAt(again->CX(), again->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return gitCalls().size() == 3; }));
+  EXPECT_THAT(gitCalls(), ElementsAre("ListPRs", "MergePR", "ListPRs"));
+  EXPECT_EQ(Calls(srv, git + "MergePR")[0]["request"],
+            json::parse(R"({"repo_id":"repo-1","pr_id":"pr-1","method":"merge",
+                            "commit_msg":""})"));
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST_F(RepoDetailE2E, DeleteNeedsItsConfirmationAndAFailureStaysOnTheScreen) {
+  open(1, "zelmora-ui");
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.GitService/DeleteRepo",
+      "code":"PermissionDenied","message":"not the owner"})"),
+            200);
+  const auto del = headerButton("#F85149");
+  ASSERT_TRUE(del);
+  ClickAt(del->CX(), del->CY());
+  std::this_thread::sleep_for(300ms);
+  // Armed: the button reads "Confirm Delete?", which is wider; nothing sent.
+  const auto armed = headerButton("#F85149");
+  ASSERT_TRUE(armed);
+  EXPECT_GT(armed->W, del->W);
+  ui.Screenshot("repo-detail-confirm-delete");
+  EXPECT_TRUE(gitCalls() == std::vector<std::string>({"GetRepo", "GetTree"}));
+  ClickAt(armed->CX(), armed->CY());
+  ASSERT_TRUE(ui.WaitFor([&] {
+    return HasEvent(ui,
+                    "repo|delete_error|rpc error: code = PermissionDenied desc = not the owner");
+  }));
+  EXPECT_EQ(Calls(srv, git + "DeleteRepo")[0]["request"]["repo_id"], "repo-2");
+  EXPECT_EQ(ui.State("route"), "repo_detail");
+  std::this_thread::sleep_for(300ms);
+  const auto idle = headerButton("#F85149");
+  ASSERT_TRUE(idle);
+  EXPECT_EQ(idle->W, del->W);
+  ui.Screenshot("repo-detail-delete-error");
+
+  // Two clicks again, and this time it goes.
+  open(2, "infra");
+  const auto d2 = headerButton("#F85149");
+  ASSERT_TRUE(d2);
+  ClickAt(d2->CX(), d2->CY());
+  std::this_thread::sleep_for(300ms);
+  const auto c2 = headerButton("#F85149");
+  ASSERT_TRUE(c2);
+  ClickAt(c2->CX(), c2->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "repos"; }));
+  EXPECT_TRUE(HasEvent(ui, "repo|deleted|id=repo-3"));
+  EXPECT_TRUE(ui.WaitFor([&] { return ui.Screen("count") == "2"; }));
+  EXPECT_THAT(gitCalls(), ElementsAre("GetRepo", "GetTree", "DeleteRepo", "ListRepos"));
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+}  // namespace
+}  // namespace zelmora::tests::e2e
