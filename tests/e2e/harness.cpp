@@ -145,12 +145,14 @@ UIProcess::~UIProcess() {
   }
 }
 
-HttpAnswer UIProcess::Get(const std::string& path) {
+namespace {
+
+HttpAnswer send(int port, bool post, const std::string& path) {
   httplib::Client c("127.0.0.1", port);
   c.set_connection_timeout(2, 0);
   c.set_read_timeout(8, 0);
   HttpAnswer out;
-  if (auto res = c.Get(path.c_str())) {
+  if (auto res = post ? c.Post(path.c_str()) : c.Get(path.c_str())) {
     out.Status = res->status;
     out.ContentType = res->get_header_value("Content-Type");
     out.Body = res->body;
@@ -158,17 +160,13 @@ HttpAnswer UIProcess::Get(const std::string& path) {
   return out;
 }
 
+}  // namespace
+
+HttpAnswer UIProcess::Get(const std::string& path) {
+  return send(port, false, path);
+}
 HttpAnswer UIProcess::Post(const std::string& path) {
-  httplib::Client c("127.0.0.1", port);
-  c.set_connection_timeout(2, 0);
-  c.set_read_timeout(8, 0);
-  HttpAnswer out;
-  if (auto res = c.Post(path.c_str())) {
-    out.Status = res->status;
-    out.ContentType = res->get_header_value("Content-Type");
-    out.Body = res->body;
-  }
-  return out;
+  return send(port, true, path);
 }
 
 std::string UIProcess::State(const std::string& field) {

@@ -7,11 +7,10 @@
 
 namespace zelmora::ui::toolkit {
 
-// Scrolls inside its own area of the given size (pixels; 0 fills the region).
-// row(i) lays out row i at the cursor within rowHeightPx.
+// The rows laid out in the enclosing scroll area. row(i) lays out row i at
+// the cursor within rowHeightPx.
 template <class F>
-void List(const char* id, int count, float rowHeightPx, ImVec2 size, F&& row) {
-  BeginScroll(id, size);
+void InlineList(int count, float rowHeightPx, F&& row) {
   ImGuiListClipper clipper;
   clipper.Begin(count, rowHeightPx);
   const float x = Cursor().x;
@@ -28,27 +27,15 @@ void List(const char* id, int count, float rowHeightPx, ImVec2 size, F&& row) {
     }
   }
   clipper.End();
-  EndScroll();
 }
 
-// The same rows laid out in the enclosing scroll area instead of their own.
+// The same rows scrolling inside their own area of the given size (pixels;
+// 0 fills the region).
 template <class F>
-void InlineList(int count, float rowHeightPx, F&& row) {
-  ImGuiListClipper clipper;
-  clipper.Begin(count, rowHeightPx);
-  const float x = Cursor().x;
-  while (clipper.Step()) {
-    for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
-      ImGui::PushID(i);
-      const float y = Cursor().y;
-      row(i);
-      SetCursor(ImVec2(x, y + rowHeightPx));
-      ImGui::Dummy(ImVec2(0, 0));
-      SetCursor(ImVec2(x, y + rowHeightPx));
-      ImGui::PopID();
-    }
-  }
-  clipper.End();
+void List(const char* id, int count, float rowHeightPx, ImVec2 size, F&& row) {
+  BeginScroll(id, size);
+  InlineList(count, rowHeightPx, row);
+  EndScroll();
 }
 
 }  // namespace zelmora::ui::toolkit
