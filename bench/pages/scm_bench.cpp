@@ -82,8 +82,8 @@ void BM_PipelineList(benchmark::State& state) {
 void BM_PipelineDetail(benchmark::State& state) {
   page::Pipelines s;
   s.showDetail = true;
-  s.detail =
-      api::PipelineDetail{"pl-1", "repo-1", "server", "main", "a1b2c3d4", "", "running", "push"};
+  s.detail = api::PipelineDetail{"pl-1", "repo-1",  "server", "main", "a1b2c3d4",
+                                 "",     "running", "push",   {}};
   for (int i = 0; i < state.range(0); ++i)
     s.detail->Jobs.push_back({nth("job-", i), nth("job ", i), i % 2 ? "passed" : "pending"});
   frames(state, s);

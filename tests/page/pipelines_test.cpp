@@ -267,7 +267,7 @@ TEST(PipelineWords, StatusColoursAndGlyphs) {
 TEST(PipelineWords, Metrics) {
   std::vector<api::Pipeline> pipes;
   for (const char* s : {"passed", "success", "failed", "running", "pending", "cancelled"})
-    pipes.push_back(api::Pipeline{"id", "", "", "", s});
+    pipes.push_back(api::Pipeline{"id", "", "", "", s, "", "", ""});
   std::vector<api::Runner> runners;
   for (const char* s : {"idle", "busy", "online", "offline"}) runners.push_back({"r", "n", s});
   const page::PipeMetrics m = page::countMetrics(pipes, runners);
@@ -303,7 +303,8 @@ TEST(PipelineWords, TitlesAndIdentifiers) {
   // A cut never splits a character: "é" takes bytes 7 and 8.
   EXPECT_EQ(page::shortPipelineID("pipelin\xC3\xA9-1"), "#pipelin");
 
-  api::PipelineDetail d{std::string(36, 'f'), "r", "", "", std::string(40, 'c'), "", "passed", ""};
+  api::PipelineDetail d{
+      std::string(36, 'f'), "r", "", "", std::string(40, 'c'), "", "passed", "", {}};
   EXPECT_EQ(page::detailTitle(d), "Pipeline");
   EXPECT_EQ(page::detailShortID(d.ID), std::string(12, 'f'));
   EXPECT_EQ(page::detailMetaLine(d), "ccccccc");
