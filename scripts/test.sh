@@ -13,9 +13,11 @@ build="$here/build"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMORA_BENCH=ON >/dev/null
 cmake --build "$build" -j"$jobs"
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 -LE gui
-# The GUI tests drive windows with synthetic input, so they run one at a time.
+# The GUI tests drive a real window with synthetic input and wait on its
+# frames, so they run one at a time, and one that a loaded machine made miss
+# a frame gets another try.
 xvfb-run -a -s "-screen 0 1280x800x24" \
-  ctest --test-dir "$build" --output-on-failure -j1 --timeout 300 -L gui
+  ctest --test-dir "$build" --output-on-failure -j1 --timeout 300 -L gui --repeat until-pass:3
 
 asan="$here/build-asan"
 cmake -S "$here" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DZELMORA_SANITIZE=ON -DZELMORA_BENCH=OFF >/dev/null

@@ -9,34 +9,21 @@
 #include <string>
 #include <thread>
 
+#include "bench/pages/frame_driver.h"
 #include "tests/testserver/sample.h"
 #include "tests/testserver/server.h"
 #include "ui/app.h"
 #include "ui/page/cluster.h"
 #include "ui/page/dashboard.h"
-#include "ui/theme/theme.h"
 #include "ui/toolkit/background.h"
 #include "ui/toolkit/window.h"
 
 namespace zelmora::ui {
 namespace {
 
-toolkit::Headless& headless() {
-  static toolkit::Headless hl(1280, 800);
-  return hl;
-}
-
 template <class Screen>
 void frames(benchmark::State& state, Screen& screen) {
-  const theme::Theme th = theme::New();
-  toolkit::Headless& hl = headless();
-  const auto frame = [&] {
-    toolkit::Context& gtx = hl.BeginFrame();
-    screen.Layout(gtx, th);
-    hl.EndFrame();
-  };
-  for (int i = 0; i < 3; ++i) frame();
-  for (auto _ : state) frame();
+  bench::Frames(state, screen, 3);
 }
 
 void BM_DashboardFrame(benchmark::State& state) {
@@ -104,7 +91,7 @@ void BM_SignInToDashboardFigures(benchmark::State& state) {
     return;
   }
   srv->Seed([](testserver::Store& s) { testserver::SeedSample(s, true); });
-  toolkit::Headless& hl = headless();
+  toolkit::Headless& hl = bench::SharedHeadless();
   auto app = NewApp(srv->Address(), true, 0);
   const auto frame = [&] {
     toolkit::Context& gtx = hl.BeginFrame();

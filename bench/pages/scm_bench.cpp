@@ -5,32 +5,18 @@
 
 #include <string>
 
+#include "bench/pages/frame_driver.h"
 #include "ui/page/pipelines.h"
 #include "ui/page/repo_detail.h"
 #include "ui/page/repos.h"
-#include "ui/theme/theme.h"
-#include "ui/toolkit/window.h"
 
 namespace zelmora::ui {
 namespace {
 
-toolkit::Headless& headless() {
-  static toolkit::Headless hl(1280, 800);
-  return hl;
-}
-
 template <class Screen>
 void frames(benchmark::State& state, Screen& screen) {
-  const theme::Theme th = theme::New();
-  toolkit::Headless& hl = headless();
-  const auto frame = [&] {
-    toolkit::Context& gtx = hl.BeginFrame();
-    screen.Layout(gtx, th);
-    hl.EndFrame();
-  };
   // Flex rows and row heights settle, long logs wrap, before timing.
-  for (int i = 0; i < 5; ++i) frame();
-  for (auto _ : state) frame();
+  bench::Frames(state, screen, 5);
   state.SetItemsProcessed(state.iterations());
 }
 

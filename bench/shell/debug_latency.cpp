@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/shell/offline_client.h"
 #include "tests/e2e/harness.h"
 
 namespace {
@@ -39,11 +40,8 @@ Figures measure(int port, const char* method, const char* path, int n) {
 
 int main() {
   using namespace zelmora::tests::e2e;
-  UIProcess ui({"-server", "127.0.0.1:1"});
-  if (!ui.Ready()) {
-    std::fprintf(stderr, "client did not start (is DISPLAY set?)\n");
-    return 1;
-  }
+  UIProcess ui(zelmora::bench::OfflineClientArgs());
+  if (!zelmora::bench::Started(ui)) return 1;
   const int port = ui.DebugPort();
   const Figures state = measure(port, "GET", "/state", 500);
   const Figures tree = measure(port, "GET", "/tree", 500);

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/shell/offline_client.h"
 #include "tests/e2e/harness.h"
 
 namespace {
@@ -32,11 +33,8 @@ double cpuSeconds(pid_t pid) {
 
 int main() {
   using namespace zelmora::tests::e2e;
-  UIProcess ui({"-server", "127.0.0.1:1"});
-  if (!ui.Ready()) {
-    std::fprintf(stderr, "client did not start (is DISPLAY set?)\n");
-    return 1;
-  }
+  UIProcess ui(zelmora::bench::OfflineClientArgs());
+  if (!zelmora::bench::Started(ui)) return 1;
   std::this_thread::sleep_for(std::chrono::seconds(2));
   const double before = cpuSeconds(ui.Pid());
   const auto t0 = std::chrono::steady_clock::now();

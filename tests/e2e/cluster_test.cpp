@@ -1,11 +1,10 @@
 #include <gmock/gmock.h>
 
-#include "tests/e2e/home_e2e.h"
+#include "tests/e2e/screen_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
 
-using namespace home;
 using ::testing::ElementsAre;
 
 // The node asked for by each health-matrix call, in order.
@@ -16,12 +15,9 @@ std::vector<std::string> matrixNodes(TestServerProcess& srv) {
   return out;
 }
 
-TEST(Cluster, NodesDetailsAndHealthMatrix) {
-  TestServerProcess srv;
-  ASSERT_TRUE(srv.Ready());
-  UIProcess ui(ClientArgs(srv));
-  ASSERT_TRUE(ui.Ready());
-  ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
+using Cluster = SignedInTest;
+
+TEST_F(Cluster, NodesDetailsAndHealthMatrix) {
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("tasks") == "5"; }));
   srv.ClearCalls();
   ASSERT_EQ(ui.Post("/cmd/navigate?route=cluster").Body, "ok: navigated to cluster");
@@ -52,17 +48,12 @@ TEST(Cluster, NodesDetailsAndHealthMatrix) {
   ASSERT_TRUE(ui.WaitFor([&] { return matrixNodes(srv).size() == 3; }));
   EXPECT_EQ(matrixNodes(srv)[2], "node-3");
   EXPECT_EQ(Calls(srv, "/zelmora.v1.ClusterService/GetClusterGraph").size(), 2u);
-  Resize(800, 500);
+  WindowSize(800, 500, std::chrono::milliseconds(600));
   ui.Screenshot("cluster-health-800x500");
   EXPECT_EQ(ui.Close(), 0);
 }
 
-TEST(Cluster, AFailedReloadShowsTheErrorAboveTheEarlierCards) {
-  TestServerProcess srv;
-  ASSERT_TRUE(srv.Ready());
-  UIProcess ui(ClientArgs(srv));
-  ASSERT_TRUE(ui.Ready());
-  ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
+TEST_F(Cluster, AFailedReloadShowsTheErrorAboveTheEarlierCards) {
   ASSERT_EQ(ui.Post("/cmd/navigate?route=cluster").Body, "ok: navigated to cluster");
   ASSERT_TRUE(ui.WaitFor([&] { return matrixNodes(srv).size() == 1; }));
   srv.ClearCalls();
@@ -74,7 +65,7 @@ TEST(Cluster, AFailedReloadShowsTheErrorAboveTheEarlierCards) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   // No matrix call after a failed graph.
   EXPECT_THAT(Names(srv), ElementsAre("GetClusterGraph"));
-  Resize(800, 500);
+  WindowSize(800, 500, std::chrono::milliseconds(600));
   ui.Screenshot("cluster-error-800x500");
   // The earlier cards still work.
   Click(751, 174);

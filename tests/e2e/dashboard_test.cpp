@@ -1,11 +1,10 @@
 #include <gmock/gmock.h>
 
-#include "tests/e2e/home_e2e.h"
+#include "tests/e2e/screen_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
 
-using namespace home;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 
@@ -25,12 +24,9 @@ std::vector<std::string> loadCalls(TestServerProcess& srv) {
   return out;
 }
 
-TEST(Dashboard, LoadsItsFiguresAfterSignIn) {
-  TestServerProcess srv;
-  ASSERT_TRUE(srv.Ready());
-  UIProcess ui(ClientArgs(srv));
-  ASSERT_TRUE(ui.Ready());
-  ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
+using Dashboard = SignedInTest;
+
+TEST_F(Dashboard, LoadsItsFiguresAfterSignIn) {
   ASSERT_TRUE(ui.WaitFor([&] {
     for (const auto& e : Events(ui))
       if (e.rfind("dashboard|loaded|", 0) == 0) return true;
@@ -41,9 +37,11 @@ TEST(Dashboard, LoadsItsFiguresAfterSignIn) {
                           "ListPipelines repo-2 10", "ListPipelines repo-3 10", "ListProjects",
                           "ListTasks proj-1", "ListTasks proj-2"));
   // Every call carries the signed-in token.
-  for (const auto& c : Calls(srv))
-    if (c.value("method", "") != "/zelmora.v1.AuthService/Login")
+  for (const auto& c : Calls(srv)) {
+    if (c.value("method", "") != "/zelmora.v1.AuthService/Login") {
       EXPECT_EQ(c.value("authorization", "").rfind("Bearer ", 0), 0u) << c.value("method", "");
+    }
+  }
   EXPECT_THAT(Events(ui), Contains("dashboard|loaded|repos=3 pipes=3 tasks=5 runners=2"));
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("tasks") == "5"; }));
   EXPECT_EQ(ui.Screen("repos"), "3");
@@ -62,17 +60,12 @@ TEST(Dashboard, LoadsItsFiguresAfterSignIn) {
   EXPECT_EQ(kids[2].value("name", ""), "repositories");
   EXPECT_EQ(kids[3].value("name", ""), "runners");
   ui.Screenshot("dashboard");
-  Resize(800, 500);
+  WindowSize(800, 500, std::chrono::milliseconds(600));
   ui.Screenshot("dashboard-800x500");
   EXPECT_EQ(ui.Close(), 0);
 }
 
-TEST(Dashboard, ReloadCountsAFailedListAsEmpty) {
-  TestServerProcess srv;
-  ASSERT_TRUE(srv.Ready());
-  UIProcess ui(ClientArgs(srv));
-  ASSERT_TRUE(ui.Ready());
-  ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
+TEST_F(Dashboard, ReloadCountsAFailedListAsEmpty) {
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("tasks") == "5"; }));
   srv.ClearCalls();
   ASSERT_EQ(srv.Script(R"({"method": "/zelmora.v1.GitService/ListRepos",

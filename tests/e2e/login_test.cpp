@@ -1,11 +1,10 @@
 #include <gmock/gmock.h>
 
-#include "tests/e2e/home_e2e.h"
+#include "tests/e2e/screen_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
 
-using namespace home;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -77,7 +76,7 @@ TEST(LoginScreen, CreateAccountThenSignOutKeepsTheName) {
   ASSERT_TRUE(srv.Ready());
   UIProcess ui(ClientArgs(srv));
   ASSERT_TRUE(ui.Ready());
-  Resize(800, 500);
+  WindowSize(800, 500, std::chrono::milliseconds(600));
   LoginCard card{800, 500};
   ui.Screenshot("login-800x500");
   Click(card.x(), card.username());

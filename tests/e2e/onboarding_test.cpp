@@ -1,11 +1,10 @@
 #include <gmock/gmock.h>
 
-#include "tests/e2e/home_e2e.h"
+#include "tests/e2e/screen_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
 
-using namespace home;
 using ::testing::ElementsAre;
 
 // Signs in through the sign-in card, as a person would.
@@ -90,7 +89,7 @@ TEST(Onboarding, SkipCreatesNothingAndShowsTheDashboard) {
   ASSERT_TRUE(srv.Ready());
   UIProcess ui(ClientArgs(srv));
   ASSERT_TRUE(ui.Ready());
-  Resize(800, 500);
+  WindowSize(800, 500, std::chrono::milliseconds(600));
   signIn(ui, LoginCard{800, 500});
   WizardCard w{800, 500};
   ui.Screenshot("onboarding-800x500");

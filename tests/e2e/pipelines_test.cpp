@@ -1,24 +1,21 @@
 #include <gmock/gmock.h>
 
-#include "tests/e2e/scm_probe.h"
+#include "tests/e2e/screen_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using nlohmann::json;
 using ::testing::ElementsAre;
 
 const std::string cicd = "/zelmora.v1.CICDService/";
 const std::string accent = "#58A6FF", danger = "#F85149", surface = "#161B22",
                   surfaceAlt = "#21262D";
 
-class PipelinesE2E : public ::testing::Test {
+class PipelinesE2E : public SignedInTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(srv.Ready());
-    ASSERT_TRUE(ui.Ready());
-    ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
+    ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
     ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix("dashboard|loaded|"); }));
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=pipelines").Body, "ok: navigated to pipelines");
@@ -53,9 +50,6 @@ class PipelinesE2E : public ::testing::Test {
     ASSERT_TRUE(run);
     ClickAt(640, run->Y + run->H + 12 + 28);
   }
-
-  TestServerProcess srv;
-  UIProcess ui{ClientArgs(srv)};
 };
 
 TEST_F(PipelinesE2E, ListsThePipelinesAndRunners) {

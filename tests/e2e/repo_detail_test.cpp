@@ -1,22 +1,19 @@
 #include <gmock/gmock.h>
 
-#include "tests/e2e/scm_probe.h"
+#include "tests/e2e/screen_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using nlohmann::json;
 using ::testing::ElementsAre;
 
 const std::string git = "/zelmora.v1.GitService/";
 
-class RepoDetailE2E : public ::testing::Test {
+class RepoDetailE2E : public SignedInTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(srv.Ready());
-    ASSERT_TRUE(ui.Ready());
-    ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
+    ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
     ASSERT_EQ(ui.Post("/cmd/navigate?route=repos").Body, "ok: navigated to repos");
     ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("count") == "3"; }));
   }
@@ -46,9 +43,6 @@ class RepoDetailE2E : public ::testing::Test {
   std::optional<Box> headerButton(const std::string& colour, int fuzz = 8) {
     return FindColour(ui.Screenshot("probe"), colour, Box{240, 50, 1040, 45}, fuzz);
   }
-
-  TestServerProcess srv;
-  UIProcess ui{ClientArgs(srv)};
 };
 
 TEST_F(RepoDetailE2E, OpensOnItsFilesAndEachTabLoadsItsList) {

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "tests/e2e/scm_probe.h"
+#include "tests/e2e/screen_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
@@ -10,12 +10,9 @@ using ::testing::Contains;
 
 const std::string listRepos = "/zelmora.v1.GitService/ListRepos";
 
-TEST(Repos, ListsTheServersRepositoriesAndOpensTheOneClicked) {
-  TestServerProcess srv;
-  ASSERT_TRUE(srv.Ready());
-  UIProcess ui(ClientArgs(srv));
-  ASSERT_TRUE(ui.Ready());
-  ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
+using Repos = SignedInTest;
+
+TEST_F(Repos, ListsTheServersRepositoriesAndOpensTheOneClicked) {
   ASSERT_TRUE(ui.WaitFor([&] {
     for (const auto& e : Events(ui))
       if (e.rfind("dashboard|loaded|", 0) == 0) return true;
@@ -62,12 +59,7 @@ TEST(Repos, ListsTheServersRepositoriesAndOpensTheOneClicked) {
   EXPECT_EQ(ui.Close(), 0);
 }
 
-TEST(Repos, AFailedReloadShowsItsErrorAboveTheCardsOfTheLastLoad) {
-  TestServerProcess srv;
-  ASSERT_TRUE(srv.Ready());
-  UIProcess ui(ClientArgs(srv));
-  ASSERT_TRUE(ui.Ready());
-  ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
+TEST_F(Repos, AFailedReloadShowsItsErrorAboveTheCardsOfTheLastLoad) {
   EXPECT_EQ(ui.Post("/cmd/navigate?route=repos").Body, "ok: navigated to repos");
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("count") == "3"; }));
   ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.GitService/ListRepos","code":"Unavailable",

@@ -1,28 +1,19 @@
 #pragma once
 // A stand-in client for the sign-in, onboarding, dashboard and cluster
-// screens: answers from its fields, records every call with its arguments,
-// and can hold an operation until the test lets it go, so that a load can be
-// looked at halfway.
-#include <condition_variable>
+// screens: answers from its fields; an operation can also fail for one
+// argument only.
 #include <map>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "ui/api/client.h"
+#include "tests/page/stand_in_client.h"
 
 namespace zelmora::ui::testing {
 
-class HomeClient : public api::Client {
+class HomeClient : public StandInClient {
  public:
-  struct Call {
-    std::string Op;
-    std::vector<std::string> Args;
-    bool operator==(const Call&) const = default;
-  };
-
-  // Answers; an entry in Fail makes that operation fail with its text.
+  // Answers.
   api::User User{"u-1", 1, "alice", "alice@example.com", {"admin"}};
   std::string Version = "v7.13.0";
   std::vector<api::Repo> Repos;
@@ -33,40 +24,7 @@ class HomeClient : public api::Client {
   std::vector<api::Org> Orgs;
   api::ClusterGraph Graph;
   std::map<std::string, api::HealthMatrix> Matrices;  // by node
-  std::map<std::string, std::string> Fail;            // by operation
   std::set<std::string> FailFor;                      // "op:argument"
-
-  std::vector<Call> Calls() {
-    std::lock_guard l(mu);
-    return calls;
-  }
-  std::vector<std::string> Ops() {
-    std::vector<std::string> out;
-    for (const auto& c : Calls()) out.push_back(c.Op);
-    return out;
-  }
-  void ClearCalls() {
-    std::lock_guard l(mu);
-    calls.clear();
-  }
-
-  // The next calls of op wait, once recorded, until Release(op); Reached
-  // tells whether one is waiting now.
-  void Hold(const std::string& op) {
-    std::lock_guard l(mu);
-    held.insert(op);
-  }
-  void Release(const std::string& op) {
-    {
-      std::lock_guard l(mu);
-      held.erase(op);
-    }
-    cv.notify_all();
-  }
-  bool Reached(const std::string& op) {
-    std::lock_guard l(mu);
-    return waiting.count(op) > 0;
-  }
 
   util::Result<api::AuthResult> Login(const std::string& u, const std::string& p) override {
     if (auto e = enter("Login", {u, p}); !e.empty())
@@ -128,14 +86,9 @@ class HomeClient : public api::Client {
  private:
   // Records the call, waits while op is held and gives its scripted error.
   std::string enter(const std::string& op, std::vector<std::string> args) {
-    std::unique_lock l(mu);
     const std::string first = args.empty() ? "" : args.front();
-    calls.push_back({op, std::move(args)});
-    if (held.count(op)) {
-      waiting.insert(op);
-      cv.wait(l, [&] { return !held.count(op); });
-      waiting.erase(op);
-    }
+    record(op, std::move(args));
+    wait(op);
     if (FailFor.count(op + ":" + first)) return "rpc error: code = Internal desc = " + first;
     auto it = Fail.find(op);
     return it == Fail.end() ? "" : it->second;
@@ -145,12 +98,6 @@ class HomeClient : public api::Client {
     if (auto e = enter(op, std::move(args)); !e.empty()) return util::Result<T>::Failure(e);
     return util::Result<T>::Success(std::move(value));
   }
-
-  std::mutex mu;
-  std::condition_variable cv;
-  std::vector<Call> calls;
-  std::set<std::string> held;
-  std::set<std::string> waiting;
 };
 
 }  // namespace zelmora::ui::testing

@@ -1,27 +1,17 @@
 #pragma once
 // A stand-in client for the repository and CI/CD screens: answers from its
-// fields, records every call, and can hold a call until the test lets it go,
-// so that late replies can be staged.
-#include <condition_variable>
+// fields; a held log stream waits after its first chunk.
 #include <map>
-#include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "ui/api/client.h"
+#include "tests/page/stand_in_client.h"
 
 namespace zelmora::ui::testing {
 
-class ScmClient : public api::Client {
+class ScmClient : public StandInClient {
  public:
-  struct Call {
-    std::string Op;
-    std::vector<std::string> Args;
-    bool operator==(const Call&) const = default;
-  };
-
-  // Answers; an entry in Fail makes that operation fail with its text.
+  // Answers.
   std::vector<api::Repo> Repos;
   std::map<std::string, std::vector<api::TreeEntry>> Trees;  // by repository
   std::vector<std::string> Branches{"main", "develop"};
@@ -32,39 +22,6 @@ class ScmClient : public api::Client {
   std::map<std::string, api::PipelineDetail> Details;
   std::vector<std::string> Chunks;  // of every log stream
   std::string StreamErr;            // how every log stream ends
-  std::map<std::string, std::string> Fail;
-
-  std::vector<Call> Calls() {
-    std::lock_guard l(mu);
-    return calls;
-  }
-  std::vector<std::string> Ops() {
-    std::vector<std::string> out;
-    for (const auto& c : Calls()) out.push_back(c.Op);
-    return out;
-  }
-  void ClearCalls() {
-    std::lock_guard l(mu);
-    calls.clear();
-  }
-
-  // The next calls of op (a log stream: after its first chunk) wait until
-  // Release(op); Reached tells whether one is waiting now.
-  void Hold(const std::string& op) {
-    std::lock_guard l(mu);
-    held.insert(op);
-  }
-  void Release(const std::string& op) {
-    {
-      std::lock_guard l(mu);
-      held.erase(op);
-    }
-    cv.notify_all();
-  }
-  bool WaitReached(const std::string& op) {
-    std::unique_lock l(mu);
-    return cv.wait_for(l, std::chrono::seconds(10), [&] { return waiting.count(op) > 0; });
-  }
 
   util::Result<std::vector<api::Repo>> ListRepos() override {
     return answer("ListRepos", {}, Repos);
@@ -138,18 +95,6 @@ class ScmClient : public api::Client {
   }
 
  private:
-  void record(const std::string& op, std::vector<std::string> args) {
-    std::lock_guard l(mu);
-    calls.push_back({op, std::move(args)});
-  }
-  void wait(const std::string& op) {
-    std::unique_lock l(mu);
-    if (!held.count(op)) return;
-    waiting.insert(op);
-    cv.notify_all();
-    cv.wait(l, [&] { return held.count(op) == 0; });
-    waiting.erase(op);
-  }
   template <class T>
   util::Result<T> gate(const std::string& op, std::vector<std::string> args, util::Result<T> r) {
     record(op, std::move(args));
@@ -166,11 +111,6 @@ class ScmClient : public api::Client {
     if (!err.empty()) return gate(op, std::move(args), util::Result<T>::Failure(err));
     return gate(op, std::move(args), util::Result<T>::Success(std::move(value)));
   }
-
-  std::mutex mu;
-  std::condition_variable cv;
-  std::vector<Call> calls;
-  std::set<std::string> held, waiting;
 };
 
 }  // namespace zelmora::ui::testing

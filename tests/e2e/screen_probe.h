@@ -1,0 +1,188 @@
+#pragma once
+// What the end-to-end tests of the screens share: a client signed in to the
+// test server, the server's recorded calls and the client's events and tree
+// as JSON, the window's size, where the centred cards put their fields, and
+// finding things on screen by colour where automation has no target (the
+// screens' buttons are drawn in colours of their own).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace zelmora::tests::e2e {
+
+using nlohmann::json;
+
+// A test server with the sample data and a client signed in to it as admin.
+class SignedInTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(srv.Ready());
+    ASSERT_TRUE(ui.Ready());
+    ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
+  }
+
+  TestServerProcess srv;
+  UIProcess ui{ClientArgs(srv)};
+};
+
+// The recorded calls, oldest first, of one method when given.
+inline std::vector<json> Calls(TestServerProcess& srv, const std::string& method = "") {
+  const json j = json::parse(srv.CallsJSON(method), nullptr, false);
+  return j.is_array() ? j.get<std::vector<json>>() : std::vector<json>{};
+}
+
+// The short method names ("Login") of the recorded calls, in order.
+inline std::vector<std::string> Names(TestServerProcess& srv) {
+  std::vector<std::string> out;
+  for (const auto& m : srv.Methods()) out.push_back(m.substr(m.rfind('/') + 1));
+  return out;
+}
+
+// The client's events as "source|action|detail".
+inline std::vector<std::string> Events(UIProcess& ui) {
+  std::vector<std::string> out;
+  const json j = json::parse(ui.Get("/events").Body, nullptr, false);
+  if (!j.is_array()) return out;
+  for (const auto& e : j)
+    out.push_back(e.value("src", "") + "|" + e.value("act", "") + "|" + e.value("detail", ""));
+  return out;
+}
+
+inline bool HasEvent(UIProcess& ui, const std::string& e) {
+  for (const auto& x : Events(ui))
+    if (x == e) return true;
+  return false;
+}
+
+// The widget tree as JSON.
+inline json Tree(UIProcess& ui) {
+  return json::parse(ui.Get("/tree?format=json").Body, nullptr, false);
+}
+
+// The app node's children in the tree.
+inline json AppChildren(UIProcess& ui) {
+  const json t = Tree(ui);
+  if (!t.is_array()) return json::array();
+  for (const auto& n : t)
+    if (n.value("type", "") == "app") return n.contains("children") ? n["children"] : json::array();
+  return json::array();
+}
+
+// Resizes the window and gives it settle to lay itself out again.
+inline void WindowSize(int w, int h,
+                       std::chrono::milliseconds settle = std::chrono::milliseconds(500)) {
+  RunCommand({"/usr/bin/xdotool", "search", "--name", "^Zelmora$", "windowsize", std::to_string(w),
+              std::to_string(h)},
+             std::chrono::seconds(10));
+  // Wait until the server has applied the size, then for the client's frames.
+  const std::string want = "Geometry: " + std::to_string(w) + "x" + std::to_string(h);
+  for (int i = 0; i < 100; ++i) {
+    const RunResult g =
+        RunCommand({"/usr/bin/xdotool", "search", "--name", "^Zelmora$", "getwindowgeometry"},
+                   std::chrono::seconds(10));
+    if (g.Out.find(want) != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(settle);
+}
+
+// Clicks and waits a moment for the frame that handles it.
+inline void Click(int x, int y) {
+  XClick(x, y);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+// The sign-in card is centred in the window; its fields and buttons stand
+// at fixed offsets from the centre (the error line moves them).
+struct LoginCard {
+  int w = 1280, h = 800;
+  bool err = false;
+  int x() const { return w / 2; }
+  int username() const { return h / 2 - (err ? 36 : 24); }
+  int password() const { return h / 2 + (err ? 10 : 22); }
+  int signIn() const { return h / 2 + (err ? 81 : 69); }
+  int createAccount() const { return h / 2 + (err ? 125 : 113); }
+};
+
+// The wizard's card is centred in the content area, right of the 220-wide
+// sidebar and below the 45-high top bar.
+struct WizardCard {
+  int w = 1280, h = 800;
+  bool err = false;
+  int cx() const { return 220 + (w - 220) / 2; }
+  int cy() const { return 45 + (h - 45) / 2; }
+  int field() const { return cy() + (err ? 24 : 34); }
+  int buttons() const { return cy() + (err ? 85 : 75); }
+  int skipX() const { return cx() - 190; }
+  int nextX() const { return cx() - 131; }
+  int goX() const { return cx() - 110; }
+};
+
+struct Box {
+  int X = 0, Y = 0, W = 0, H = 0;
+  int CX() const { return X + W / 2; }
+  int CY() const { return Y + H / 2; }
+};
+
+// The bounding box of the pixels of exactly this colour ("#RRGGBB") within
+// the area of the display given; none when no pixel has it. Fills keep their
+// colour exactly; text is blended with what lies beneath, so finding it needs
+// a tolerance (fuzz, in percent).
+inline std::optional<Box> FindColour(const std::string& shot, const std::string& colour,
+                                     const Box& area, int fuzz = 0) {
+  const std::string crop = std::to_string(area.W) + "x" + std::to_string(area.H) + "+" +
+                           std::to_string(area.X) + "+" + std::to_string(area.Y);
+  const RunResult r = RunCommand({"/usr/bin/convert",
+                                  shot,
+                                  "-crop",
+                                  crop,
+                                  "+repage",
+                                  "-fuzz",
+                                  std::to_string(fuzz) + "%",
+                                  "-fill",
+                                  "black",
+                                  "+opaque",
+                                  colour,
+                                  "-fill",
+                                  "white",
+                                  "-opaque",
+                                  colour,
+                                  "-bordercolor",
+                                  "black",
+                                  "-border",
+                                  "1",
+                                  "-format",
+                                  "%@",
+                                  "info:"},
+                                 std::chrono::seconds(20));
+  std::smatch m;
+  const std::regex geo("(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)");
+  if (r.Status != 0 || !std::regex_search(r.Out, m, geo)) return std::nullopt;
+  Box b{std::stoi(m[3]) - 1 + area.X, std::stoi(m[4]) - 1 + area.Y, std::stoi(m[1]),
+        std::stoi(m[2])};
+  // An image without the colour trims to nothing or to all of itself.
+  if (b.W == 0 || b.H == 0 || b.W >= area.W + 2 || b.X < area.X) return std::nullopt;
+  return b;
+}
+
+// The screen's content area right of the sidebar and below the top bar.
+inline Box ContentArea(int w = 1280, int h = 800) {
+  return Box{221, 46, w - 221, h - 46};
+}
+
+// Clicks there, then moves the pointer off to an empty corner so no hover
+// highlight changes the colours of what was clicked.
+inline void ClickAt(int x, int y) {
+  XClick(x, y);
+  RunCommand({"/usr/bin/xdotool", "mousemove", "--sync", "700", "790"}, std::chrono::seconds(10));
+}
+
+}  // namespace zelmora::tests::e2e

@@ -1,0 +1,88 @@
+#pragma once
+// What every screen's stand-in client shares: it records every call with its
+// arguments, can hold an operation until the test lets it go, so that a load
+// can be looked at halfway or a late reply staged, and fails an operation
+// with the text its test gives.
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ui/api/client.h"
+
+namespace zelmora::ui::testing {
+
+class StandInClient : public api::Client {
+ public:
+  struct Call {
+    std::string Op;
+    std::vector<std::string> Args;
+    bool operator==(const Call&) const = default;
+  };
+
+  // An entry makes that operation fail with its text.
+  std::map<std::string, std::string> Fail;  // by operation
+
+  std::vector<Call> Calls() {
+    std::lock_guard l(mu);
+    return calls;
+  }
+  std::vector<std::string> Ops() {
+    std::vector<std::string> out;
+    for (const auto& c : Calls()) out.push_back(c.Op);
+    return out;
+  }
+  void ClearCalls() {
+    std::lock_guard l(mu);
+    calls.clear();
+  }
+
+  // The next calls of op wait, once recorded, until Release(op); Reached
+  // tells whether one is waiting now, WaitReached waits a while for one.
+  void Hold(const std::string& op) {
+    std::lock_guard l(mu);
+    held.insert(op);
+  }
+  void Release(const std::string& op) {
+    {
+      std::lock_guard l(mu);
+      held.erase(op);
+    }
+    cv.notify_all();
+  }
+  bool Reached(const std::string& op) {
+    std::lock_guard l(mu);
+    return waiting.count(op) > 0;
+  }
+  bool WaitReached(const std::string& op) {
+    std::unique_lock l(mu);
+    return cv.wait_for(l, std::chrono::seconds(10), [&] { return waiting.count(op) > 0; });
+  }
+
+ protected:
+  void record(const std::string& op, std::vector<std::string> args) {
+    std::lock_guard l(mu);
+    calls.push_back({op, std::move(args)});
+  }
+  // Waits while op is held.
+  void wait(const std::string& op) {
+    std::unique_lock l(mu);
+    if (!held.count(op)) return;
+    waiting.insert(op);
+    cv.notify_all();
+    cv.wait(l, [&] { return held.count(op) == 0; });
+    waiting.erase(op);
+  }
+
+  std::mutex mu;
+
+ private:
+  std::condition_variable cv;
+  std::vector<Call> calls;
+  std::set<std::string> held, waiting;
+};
+
+}  // namespace zelmora::ui::testing
