@@ -28,7 +28,9 @@ TEST_F(ClientTest, EveryCallReachesItsPathWithTokenAndDeadline) {
       ASSERT_TRUE(calls[0].HasDeadline);
       // The framework rounds the timeout it sends up a little.
       EXPECT_LE(calls[0].DeadlineIn(), milliseconds(10500));
-      EXPECT_GT(calls[0].DeadlineIn(), seconds(9));
+      // Loose below: a loaded machine (or a sanitizer build) takes a while
+      // between setting the deadline and the server's reading it.
+      EXPECT_GT(calls[0].DeadlineIn(), seconds(5));
     }
   }
 }

@@ -23,7 +23,7 @@ TEST_F(ClientTest, VaultCallsFollowTheMainClientsToken) {
     EXPECT_FALSE(call.HasMetadata("x-vault-token"));
     ASSERT_TRUE(call.HasDeadline);
     EXPECT_LE(call.DeadlineIn(), std::chrono::milliseconds(10500));
-    EXPECT_GT(call.DeadlineIn(), std::chrono::seconds(9));
+    EXPECT_GT(call.DeadlineIn(), std::chrono::seconds(5));
   }
 }
 

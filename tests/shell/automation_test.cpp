@@ -65,12 +65,15 @@ TEST_F(AppTest, NavigateAndSignInCommands) {
   fake->FailWith = "rpc error: code = Unauthenticated desc = bad";
   EXPECT_EQ(run(this, f, "login", {{"user", "bob"}, {"pass", "pw"}}),
             "error: rpc error: code = Unauthenticated desc = bad");
+  toolkit::WaitAndApply();
   frame();
   EXPECT_EQ(app->err, "rpc error: code = Unauthenticated desc = bad");
   EXPECT_EQ(run(this, f, "register", {{"user", "bob"}, {"pass", "pw"}}),
             "error: rpc error: code = Unauthenticated desc = bad");
   fake->FailWith.clear();
   EXPECT_EQ(run(this, f, "register", {{"user", "bob"}, {"pass", "pw"}}), "ok: registered as bob");
+  // The answer leaves the task before its changes reach the UI thread.
+  toolkit::WaitAndApply();
   frame();
   EXPECT_EQ(app->route, RouteDashboard);
   EXPECT_EQ(app->topbar.Username, "");
