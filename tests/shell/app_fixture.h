@@ -57,6 +57,18 @@ class AppTest : public ::testing::Test {
     }
     return out;
   }
+  static api::Repo repo(std::string id, std::string name) {
+    api::Repo r;
+    r.ID = std::move(id);
+    r.Name = std::move(name);
+    return r;
+  }
+  static api::Project project(std::string id, std::string name) {
+    api::Project p;
+    p.ID = std::move(id);
+    p.Name = std::move(name);
+    return p;
+  }
   // Marked for loading, or already loading since the frame's layout started it.
   template <class Screen>
   static bool marked(const Screen& s) {

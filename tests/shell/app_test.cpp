@@ -212,7 +212,7 @@ TEST_F(AppTest, SignOutTellsTheServerWithTheTokenHeldAndStaysSignedOut) {
 TEST_F(AppTest, RepositoryRowOpensItsDetail) {
   signIn();
   app->navigateTo(RouteRepos);
-  app->repos.repos = {{"r1", "alpha"}, {"r2", "beta"}};
+  app->repos.repos = {repo("r1", "alpha"), repo("r2", "beta")};
   app->repos.clicks.resize(2);
   clearEvents();
   app->repos.clicks[1].Click();

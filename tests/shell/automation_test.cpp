@@ -11,8 +11,8 @@ namespace {
 const std::string arrow = "\xE2\x86\x92";
 
 TEST_F(AppTest, ClickTargets) {
-  app->repos.repos = {{"r0", "alpha"}, {"r1", "beta"}};
-  app->projects.projects = {{"p0", "Apollo"}};
+  app->repos.repos = {repo("r0", "alpha"), repo("r1", "beta")};
+  app->projects.projects = {project("p0", "Apollo")};
   struct Case {
     std::string target, answer;
     Route route;
@@ -114,7 +114,7 @@ TEST_F(AppTest, PublishedStateAndTree) {
 
   signIn();
   app->navigateTo(RouteRepos);
-  app->repos.repos = {{"r0", "alpha"}};
+  app->repos.repos = {repo("r0", "alpha")};
   frame();
   tree = debug::GetTree();
   EXPECT_EQ(tree[1].Name, "repos");

@@ -32,9 +32,10 @@ TEST(Options, ExitStatusAndMessages) {
     const ParseOutcome o = ParseOptions(c.args);
     EXPECT_EQ(o.Exit, c.exit);
     EXPECT_NE(o.Stderr.find(c.stderrHas), std::string::npos) << o.Stderr;
-    if (c.exit == 2)
+    if (c.exit == 2) {
       EXPECT_NE(o.Stderr.find("Enable debug HTTP server on this port (e.g. 9876)"),
                 std::string::npos);
+    }
   }
 }
 
