@@ -29,10 +29,7 @@ void modalEditorBordered(const Theme& th, Editor& e, const char* hint) {
   Behind(
       [&] {
         Inset({8, 10, 8, 10}, [&] {
-          EditorStyle s;
-          s.Text = th.Text(th.Base(), ColorText);
-          s.Hint = ColorTextSubtle;
-          e.Layout(s, hint);
+          e.Layout(th.Editor(), hint);
           // Enter raises the submit event, which nothing reads.
           e.Submitted();
         });

@@ -13,12 +13,7 @@ namespace {
 EditorStyle field(const Theme& th, Editor& e) {
   e.SingleLine = true;
   e.Submit = true;
-  EditorStyle s;
-  s.Text = th.Text(th.TextSize, ColorText);
-  s.Hint = ColorTextSubtle;
-  s.Cursor = ColorAccent;
-  s.Selection = WithAlpha(ColorAccent, 96);
-  return s;
+  return th.Editor();
 }
 
 // A caption above a field.

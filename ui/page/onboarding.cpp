@@ -131,12 +131,7 @@ void Onboarding::layoutInput(const Theme& th, std::string_view caption, Editor& 
   Gap(8);
   ed.SingleLine = true;
   ed.Submit = false;
-  EditorStyle s;
-  s.Text = th.Text(th.TextSize, ColorText);
-  s.Hint = ColorTextSubtle;
-  s.Cursor = ColorAccent;
-  s.Selection = WithAlpha(ColorAccent, 96);
-  ed.Layout(s, hint);
+  ed.Layout(th.Editor(), hint);
 }
 
 void Onboarding::layoutButtons(const Theme& th) {

@@ -52,6 +52,17 @@ struct Theme {
   }
   toolkit::TextStyle Text(float sizeSp) const { return Text(sizeSp, Fg); }
 
+  // An editor's style: typed text at the base size in the text colour, hints
+  // subtle, no box of its own.
+  toolkit::EditorStyle Editor() const {
+    toolkit::EditorStyle s;
+    s.Text = Text(TextSize, ColorText);
+    s.Hint = ColorTextSubtle;
+    s.Cursor = ColorAccent;
+    s.Selection = toolkit::WithAlpha(ColorAccent, 96);
+    return s;
+  }
+
   // A button's style: contrast colours, body text, radius 4, inset 10/12.
   toolkit::ButtonStyle Button() const {
     toolkit::ButtonStyle s;
