@@ -103,9 +103,7 @@ std::string FormatArgs(std::string_view fmt, const FormatArg* args, size_t n) {
     const char verb = fmt[j];
     i = j;
     if (next >= n) {
-      out += "%!";
-      out += verb;
-      out += "(MISSING)";
+      out += "<missing>";
       continue;
     }
     const FormatArg& a = args[next++];

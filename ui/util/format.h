@@ -2,7 +2,7 @@
 // Printf-style formatting that is type-safe: %s takes any text, %d any integer,
 // %v any value in its plain form (true/false for bool), %q a quoted text,
 // %.Nf a float; a width such as %-12s pads on the right. A verb without an
-// argument prints as %!v(MISSING) rather than reading past the arguments.
+// argument prints as "<missing>" rather than reading past the arguments.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,7 +48,7 @@ std::string Format(std::string_view fmt, const Args&... args) {
   }
 }
 
-// Go-style %q: double quotes with backslash escapes.
+// %q: double quotes with backslash escapes.
 std::string Quote(std::string_view s);
 
 }  // namespace zelmora::ui::util

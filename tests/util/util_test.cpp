@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "ui/util/format.h"
+#include "ui/util/text.h"
+
+namespace zelmora::ui::util {
+namespace {
+
+TEST(Format, Verbs) {
+  EXPECT_EQ(Format("repo=%s id=%d", std::string("web"), 42), "repo=web id=42");
+  EXPECT_EQ(Format("%v %v", true, false), "true false");
+  EXPECT_EQ(Format("%-6s|%4d", "ab", 7), "ab    |   7");
+  EXPECT_EQ(Format("%.1f %.0f", 2.25, 2.5), "2.2 2");
+  EXPECT_EQ(Format("%q", "a\"b\n"), "\"a\\\"b\\n\"");
+  EXPECT_EQ(Format("100%% of %d", 3), "100% of 3");
+  EXPECT_EQ(Format("%d", static_cast<size_t>(18446744073709551615ull)), "18446744073709551615");
+  // Too few arguments never read past the end; a lone % stays.
+  EXPECT_EQ(Format("%s and %s", "one"), "one and <missing>");
+  EXPECT_EQ(Format("50%"), "50%");
+}
+
+TEST(Text, CutNeverSplitsACharacter) {
+  const std::string s =
+      "ab\xE2\x86\x92"
+      "cd";  // ab→cd
+  struct Case {
+    size_t max;
+    std::string want;
+  } cases[] = {{0, ""}, {2, "ab"}, {3, "ab"}, {4, "ab"}, {5, "ab\xE2\x86\x92"}, {99, s}};
+  for (const Case& c : cases) EXPECT_EQ(CutUTF8(s, c.max), c.want) << c.max;
+}
+
+TEST(Text, InvalidUTF8IsReplaced) {
+  EXPECT_EQ(ValidUTF8("ok"), "ok");
+  EXPECT_EQ(ValidUTF8("a\xFF"
+                      "b"),
+            "a\xEF\xBF\xBD"
+            "b");
+  EXPECT_EQ(ValidUTF8("\xE2\x86"), "\xEF\xBF\xBD\xEF\xBF\xBD");                  // cut sequence
+  EXPECT_EQ(ValidUTF8("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");                  // overlong
+  EXPECT_EQ(ValidUTF8("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
+}
+
+TEST(Text, ParseIntRejectsJunkAndOverflow) {
+  EXPECT_EQ(ParseInt("42"), 42);
+  EXPECT_EQ(ParseInt("-7"), -7);
+  EXPECT_EQ(ParseInt("+3"), 3);
+  EXPECT_EQ(ParseInt("9223372036854775807"), std::numeric_limits<long long>::max());
+  EXPECT_EQ(ParseInt("-9223372036854775808"), std::numeric_limits<long long>::min());
+  for (const char* bad : {"", "-", "12a", " 1", "9223372036854775808", "99999999999999999999"})
+    EXPECT_FALSE(ParseInt(bad).has_value()) << bad;
+}
+
+TEST(Text, TrimSplitJoin) {
+  EXPECT_EQ(Trim("  a b \n"), "a b");
+  EXPECT_EQ(Split("a,,b", ","), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(Join({"a", "b"}, "-"), "a-b");
+  EXPECT_EQ(ToUpper("ab1"), "AB1");
+}
+
+}  // namespace
+}  // namespace zelmora::ui::util
