@@ -95,6 +95,7 @@ WindowEvent Window::NextEvent() {
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+          if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointerInside = false;
           force = true;
           break;
         case SDL_KEYDOWN:
@@ -105,8 +106,18 @@ WindowEvent Window::NextEvent() {
           break;
         }
         case SDL_MOUSEMOTION:
+          pointerX = static_cast<float>(e.motion.x);
+          pointerY = static_cast<float>(e.motion.y);
+          pointerInside = true;
+          input = true;
+          break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+          pointerX = static_cast<float>(e.button.x);
+          pointerY = static_cast<float>(e.button.y);
+          pointerInside = true;
+          input = true;
+          break;
         case SDL_MOUSEWHEEL:
         case SDL_TEXTINPUT:
           input = true;
@@ -127,6 +138,7 @@ WindowEvent Window::NextEvent() {
 Context& Window::BeginFrame() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  if (pointerInside) ImGui::GetIO().MousePos = ImVec2(pointerX, pointerY);
   ImGui::NewFrame();
   ctx.Max = ImGui::GetIO().DisplaySize;
   ctx.Now = now();

@@ -52,6 +52,10 @@ class Window {
   void* gl = nullptr;
   Context ctx;
   std::vector<KeyEvent> frameKeys;
+  // The pointer as the window's own motion events place it; the global
+  // pointer query misses warped pointers (synthetic input, remote desktops).
+  float pointerX = 0, pointerY = 0;
+  bool pointerInside = false;
   std::atomic<bool> wakePending{false};
   bool force = true;
   bool quit = false;
