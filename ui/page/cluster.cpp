@@ -4,8 +4,8 @@
 
 #include "ui/page/cluster_format.h"
 #include "ui/toolkit/align.h"
+#include "ui/toolkit/background.h"
 #include "ui/toolkit/inline_offset_list.h"
-#include "ui/toolkit/post.h"
 
 namespace zelmora::ui::page {
 

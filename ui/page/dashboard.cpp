@@ -5,7 +5,7 @@
 #include "ui/debug/store.h"
 #include "ui/page/dashboard_format.h"
 #include "ui/toolkit/align.h"
-#include "ui/toolkit/post.h"
+#include "ui/toolkit/background.h"
 #include "ui/util/format.h"
 
 namespace zelmora::ui::page {

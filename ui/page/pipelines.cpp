@@ -1,7 +1,7 @@
 #include "ui/page/pipelines.h"
 
 #include "ui/debug/store.h"
-#include "ui/toolkit/post.h"
+#include "ui/toolkit/background.h"
 
 namespace zelmora::ui::page {
 

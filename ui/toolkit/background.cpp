@@ -47,6 +47,17 @@ void Go(std::function<Apply()> work) {
   }).detach();
 }
 
+void Post(Apply fn) {
+  Queue& q = queue();
+  {
+    std::lock_guard lock(q.mu);
+    q.finished.push_back(std::move(fn));
+    ++q.started;
+  }
+  q.done.notify_all();
+  RequestFrame();
+}
+
 int ApplyFinished() {
   Queue& q = queue();
   std::deque<Apply> ready;

@@ -12,6 +12,10 @@ using Apply = std::function<void()>;
 // the UI thread in a later frame, in the order the tasks finished.
 void Go(std::function<Apply()> work);
 
+// Queues fn for the UI thread from any thread, after every closure posted
+// before it: for work that reports progress before it ends (a live log).
+void Post(Apply fn);
+
 // Runs the closures of finished tasks; the frame loop calls it first thing.
 // Returns how many ran.
 int ApplyFinished();

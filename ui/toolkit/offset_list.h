@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/toolkit/inline_offset_list.h"
 #include "ui/toolkit/layout.h"
 #include "ui/toolkit/units.h"
 
@@ -45,23 +46,7 @@ class RowTops {
 template <class F>
 void OffsetList(const char* id, const std::vector<float>& tops, ImVec2 size, F&& row) {
   BeginScroll(id, size);
-  const int count = tops.empty() ? 0 : static_cast<int>(tops.size()) - 1;
-  const ImVec2 origin = Cursor();
-  const float top = ImGui::GetScrollY();
-  const float bottom = top + ImGui::GetWindowHeight();
-  // The last row that begins at or above the top of the view.
-  int i =
-      static_cast<int>(std::upper_bound(tops.begin(), tops.begin() + count, top) - tops.begin()) -
-      1;
-  for (i = std::max(i, 0); i < count && tops[static_cast<size_t>(i)] < bottom; ++i) {
-    ImGui::PushID(i);
-    SetCursor(ImVec2(origin.x, origin.y + tops[static_cast<size_t>(i)]));
-    row(i);
-    ImGui::PopID();
-  }
-  // The whole height, so the scroll bar spans every row.
-  SetCursor(ImVec2(origin.x, origin.y + (count > 0 ? tops[static_cast<size_t>(count)] : 0)));
-  ImGui::Dummy(ImVec2(0, 0));
+  InlineOffsetList(tops, row);
   EndScroll();
 }
 
