@@ -60,5 +60,26 @@ TEST(Text, TrimSplitJoin) {
   EXPECT_EQ(ToUpper("ab1"), "AB1");
 }
 
+TEST(Text, RunesDecodeEncodeAndUpperCase) {
+  struct Case {
+    const char* in;
+    size_t len;
+    const char* upper;  // the first code point, upper-cased and encoded
+  };
+  for (const Case& c : std::initializer_list<Case>{{"alice", 1, "A"},
+                                                   {"\xC3\xA9mile", 2, "\xC3\x89"},  // é -> É
+                                                   {"\xD0\xB6", 2, "\xD0\x96"},      // ж -> Ж
+                                                   {"7x", 1, "7"},
+                                                   {" x", 1, " "},
+                                                   {"\xE6\x9D\x8E", 3, "\xE6\x9D\x8E"},
+                                                   {"\xF0\x9F\x98\x80", 4, "\xF0\x9F\x98\x80"}}) {
+    const Rune r = DecodeRune(c.in, 0);
+    EXPECT_EQ(r.Len, c.len) << c.in;
+    EXPECT_EQ(EncodeRune(UpperRune(r.Value)), c.upper) << c.in;
+  }
+  for (const char* bad : {"", "\xC3", "\x80a", "\xED\xA0\x80"})
+    EXPECT_EQ(DecodeRune(bad, 0).Len, 0u) << bad;
+}
+
 }  // namespace
 }  // namespace zelmora::ui::util

@@ -1,5 +1,7 @@
 #include "ui/page/helpers.h"
 
+#include "ui/util/text.h"
+
 namespace zelmora::ui::page {
 
 Rect LayoutHeading(const Theme& th, std::string_view title) {
@@ -22,6 +24,21 @@ Rect badge(Context&, const Theme& th, std::string_view text, toolkit::Color c,
       [&](const Rect& r) {
         toolkit::FillRoundRect(r, toolkit::Dp(4), toolkit::WithAlpha(c, backgroundAlpha));
       });
+}
+
+Rect layoutAvatar(const Theme& th, std::string_view name, int sizeDp) {
+  std::string letter = "U";
+  if (!name.empty()) {
+    const util::Rune r = util::DecodeRune(name, 0);
+    letter = r.Len ? util::EncodeRune(util::UpperRune(r.Value)) : "\xEF\xBF\xBD";
+  }
+  const float s = toolkit::Dp(static_cast<float>(sizeDp));
+  const ImVec2 at = toolkit::Cursor();
+  toolkit::FillCircle(ImVec2(at.x + s / 2, at.y + s / 2), s / 2, theme::ColorSurfaceAlt);
+  const toolkit::TextStyle style = th.Text(th.Base(), theme::ColorAccent);
+  const ImVec2 m = toolkit::MeasureText(letter, style);
+  toolkit::DrawText(ImVec2(at.x + (s - m.x) / 2, at.y + (s - m.y) / 2), letter, style);
+  return toolkit::Space(ImVec2(s, s));
 }
 
 Rect LayoutPlaceholder(Context& gtx, const Theme& th, std::string_view title) {

@@ -23,6 +23,11 @@ Rect LayoutHeading(const Theme& th, std::string_view title);
 Rect badge(Context& gtx, const Theme& th, std::string_view text, toolkit::Color c,
            uint8_t backgroundAlpha = 30);
 
+// A circle sizeDp across in the alternate surface colour with the name's first
+// character upper-cased ("U" for an empty name) centred on it in the accent
+// colour at the base text size. No state, no input.
+Rect layoutAvatar(const Theme& th, std::string_view name, int sizeDp);
+
 // What a screen without its own layout yet shows: its title.
 Rect LayoutPlaceholder(Context& gtx, const Theme& th, std::string_view title);
 

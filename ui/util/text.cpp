@@ -1,5 +1,8 @@
 #include "ui/util/text.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <cctype>
 #include <limits>
 
@@ -54,10 +57,14 @@ bool HasPrefix(std::string_view s, std::string_view prefix) {
 
 namespace {
 
-// Length of the valid UTF-8 sequence at s[i], or 0 when it is not one.
-size_t seqLen(std::string_view s, size_t i) {
+// Length of the valid UTF-8 sequence at s[i], or 0 when it is not one; its
+// code point in *out.
+size_t seqLen(std::string_view s, size_t i, uint32_t* out = nullptr) {
   const auto c = static_cast<unsigned char>(s[i]);
-  if (c < 0x80) return 1;
+  if (c < 0x80) {
+    if (out) *out = c;
+    return 1;
+  }
   size_t n;
   uint32_t cp;
   if ((c & 0xE0) == 0xC0) {
@@ -80,10 +87,51 @@ size_t seqLen(std::string_view s, size_t i) {
   }
   static constexpr uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
   if (cp < minimum[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  if (out) *out = cp;
   return n;
 }
 
 }  // namespace
+
+Rune DecodeRune(std::string_view s, size_t i) {
+  if (i >= s.size()) return {};
+  uint32_t cp = 0;
+  const size_t n = seqLen(s, i, &cp);
+  if (n == 0) return {};
+  return {static_cast<char32_t>(cp), n};
+}
+
+std::string EncodeRune(char32_t r) {
+  std::string out;
+  if (r < 0x80) {
+    out += static_cast<char>(r);
+  } else if (r < 0x800) {
+    out += static_cast<char>(0xC0 | (r >> 6));
+    out += static_cast<char>(0x80 | (r & 0x3F));
+  } else if (r < 0x10000) {
+    if (r >= 0xD800 && r <= 0xDFFF) return "\xEF\xBF\xBD";
+    out += static_cast<char>(0xE0 | (r >> 12));
+    out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (r & 0x3F));
+  } else if (r <= 0x10FFFF) {
+    out += static_cast<char>(0xF0 | (r >> 18));
+    out += static_cast<char>(0x80 | ((r >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((r >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (r & 0x3F));
+  } else {
+    return "\xEF\xBF\xBD";
+  }
+  return out;
+}
+
+char32_t UpperRune(char32_t r) {
+  if (r < 0x80) return (r >= 'a' && r <= 'z') ? r - 32 : r;
+  // glibc's C.UTF-8 carries the Unicode simple case mapping; without it only
+  // ASCII is mapped.
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+  if (!utf8 || sizeof(wchar_t) < 4) return r;
+  return static_cast<char32_t>(towupper_l(static_cast<wint_t>(r), utf8));
+}
 
 std::string CutUTF8(std::string_view s, size_t maxBytes) {
   if (s.size() <= maxBytes) return std::string(s);

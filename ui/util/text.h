@@ -19,6 +19,18 @@ std::string CutUTF8(std::string_view s, size_t maxBytes);
 // s with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string ValidUTF8(std::string_view s);
 
+// The code point of the valid UTF-8 sequence at s[i] and its length in bytes;
+// length 0 when s[i] does not start one.
+struct Rune {
+  char32_t Value = 0;
+  size_t Len = 0;
+};
+Rune DecodeRune(std::string_view s, size_t i);
+std::string EncodeRune(char32_t r);
+// Simple Unicode upper-case mapping, one code point to one; unchanged when the
+// code point has no upper-case form.
+char32_t UpperRune(char32_t r);
+
 // A decimal integer with an optional sign; none on anything else or on overflow.
 std::optional<long long> ParseInt(std::string_view s);
 
