@@ -13,7 +13,6 @@ ImGuiContext* CreateImGui(ImFontAtlas* shared) {
   // The client keeps no state between runs.
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  io.ConfigInputTextCursorBlink = false;
   ImGuiStyle& st = ImGui::GetStyle();
   st.WindowPadding = ImVec2(0, 0);
   st.WindowRounding = 0;
@@ -34,6 +33,10 @@ ImGuiContext* CreateImGui(ImFontAtlas* shared) {
   st.Colors[ImGuiCol_PopupBg] = ImVec4(0x21 / 255.f, 0x26 / 255.f, 0x2D / 255.f, 1);
   if (!shared || !shared->IsBuilt()) LoadFonts(io);
   return c;
+}
+
+void BlinkCaret(double now, double lastInput) {
+  ImGui::GetIO().ConfigInputTextCursorBlink = now - lastInput < CaretBlinkSeconds;
 }
 
 void BeginRoot() {
