@@ -1,12 +1,28 @@
 #include "ui/toolkit/frame.h"
 
+#include <cstdlib>
 #include <cstring>
 
+#include "ui/toolkit/embedded_fonts.h"
 #include "ui/toolkit/fonts.h"
 
 namespace zelmora::ui::toolkit {
+namespace {
+
+void* allocate(size_t n, void*) {
+  return std::malloc(n);
+}
+
+// The atlas owns the compiled-in font files without a copy of them, so
+// freeing it must leave those alone.
+void release(void* p, void*) {
+  if (!IsEmbedded(p)) std::free(p);
+}
+
+}  // namespace
 
 ImGuiContext* CreateImGui(ImFontAtlas* shared) {
+  ImGui::SetAllocatorFunctions(allocate, release);
   ImGuiContext* c = ImGui::CreateContext(shared);
   ImGui::SetCurrentContext(c);
   ImGuiIO& io = ImGui::GetIO();

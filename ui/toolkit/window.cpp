@@ -10,6 +10,7 @@
 
 #include <chrono>
 
+#include "ui/toolkit/fonts.h"
 #include "ui/toolkit/frame.h"
 #include "ui/toolkit/key_names.h"
 #include "ui/toolkit/units.h"
@@ -99,6 +100,7 @@ void Window::uploadAtlas() {
   ImFontAtlas* atlas = ImGui::GetIO().Fonts;
   // Pixels are there only when the atlas was built since the last upload.
   if (!atlas->TexPixelsAlpha8 && !atlas->TexPixelsRGBA32) return;
+  CompactGlyphTables(atlas);
   // Swizzled one-byte textures need OpenGL 3.3; older drivers get RGBA.
   const bool swizzle = SDL_GL_ExtensionSupported("GL_ARB_texture_swizzle");
   unsigned char* px = nullptr;
