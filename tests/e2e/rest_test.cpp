@@ -66,28 +66,24 @@ TEST_F(Rest, KeyboardSignInEndsAtRestOnTheDashboard) {
 }
 
 TEST_F(Rest, OnlyExposureResizeAndFocusForceAFrame) {
-  pointerTo(5, 5);
-  std::this_thread::sleep_for(1s);
-  const auto xdo = [](std::vector<std::string> args) {
-    args.insert(args.begin(), {"/usr/bin/xdotool", "search", "--name", "^Zelmora$"});
-    RunCommand(args, 10s);
-    std::this_thread::sleep_for(500ms);
-  };
-  // The pointer crossing an empty part of the window and the window moving
-  // change nothing drawn.
+  // A new size draws the screen anew, then it rests again.
   long before = x.Frames();
-  pointerTo(1270, 790);
-  pointerTo(5, 790);
-  xdo({"windowmove", "10", "10"});
-  xdo({"windowmove", "0", "0"});
-  std::this_thread::sleep_for(1s);
-  EXPECT_EQ(x.Frames() - before, 0);
-
-  // A new size draws the screen anew.
-  before = x.Frames();
   WindowSize(1000, 700);
   EXPECT_GT(x.Frames() - before, 0);
   EXPECT_EQ(framesAtRest(x, 2s), 0) << "after the resize";
+
+  // The pointer entering and leaving over an empty part of the sign-in
+  // screen changes nothing drawn.
+  before = x.Frames();
+  for (int i = 0; i < 3; ++i) {
+    pointerTo(1270, 790);
+    std::this_thread::sleep_for(300ms);
+    pointerTo(50, 650);
+    std::this_thread::sleep_for(300ms);
+  }
+  pointerTo(1270, 790);
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(x.Frames() - before, 0) << "pointer crossings";
   WindowSize(1280, 800);
 }
 

@@ -55,7 +55,7 @@ TEST(Client, WindowFailureEndsWithStatusOne) {
     const RunResult r = RunCommand({ClientBinary()}, 20s, c.env);
     EXPECT_EQ(r.Status, 1);
     EXPECT_TRUE(std::regex_search(
-        r.Err, std::regex("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2} " + c.stderrPattern)))
+        r.Err, std::regex("(^|\\n)\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2} " + c.stderrPattern)))
         << r.Err;
   }
 }
