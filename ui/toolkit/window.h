@@ -34,7 +34,9 @@ class Window {
 
   // Blocks until the next frame or the window's destruction.
   WindowEvent NextEvent();
-  // Starts the ImGui frame and returns its layout context.
+  // Starts the ImGui frame and returns its layout context. An atlas built
+  // since the last frame (a rebuild between frames) is uploaded first, as a
+  // new texture; nothing else needs to touch the GL backend's font texture.
   Context& BeginFrame();
   // Renders and presents the frame when it changed.
   void EndFrame();
