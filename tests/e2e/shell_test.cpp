@@ -35,13 +35,39 @@ TEST(Client, CommandLineExitStatuses) {
 }
 
 TEST(Client, WindowFailureEndsWithStatusOne) {
-  const RunResult r = RunCommand(
-      {ClientBinary()}, 20s,
-      {{"DISPLAY", ":987654"}, {"WAYLAND_DISPLAY", "\x01unset"}, {"SDL_VIDEODRIVER", "x11"}});
-  EXPECT_EQ(r.Status, 1);
-  EXPECT_TRUE(
-      std::regex_search(r.Err, std::regex("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2} window: ")))
-      << r.Err;
+  const std::string unset = "\x01unset";
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> env;
+    std::string stderrPattern;
+  };
+  const std::vector<Case> cases = {
+      {"display that is not there",
+       {{"DISPLAY", ":987654"}, {"WAYLAND_DISPLAY", unset}, {"SDL_VIDEODRIVER", "x11"}},
+       "window: "},
+      // SDL would fall back to a driver that shows nothing, and run for good.
+      {"no display at all",
+       {{"DISPLAY", unset}, {"WAYLAND_DISPLAY", unset}, {"SDL_VIDEODRIVER", unset}},
+       "window: no display available\n$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = RunCommand({ClientBinary()}, 20s, c.env);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(std::regex_search(
+        r.Err, std::regex("(^|\\n)\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2} " + c.stderrPattern)))
+        << r.Err;
+  }
+}
+
+TEST(Client, AnInvisibleDriverAskedForByNameIsKept) {
+  // Killed when the time is up: the client was still running.
+  const RunResult r = RunCommand({ClientBinary()}, 3s,
+                                 {{"DISPLAY", "\x01unset"},
+                                  {"WAYLAND_DISPLAY", "\x01unset"},
+                                  {"SDL_VIDEODRIVER", "offscreen"}});
+  EXPECT_EQ(r.Status, -1) << r.Err;
+  EXPECT_EQ(r.Err.find("no display"), std::string::npos) << r.Err;
 }
 
 TEST(Client, OpensOnSignInAndClosesWithStatusZero) {

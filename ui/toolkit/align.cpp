@@ -27,8 +27,10 @@ void BeginCenter(const char* idText) {
   const Rect region = Region();
   const ImVec2 from = Cursor();
   const ImVec2 size = centerSizes[id];
-  const ImVec2 at(from.x + ImMax(0.0f, (region.Max.x - from.x - size.x) * 0.5f),
-                  from.y + ImMax(0.0f, (region.Max.y - from.y - size.y) * 0.5f));
+  // On whole pixels: glyphs snap to pixels, so a fractional origin changes
+  // the measured size, which moves the origin again, frame after frame.
+  const ImVec2 at(ImFloor(from.x + ImMax(0.0f, (region.Max.x - from.x - size.x) * 0.5f)),
+                  ImFloor(from.y + ImMax(0.0f, (region.Max.y - from.y - size.y) * 0.5f)));
   centers.push_back({id, at});
   PushRegion(Rect{at, ImVec2(ImMax(at.x, region.Max.x), ImMax(at.y, region.Max.y))});
   SetCursor(at);

@@ -1,5 +1,7 @@
 #include "ui/toolkit/embedded_fonts.h"
 
+#include <initializer_list>
+
 // The paths come from the build, which takes them from Debian's font packages.
 #define ZELMORA_INCBIN(name, path)                                        \
   __asm__(".section .rodata\n.balign 16\n.global " #name "_begin\n" #name \
@@ -35,6 +37,13 @@ EmbeddedFont FontMono() {
 }
 EmbeddedFont FontSymbols() {
   return span(zelmora_font_symbols_begin, zelmora_font_symbols_end);
+}
+
+bool IsEmbedded(const void* p) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  for (const EmbeddedFont f : {FontRegular(), FontBold(), FontItalic(), FontMono(), FontSymbols()})
+    if (b >= f.Data && b < f.Data + f.Size) return true;
+  return false;
 }
 
 }  // namespace zelmora::ui::toolkit

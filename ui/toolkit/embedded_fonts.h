@@ -15,4 +15,7 @@ EmbeddedFont FontItalic();
 EmbeddedFont FontMono();
 EmbeddedFont FontSymbols();
 
+// Whether p points into one of the compiled-in files.
+bool IsEmbedded(const void* p);
+
 }  // namespace zelmora::ui::toolkit

@@ -3,8 +3,10 @@
 #include <fontconfig/fontconfig.h>
 #include <imgui_freetype.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -81,10 +83,13 @@ std::string systemFallback() {
   return path;
 }
 
+// The atlas copies font data it does not own, once per font added: 26 copies
+// of two files. It owns the compiled-in files instead, without copying them;
+// ImGui's free (see CreateImGui) never frees those.
 ImFont* add(ImFontAtlas* atlas, EmbeddedFont f, float px, const ImWchar* ranges,
             unsigned builderFlags, const std::string& fallback) {
   ImFontConfig cfg;
-  cfg.FontDataOwnedByAtlas = false;
+  cfg.FontDataOwnedByAtlas = true;
   cfg.OversampleH = 1;
   cfg.OversampleV = 1;
   cfg.FontBuilderFlags = builderFlags;
@@ -92,7 +97,7 @@ ImFont* add(ImFontAtlas* atlas, EmbeddedFont f, float px, const ImWchar* ranges,
                                              static_cast<int>(f.Size), px, &cfg, ranges);
   ImFontConfig merge;
   merge.MergeMode = true;
-  merge.FontDataOwnedByAtlas = false;
+  merge.FontDataOwnedByAtlas = true;
   merge.OversampleH = 1;
   merge.OversampleV = 1;
   merge.FontBuilderFlags = builderFlags;
@@ -130,9 +135,9 @@ void LoadFonts(ImGuiIO& io) {
   static constexpr std::array specs = {
       Spec{Face::Regular, 14},   Spec{Face::Regular, 10.5}, Spec{Face::Regular, 12.25},
       Spec{Face::Regular, 17.5}, Spec{Face::Regular, 24},   Spec{Face::Regular, 29.75},
-      Spec{Face::Medium, 14},
-      Spec{Face::Medium, 17.5},  Spec{Face::Bold, 14},      Spec{Face::Bold, 21},
-      Spec{Face::Bold, 28},      Spec{Face::Italic, 12.25}, Spec{Face::Mono, 12},
+      Spec{Face::Medium, 14},    Spec{Face::Medium, 17.5},  Spec{Face::Bold, 14},
+      Spec{Face::Bold, 21},      Spec{Face::Bold, 28},      Spec{Face::Italic, 12.25},
+      Spec{Face::Mono, 12},
   };
   for (const Spec& sp : specs) {
     const float px = std::round(sp.sp * s * 4) / 4;
@@ -161,7 +166,30 @@ void LoadFonts(ImGuiIO& io) {
     baked.push_back({sp.face, sp.sp, add(atlas, file, px, ranges, flags, body ? fallback : "")});
   }
   atlas->Build();
+  CompactGlyphTables(atlas);
   io.FontDefault = baked.front().font;
+}
+
+namespace {
+// Shrinks to n entries, giving the memory back.
+template <class T>
+void shrink(ImVector<T>& v, int n) {
+  ImVector<T> kept;
+  kept.resize(n);
+  memcpy(kept.Data, v.Data, static_cast<size_t>(n) * sizeof(T));
+  v.swap(kept);
+}
+}  // namespace
+
+void CompactGlyphTables(ImFontAtlas* atlas) {
+  for (ImFont* f : atlas->Fonts) {
+    if (f->FallbackChar != IM_UNICODE_CODEPOINT_INVALID || !f->FallbackGlyph) continue;
+    int last = std::min(f->IndexLookup.Size, static_cast<int>(IM_UNICODE_CODEPOINT_INVALID)) - 1;
+    while (last >= 0 && f->IndexLookup[last] == static_cast<ImWchar>(-1)) --last;
+    if (last + 1 >= f->IndexLookup.Size) continue;
+    shrink(f->IndexLookup, last + 1);
+    shrink(f->IndexAdvanceX, last + 1);
+  }
 }
 
 ImFont* FontFor(Face face, float px) {

@@ -17,6 +17,11 @@ Face FaceForWeight(int weight);
 // before the first frame.
 void LoadFonts(ImGuiIO& io);
 
+// Drops the glyph tables' entries past the last glyph below U+FFFD, which
+// every face bakes as its fallback: missing code points and U+FFFD itself
+// still draw it, at a seventh of the tables' memory. Call after each build.
+void CompactGlyphTables(ImFontAtlas* atlas);
+
 // The baked font of that face closest to the pixel size; draw it at exactly
 // the size asked for.
 ImFont* FontFor(Face face, float px);

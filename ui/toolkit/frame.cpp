@@ -1,19 +1,34 @@
 #include "ui/toolkit/frame.h"
 
+#include <cstdlib>
 #include <cstring>
 
+#include "ui/toolkit/embedded_fonts.h"
 #include "ui/toolkit/fonts.h"
 
 namespace zelmora::ui::toolkit {
+namespace {
+
+void* allocate(size_t n, void*) {
+  return std::malloc(n);
+}
+
+// The atlas owns the compiled-in font files without a copy of them, so
+// freeing it must leave those alone.
+void release(void* p, void*) {
+  if (!IsEmbedded(p)) std::free(p);
+}
+
+}  // namespace
 
 ImGuiContext* CreateImGui(ImFontAtlas* shared) {
+  ImGui::SetAllocatorFunctions(allocate, release);
   ImGuiContext* c = ImGui::CreateContext(shared);
   ImGui::SetCurrentContext(c);
   ImGuiIO& io = ImGui::GetIO();
   // The client keeps no state between runs.
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  io.ConfigInputTextCursorBlink = false;
   ImGuiStyle& st = ImGui::GetStyle();
   st.WindowPadding = ImVec2(0, 0);
   st.WindowRounding = 0;
@@ -34,6 +49,10 @@ ImGuiContext* CreateImGui(ImFontAtlas* shared) {
   st.Colors[ImGuiCol_PopupBg] = ImVec4(0x21 / 255.f, 0x26 / 255.f, 0x2D / 255.f, 1);
   if (!shared || !shared->IsBuilt()) LoadFonts(io);
   return c;
+}
+
+void BlinkCaret(double now, double lastInput) {
+  ImGui::GetIO().ConfigInputTextCursorBlink = now - lastInput < CaretBlinkSeconds;
 }
 
 void BeginRoot() {

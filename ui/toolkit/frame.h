@@ -12,6 +12,11 @@ ImGuiContext* CreateImGui(ImFontAtlas* shared = nullptr);
 // The full-window root every frame lays out into.
 void BeginRoot();
 void EndRoot();
+// The caret blinks for this long after the last key press or click, then
+// stays solid, so a focused editor left alone draws nothing new.
+inline constexpr double CaretBlinkSeconds = 10;
+// Sets the caret's blinking for the frame about to begin.
+void BlinkCaret(double now, double lastInput);
 // A hash of the frame's draw data, to tell whether it changed.
 uint64_t HashDrawData(const ImDrawData* d);
 

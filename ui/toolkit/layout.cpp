@@ -177,11 +177,14 @@ void Flex::begin(float weight) {
     size = ImMax(0.0f, extent - pos);
   }
   Rect r;
+  // A centred child starts on a whole pixel: ImGui floors the cursor after
+  // each item, so from a fractional start the child measures differently,
+  // which moves its start again, frame after frame.
   if (axis == Axis::Horizontal) {
-    childStart = ImVec2(outer.Min.x + pos, outer.Min.y + off);
+    childStart = ImVec2(outer.Min.x + pos, ImFloor(outer.Min.y + off));
     r = Rect{childStart, ImVec2(childStart.x + size, outer.Max.y)};
   } else {
-    childStart = ImVec2(outer.Min.x + off, outer.Min.y + pos);
+    childStart = ImVec2(ImFloor(outer.Min.x + off), outer.Min.y + pos);
     r = Rect{childStart, ImVec2(outer.Max.x, childStart.y + size)};
   }
   PushRegion(r);

@@ -5,10 +5,12 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
 
+#include "ui/toolkit/fonts.h"
 #include "ui/toolkit/frame.h"
 #include "ui/toolkit/key_names.h"
 #include "ui/toolkit/units.h"
@@ -27,6 +29,31 @@ double now() {
   return duration<double>(steady_clock::now() - start).count();
 }
 
+// Window events that change what the screen shows whatever the draw data:
+// the window was uncovered, resized, or gained or lost the focus. Moves,
+// pointer crossings and the like change nothing drawn.
+bool forcesSubmission(Uint8 event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// SDL falls back to a driver nobody can see when there is no display; only
+// a user who asked for it by name means to run that way.
+bool invisibleDriver() {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return false;
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d && (SDL_strcmp(d, "offscreen") == 0 || SDL_strcmp(d, "dummy") == 0);
+}
+
 }  // namespace
 
 util::Result<std::shared_ptr<Window>> Window::Open(const WindowOptions& o) {
@@ -34,6 +61,10 @@ util::Result<std::shared_ptr<Window>> Window::Open(const WindowOptions& o) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return R::Failure(std::string("window: ") + SDL_GetError());
+  if (invisibleDriver()) {
+    SDL_Quit();
+    return R::Failure("window: no display available");
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -56,12 +87,57 @@ util::Result<std::shared_ptr<Window>> Window::Open(const WindowOptions& o) {
   CreateImGui();
   ImGui_ImplSDL2_InitForOpenGL(w->win, w->gl);
   ImGui_ImplOpenGL3_Init("#version 150");
+  // The backend makes its shaders and a four-byte-a-pixel copy of the atlas
+  // together; keep the shaders and upload the atlas ourselves.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  w->uploadAtlas();
   wakeEvent();
   return R::Success(w);
 }
 
+void Window::uploadAtlas() {
+  ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  // Pixels are there only when the atlas was built since the last upload.
+  if (!atlas->TexPixelsAlpha8 && !atlas->TexPixelsRGBA32) return;
+  CompactGlyphTables(atlas);
+  // Swizzled one-byte textures need OpenGL 3.3; older drivers get RGBA.
+  const bool swizzle = SDL_GL_ExtensionSupported("GL_ARB_texture_swizzle");
+  unsigned char* px = nullptr;
+  int w = 0, h = 0;
+  if (swizzle)
+    atlas->GetTexDataAsAlpha8(&px, &w, &h);
+  else
+    atlas->GetTexDataAsRGBA32(&px, &w, &h);
+  if (fontTexture) glDeleteTextures(1, &fontTexture);
+  GLint last = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &last);
+  glGenTextures(1, &fontTexture);
+  glBindTexture(GL_TEXTURE_2D, fontTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  if (swizzle) {
+    // The shader reads white with the glyph's coverage as alpha, as from the
+    // RGBA copy, at a quarter of the memory on the driver's side.
+    const GLint white[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, px);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  }
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(last));
+  atlas->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture)));
+  // The glyph tables and the font sources stay, so the atlas can be rebuilt.
+  atlas->ClearTexData();
+  malloc_trim(0);
+  force = true;
+}
+
 Window::~Window() {
   if (!win) return;
+  if (fontTexture) glDeleteTextures(1, &fontTexture);
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
@@ -96,12 +172,13 @@ WindowEvent Window::NextEvent() {
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
           if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointerInside = false;
-          force = true;
+          if (forcesSubmission(e.window.event)) force = true;
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
           KeyEvent k = KeyFromSDL(e.key.keysym.sym, e.key.keysym.mod, e.type == SDL_KEYDOWN);
           if (!k.Name.empty()) frameKeys.push_back(std::move(k));
+          if (e.type == SDL_KEYDOWN) lastInput = now();
           input = true;
           break;
         }
@@ -116,10 +193,14 @@ WindowEvent Window::NextEvent() {
           pointerX = static_cast<float>(e.button.x);
           pointerY = static_cast<float>(e.button.y);
           pointerInside = true;
+          if (e.type == SDL_MOUSEBUTTONDOWN) lastInput = now();
+          input = true;
+          break;
+        case SDL_TEXTINPUT:
+          lastInput = now();
           input = true;
           break;
         case SDL_MOUSEWHEEL:
-        case SDL_TEXTINPUT:
           input = true;
           break;
         default:
@@ -136,12 +217,15 @@ WindowEvent Window::NextEvent() {
 }
 
 Context& Window::BeginFrame() {
+  uploadAtlas();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   if (pointerInside) ImGui::GetIO().MousePos = ImVec2(pointerX, pointerY);
+  const double t = now();
+  BlinkCaret(t, lastInput);
   ImGui::NewFrame();
   ctx.Max = ImGui::GetIO().DisplaySize;
-  ctx.Now = now();
+  ctx.Now = t;
   ctx.NewKeys(std::move(frameKeys));
   frameKeys.clear();
   BeginRoot();
@@ -189,9 +273,10 @@ Headless::~Headless() {
 
 Context& Headless::BeginFrame() {
   ImGui::SetCurrentContext(static_cast<ImGuiContext*>(imgui));
+  ctx.Now += 1.0 / 60;
+  BlinkCaret(ctx.Now, lastInput);
   ImGui::NewFrame();
   ctx.Max = ImGui::GetIO().DisplaySize;
-  ctx.Now += 1.0 / 60;
   ctx.NewKeys(std::move(nextKeys));
   nextKeys.clear();
   BeginRoot();
@@ -208,9 +293,11 @@ void Headless::MoveMouse(float x, float y) {
 }
 void Headless::MouseButton(bool down) {
   ImGui::GetIO().MouseDown[0] = down;
+  if (down) lastInput = ctx.Now;
 }
 void Headless::Key(const KeyEvent& e) {
   nextKeys.push_back(e);
+  if (e.Press) lastInput = ctx.Now;
 }
 
 void Main() {

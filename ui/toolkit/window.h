@@ -1,8 +1,8 @@
 #pragma once
 // The one window: SDL2 with OpenGL 3 under ImGui. A frame is laid out in
 // full every time, but handed to GL only when its draw data differs from the
-// last one submitted (or the window was exposed or resized), so an idle window
-// costs almost nothing.
+// last one submitted (or the window was exposed, resized or focused), so an
+// idle window costs almost nothing.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -34,7 +34,9 @@ class Window {
 
   // Blocks until the next frame or the window's destruction.
   WindowEvent NextEvent();
-  // Starts the ImGui frame and returns its layout context.
+  // Starts the ImGui frame and returns its layout context. An atlas built
+  // since the last frame (a rebuild between frames) is uploaded first, as a
+  // new texture; nothing else needs to touch the GL backend's font texture.
   Context& BeginFrame();
   // Renders and presents the frame when it changed.
   void EndFrame();
@@ -47,6 +49,10 @@ class Window {
 
  private:
   Window() = default;
+  // Uploads the font atlas when it was built since the last upload (at the
+  // start, and again after a rebuild), as a new texture, then drops the
+  // atlas's pixel copy; BeginFrame calls it before ImGui's frame begins.
+  void uploadAtlas();
 
   SDL_Window* win = nullptr;
   void* gl = nullptr;
@@ -57,6 +63,8 @@ class Window {
   float pointerX = 0, pointerY = 0;
   bool pointerInside = false;
   std::atomic<bool> wakePending{false};
+  double lastInput = -1e9;  // seconds, of the last key press, click or typed text
+  unsigned fontTexture = 0;
   bool force = true;
   bool quit = false;
   uint64_t lastHash = 0;
@@ -83,6 +91,7 @@ class Headless {
   void* imgui = nullptr;
   Context ctx;
   std::vector<KeyEvent> nextKeys;
+  double lastInput = -1e9;
 };
 
 // Parks the calling thread for good: the main thread's part once the UI runs
