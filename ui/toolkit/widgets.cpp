@@ -213,9 +213,12 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
   }
   const ImVec2 at = Cursor();
   ImGuiInputTextFlags flags = 0;
+  // ImGui draws a password field with one glyph for every character and
+  // refuses to copy or cut from it; it supports that on one line only, so a
+  // masked field is always single-line.
   if (Mask) flags |= ImGuiInputTextFlags_Password;
   bool submitted = false;
-  if (SingleLine) {
+  if (SingleLine || Mask) {
     if (Submit) flags |= ImGuiInputTextFlags_EnterReturnsTrue;
     ImGui::SetNextItemWidth(width);
     const std::string hintText(hint);
