@@ -23,8 +23,8 @@ void BM_VaultSecretBrowserFrame(benchmark::State& state) {
   page::Vault v = unsealedVault(0);
   v.secretPrefix = v.listedPrefix = "cicd/";
   for (int64_t i = 0; i < state.range(0); ++i)
-    v.secretPaths.push_back(i % 7 ? "deploy-key-" + std::to_string(i) : "folder-" +
-                                                                           std::to_string(i) + "/");
+    v.secretPaths.push_back(i % 7 ? "deploy-key-" + std::to_string(i)
+                                  : "folder-" + std::to_string(i) + "/");
   bench::Frames(state, v, 3);
 }
 BENCHMARK(BM_VaultSecretBrowserFrame)->Arg(20)->Arg(100000)->Unit(benchmark::kMicrosecond);

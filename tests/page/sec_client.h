@@ -87,12 +87,8 @@ class VaultStandIn : public api::VaultClient {
  public:
   explicit VaultStandIn(std::shared_ptr<SecClient> c) : c(std::move(c)) {}
 
-  util::Result<api::VaultHealth> Health() override {
-    return c->answer("Health", {}, c->Health);
-  }
-  util::Error Unseal(const std::string& key) override {
-    return c->answer("Unseal", {key}, 0).Err;
-  }
+  util::Result<api::VaultHealth> Health() override { return c->answer("Health", {}, c->Health); }
+  util::Error Unseal(const std::string& key) override { return c->answer("Unseal", {key}, 0).Err; }
   util::Error Seal() override { return c->answer("Seal", {}, 0).Err; }
   util::Result<api::VaultSecret> ReadSecret(const std::string& path) override {
     auto it = c->Secrets.find(path);

@@ -33,7 +33,9 @@ class SecurityTest : public PageTest<SecClient> {
     client->ClearCalls();
   }
   // A click on a row drawn before, handled in the next frame.
-  void settleDraw() { settle([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); }); }
+  void settleDraw() {
+    settle([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
+  }
 
   page::Security screen;
 };
@@ -92,8 +94,8 @@ TEST_F(SecurityTest, AddKeyChecksBothFieldsAndSendsThemAsTyped) {
   EXPECT_FALSE(screen.showForm);
   EXPECT_EQ(screen.nameEd.Text, "");
   EXPECT_EQ(screen.keyEd.Text, "");
-  EXPECT_THAT(client->Ops(), ElementsAre("AddSSHKey", "ListSSHKeys", "ListMTLSKeys",
-                                         "ListRunnerKeys"));
+  EXPECT_THAT(client->Ops(),
+              ElementsAre("AddSSHKey", "ListSSHKeys", "ListMTLSKeys", "ListRunnerKeys"));
   EXPECT_THAT(events(), Contains("security|add_key|name=  "));
 
   // Reopening empties the fields and the message line.
@@ -126,8 +128,8 @@ TEST_F(SecurityTest, RemoveActsOnTheKeyItsRowShowedAndDropsAClickWhoseRowChanged
   client->Fail["DeleteSSHKey"] = "rpc error: code = NotFound desc = gone";
   screen.delBtns.At(0).Click();
   settleDraw();
-  EXPECT_THAT(client->Ops(), ElementsAre("DeleteSSHKey", "ListSSHKeys", "ListMTLSKeys",
-                                         "ListRunnerKeys"));
+  EXPECT_THAT(client->Ops(),
+              ElementsAre("DeleteSSHKey", "ListSSHKeys", "ListMTLSKeys", "ListRunnerKeys"));
   EXPECT_EQ(screen.err, "");
 }
 
@@ -151,8 +153,8 @@ TEST_F(SecurityTest, RevokeOnlyForAKeyDrawnActiveAndStillActive) {
   draw();
   screen.rkRevokeBtns.At(0).Click();
   settleDraw();
-  EXPECT_THAT(client->Ops(), ElementsAre("RevokeRunnerKey", "ListSSHKeys", "ListMTLSKeys",
-                                         "ListRunnerKeys"));
+  EXPECT_THAT(client->Ops(),
+              ElementsAre("RevokeRunnerKey", "ListSSHKeys", "ListMTLSKeys", "ListRunnerKeys"));
   EXPECT_EQ(client->Calls()[0].Args, std::vector<std::string>{"run-1"});
 }
 

@@ -1,6 +1,7 @@
 #include "ui/page/vault.h"
 
 #include <gmock/gmock.h>
+#include <imgui.h>
 
 #include "tests/page/page_fixture.h"
 #include "tests/page/sec_client.h"
@@ -35,7 +36,9 @@ class VaultTest : public PageTest<SecClient> {
   toolkit::Rect draw() {
     return frame([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
   }
-  void settleDraw() { settle([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); }); }
+  void settleDraw() {
+    settle([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
+  }
   void clickTab(int i) {
     screen.tabBtns[static_cast<size_t>(i)].Click();
     settleDraw();
@@ -265,9 +268,10 @@ TEST_F(VaultTest, EnvironmentTemplateOnlyForNotFoundAndOtherErrorsKeepTheRows) {
   EXPECT_EQ(screen.envEditors[1].Text, "env-pw-2");
 
   // A timeout or an outage leaves what was loaded; a save writes it unchanged.
-  for (const std::string& e : {unavailable, std::string("rpc error: code = DeadlineExceeded desc = "
-                                                       "secret NotFound"),
-                              std::string("NotFound")}) {
+  for (const std::string& e : {unavailable,
+                               std::string("rpc error: code = DeadlineExceeded desc = "
+                                           "secret NotFound"),
+                               std::string("NotFound")}) {
     SCOPED_TRACE(e);
     client->Fail["ReadSecret"] = e;
     screen.envLoadBtn.Click();
@@ -352,8 +356,9 @@ TEST_F(VaultTest, SyncsToTheRunnerItsRowShowed) {
   client->SyncedRunner = "run-7";
   screen.syncRunnerBtn.Click();
   settleDraw();
-  EXPECT_EQ(client->Calls()[0], (Call{"TriggerEnvSync", {"run-3", "env/zelmora/production",
-                                                         "/opt/zelmora-server/.env", "true"}}));
+  EXPECT_EQ(client->Calls()[0],
+            (Call{"TriggerEnvSync",
+                  {"run-3", "env/zelmora/production", "/opt/zelmora-server/.env", "true"}}));
   EXPECT_EQ(screen.err, "env-sync dispatched to runner run-7 \xE2\x80\x94 service will restart");
   client->Fail["TriggerEnvSync"] = "runner offline";
   screen.syncRunnerBtn.Click();
@@ -498,6 +503,58 @@ TEST_F(VaultTest, HostileEntriesNeitherCrashNorStall) {
   clickTab(3);
   EXPECT_EQ(screen.auditEntries.size(), 5000u);
   settleDraw();
+}
+
+}  // namespace
+}  // namespace zelmora::ui::testing
+
+namespace zelmora::ui::testing {
+namespace {
+
+std::string clipboard;
+
+// Ctrl held with one key pressed for a frame, then released.
+template <class Frame>
+void chord(Frame&& frame, int key) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.KeyCtrl = true;
+  io.KeysDown[key] = true;
+  frame();
+  io.KeysDown[key] = false;
+  io.KeyCtrl = false;
+  frame();
+}
+
+TEST_F(VaultTest, TheMaskedKeyFieldCannotBeCopiedOut) {
+  struct Case {
+    bool mask;
+    std::string want;
+  };
+  for (const Case& c : {Case{false, "plain-text"}, Case{true, ""}}) {
+    SCOPED_TRACE(c.mask);
+    toolkit::Editor ed;
+    ed.Mask = c.mask;
+    ed.SingleLine = false;  // a masked field stays on one line whatever it asks
+    ed.Text = "plain-text";
+    const auto draw = [&] {
+      frame([&](toolkit::Context&) { return ed.Layout(th.Editor(), "hint"); });
+    };
+    draw();
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyMap[ImGuiKey_A] = 'A';
+    io.KeyMap[ImGuiKey_C] = 'C';
+    io.KeyMap[ImGuiKey_X] = 'X';
+    io.SetClipboardTextFn = [](void*, const char* t) { clipboard = t; };
+    clipboard.clear();
+    ed.Focus();
+    draw();
+    draw();
+    chord(draw, 'A');
+    chord(draw, 'C');
+    chord(draw, 'X');
+    EXPECT_EQ(clipboard, c.want);
+    EXPECT_EQ(ed.Text, c.mask ? "plain-text" : "");
+  }
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ CardStyle SecPanel(float radius, toolkit::Insets inset);
 
 struct SecButtonStyle {
   toolkit::Color Background;
-  float TextSp;               // label size
-  float Radius = 4;           // dp
-  toolkit::Insets Inset{};    // dp
+  float TextSp;             // label size
+  float Radius = 4;         // dp
+  toolkit::Insets Inset{};  // dp
 };
 toolkit::ButtonStyle ButtonLook(const Theme& th, const SecButtonStyle& s);
 Rect SecButton(const Theme& th, toolkit::Clickable& c, std::string_view label,

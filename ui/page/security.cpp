@@ -200,8 +200,7 @@ Rect Security::layoutMetrics(Context& gtx, const Theme& th) {
   });
   row.Flexed(1, [&] {
     Inset({0, 3, 0, 3}, [&] {
-      secMetricCard(gtx, th, "SSH Keys", Format("%d", sshKeys.size()), "configured",
-                    ColorSuccess);
+      secMetricCard(gtx, th, "SSH Keys", Format("%d", sshKeys.size()), "configured", ColorSuccess);
     });
   });
   row.Flexed(1, [&] {
@@ -250,9 +249,8 @@ Rect Security::layoutMTLSKeys(Context& gtx, const Theme& th) {
       Label("No mTLS keys \xE2\x80\x94 runners register automatically on first connect (TOFU)", s);
     }
     const float h = std::max({Dp(6), twoLines(th), BadgeHeight(th)});
-    InlineList(static_cast<int>(mtlsKeys.size()), h + Dp(10), [&](int i) {
-      layoutMTLSKeyRow(gtx, th, mtlsKeys[static_cast<size_t>(i)]);
-    });
+    InlineList(static_cast<int>(mtlsKeys.size()), h + Dp(10),
+               [&](int i) { layoutMTLSKeyRow(gtx, th, mtlsKeys[static_cast<size_t>(i)]); });
   });
 }
 
@@ -261,9 +259,8 @@ Rect Security::layoutMTLSKeyRow(Context& gtx, const Theme& th, const api::MTLSKe
   row.Item(Dp(6), [&] { Dot(6, k.Trusted ? ColorSuccess : ColorWarning); });
   row.Gap(8);
   const std::string type = CutBytes(k.Type, BadgeBytes);
-  row.Fill(twoLines(th), BadgeWidth(th, type) + Dp(8), [&] {
-    twoLineColumn(th, k.Name, CutBytes(k.Fingerprint, mtlsFingerprintBytes));
-  });
+  row.Fill(twoLines(th), BadgeWidth(th, type) + Dp(8),
+           [&] { twoLineColumn(th, k.Name, CutBytes(k.Fingerprint, mtlsFingerprintBytes)); });
   row.Gap(8);
   row.Item(BadgeHeight(th), [&] { pill(gtx, th, type, mtlsTypeColour(k.Type)); });
   return row.End();
@@ -294,9 +291,8 @@ Rect Security::layoutSSHKeyRow(Context&, const Theme& th, size_t i) {
   const api::SSHKey& k = sshKeys[i];
   const float bh = ButtonHeight(th, removeButton);
   CenterRow row(std::max(twoLines(th), bh));
-  row.Fill(twoLines(th), ButtonWidth(th, "Remove", removeButton) + Dp(8), [&] {
-    twoLineColumn(th, k.Name, CutBytes(k.Fingerprint, sshFingerprintBytes));
-  });
+  row.Fill(twoLines(th), ButtonWidth(th, "Remove", removeButton) + Dp(8),
+           [&] { twoLineColumn(th, k.Name, CutBytes(k.Fingerprint, sshFingerprintBytes)); });
   row.Gap(8);
   row.Item(bh, [&] { SecButton(th, delBtns.Draw(i, k.ID), "Remove", removeButton); });
   return row.End();

@@ -80,9 +80,8 @@ Rect Security::layoutRunnerKeys(Context& gtx, const Theme& th) {
       const float bh = ButtonHeight(th, createButton);
       const float title = PixelSize(th.Text(th.Title()));
       CenterRow header(std::max(bh, title));
-      header.Fill(title, ButtonWidth(th, "+ Create Token", createButton), [&] {
-        CardTitle(th, util::Format("Runner Keys (%d)", runnerKeys.size()));
-      });
+      header.Fill(title, ButtonWidth(th, "+ Create Token", createButton),
+                  [&] { CardTitle(th, util::Format("Runner Keys (%d)", runnerKeys.size())); });
       header.Item(bh, [&] { SecButton(th, rkCreateBtn, "+ Create Token", createButton); });
       header.End();
     }
@@ -149,8 +148,7 @@ Rect Security::layoutRunnerKeyRow(Context& gtx, const Theme& th, size_t i) {
   row.Gap(8);
   if (active) {
     row.Item(bh, [&] {
-      SecButton(th, rkRevokeBtns.Draw(i, DrawnRunnerKey{k.RunnerID, true}), "Revoke",
-                revokeButton);
+      SecButton(th, rkRevokeBtns.Draw(i, DrawnRunnerKey{k.RunnerID, true}), "Revoke", revokeButton);
     });
   }
   return row.End();

@@ -149,19 +149,20 @@ Rect Vault::layoutTabs(Context&, const Theme& th) {
   for (size_t i = 0; i < tabLabels.size(); ++i) {
     const bool selected = static_cast<int>(i) == tab;
     row.Rigid([&] {
-      const CardStyle style{selected ? ColorSurfaceAlt : ColorSurface, Transparent, 6,
-                            {8, 16, 8, 16}, false};
+      const CardStyle style{
+          selected ? ColorSurfaceAlt : ColorSurface, Transparent, 6, {8, 16, 8, 16}, false};
       Clickable& c = tabBtns[i];
       ClickArea(c, [&] {
-        Behind([&] { Inset(style.Inset, [&] {
-                 Label(tabLabels[i],
-                       th.Text(th.Body(), selected ? ColorAccent : ColorTextMuted));
-               }); },
-               [&](const Rect& r) {
-                 drawSurface(r, style, &c);
-                 if (selected)
-                   FillRect(Rect{ImVec2(r.Min.x, r.Max.y - Dp(2)), r.Max}, ColorAccent);
-               });
+        Behind(
+            [&] {
+              Inset(style.Inset, [&] {
+                Label(tabLabels[i], th.Text(th.Body(), selected ? ColorAccent : ColorTextMuted));
+              });
+            },
+            [&](const Rect& r) {
+              drawSurface(r, style, &c);
+              if (selected) FillRect(Rect{ImVec2(r.Min.x, r.Max.y - Dp(2)), r.Max}, ColorAccent);
+            });
       });
     });
     row.Space(4);

@@ -159,7 +159,7 @@ struct Vault {
 };
 
 // The vault's health cards are the security page's metric card.
-Rect vaultMetricCard(Context& gtx, const Theme& th, std::string_view label,
-                            std::string_view value, std::string_view sub, toolkit::Color c);
+Rect vaultMetricCard(Context& gtx, const Theme& th, std::string_view label, std::string_view value,
+                     std::string_view sub, toolkit::Color c);
 
 }  // namespace zelmora::ui::page

@@ -14,9 +14,9 @@ namespace zelmora::ui::page {
 using namespace toolkit;
 using namespace theme;
 
-const std::array<const char*, 6> envExpectedKeys = {
-    "DB_PASS", "JWT_SECRET", "VAULT_UNSEAL_KEY", "S3_ACCESS_KEY", "S3_SECRET_KEY",
-    "GRAFANA_PASSWORD"};
+const std::array<const char*, 6> envExpectedKeys = {"DB_PASS",          "JWT_SECRET",
+                                                    "VAULT_UNSEAL_KEY", "S3_ACCESS_KEY",
+                                                    "S3_SECRET_KEY",    "GRAFANA_PASSWORD"};
 
 namespace {
 
@@ -65,7 +65,10 @@ void Vault::handleEnvEvents(Context&) {
 
   runnerBtns.Grow(runners.size());
   runnerBtns.Take(
-      runners.size(), [&](size_t i) { return DrawnRunner{runners[i].ID, runners[i].Name}; },
+      runners.size(),
+      [&](size_t i) {
+        return DrawnRunner{runners[i].ID, runners[i].Name};
+      },
       [&](size_t, const DrawnRunner& r) {
         selectedRunner = r.ID;
         selectedName = r.Name;
@@ -140,8 +143,8 @@ void Vault::handleEnvEvents(Context&) {
         if (!r.Ok())
           err = "env-sync failed: " + r.Err;
         else
-          err = util::Format(
-              "env-sync dispatched to runner %s \xE2\x80\x94 service will restart", r.Value);
+          err = util::Format("env-sync dispatched to runner %s \xE2\x80\x94 service will restart",
+                             r.Value);
       };
     });
   }

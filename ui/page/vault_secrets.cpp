@@ -71,7 +71,10 @@ std::map<std::string, std::string> rowsToData(const std::vector<Editor>& keys,
 void Vault::handleSecretEvents(Context&) {
   pathBtns.Grow(secretPaths.size());
   pathBtns.Take(
-      secretPaths.size(), [&](size_t i) { return DrawnEntry{listedPrefix, secretPaths[i]}; },
+      secretPaths.size(),
+      [&](size_t i) {
+        return DrawnEntry{listedPrefix, secretPaths[i]};
+      },
       [&](size_t, const DrawnEntry& e) {
         if (!VaultClient) return;
         if (isFolder(e.Entry)) {
@@ -312,8 +315,7 @@ Rect Vault::layoutKVRow(Context&, const Theme& th, size_t i) {
   row.Item(PixelSize(th.Editor().Text),
            [&] { keyEditors[i].Layout(editorIn(th, ColorCyan), "key", w.Key); });
   row.Gap(8);
-  row.Item(PixelSize(th.Text(th.Body())),
-           [&] { Label("=", th.Text(th.Body(), ColorTextSubtle)); });
+  row.Item(PixelSize(th.Text(th.Body())), [&] { Label("=", th.Text(th.Body(), ColorTextSubtle)); });
   row.Gap(8);
   row.Item(PixelSize(th.Editor().Text),
            [&] { valEditors[i].Layout(editorIn(th, ColorText), "value", w.Value); });

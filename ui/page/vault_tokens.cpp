@@ -168,9 +168,8 @@ Rect Vault::layoutAuditRow(Context& gtx, const Theme& th, size_t i) {
   CenterRow row(std::max({Dp(6), text, BadgeHeight(th)}));
   row.Item(Dp(6), [&] { Dot(6, e.Success ? ColorSuccess : ColorDanger); });
   row.Gap(8);
-  row.Item(BadgeHeight(th), [&] {
-    pill(gtx, th, CutBytes(e.Operation, BadgeBytes), auditOpColour(e.Operation));
-  });
+  row.Item(BadgeHeight(th),
+           [&] { pill(gtx, th, CutBytes(e.Operation, BadgeBytes), auditOpColour(e.Operation)); });
   row.Gap(8);
   row.Fill(text, MeasureText(at, time).x + Dp(8),
            [&] { LineLabel(e.Path, th.Text(th.Body(), ColorText)); });
