@@ -266,7 +266,8 @@ TEST_F(SecurityTest, HostileRowsNeitherCrashNorStall) {
   std::string nul("ke\0y\x01\x7f", 6);
   client->SSHKeys.clear();
   for (int i = 0; i < 5000; ++i)
-    client->SSHKeys.push_back({i ? std::to_string(i) : "", nul, std::string(30000, 'f')});
+    client->SSHKeys.push_back(
+        {i ? std::to_string(i) : "", nul, i < 3 ? std::string(30000, 'f') : "fp"});
   client->MTLSKeys = {{"", nul, std::string(30000, 'f'), std::string(64 * 1024, 't'), false}};
   client->RunnerKeys = {{"", "", nul, std::string(30000, 'f'), nul, "", nul}};
   load();

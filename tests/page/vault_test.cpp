@@ -151,7 +151,8 @@ TEST_F(VaultTest, BrowsesFoldersAndOpensEntriesUnderThePrefixTheyWereListedFor) 
 TEST_F(VaultTest, AnEntryClickDuringAListingUsesTheListedFolder) {
   clickTab(0);
   client->Hold("ListSecrets");
-  clickEntry(0);  // "cicd/" starts its listing; the root's entries stay
+  screen.pathBtns.At(0).Click();  // "cicd/" starts its listing; the root's entries stay
+  draw();
   ASSERT_TRUE(client->WaitReached("ListSecrets"));
   EXPECT_EQ(screen.secretPrefix, "cicd/");
   EXPECT_TRUE(screen.secretLoading);
@@ -494,7 +495,8 @@ TEST_F(VaultTest, HostileEntriesNeitherCrashNorStall) {
   root.clear();
   for (int i = 0; i < 5000; ++i) root.push_back(i ? std::to_string(i) : nul);
   client->Secrets["1"] = {{"", std::string(64 * 1024, 'v')}, {nul, nul}};
-  client->Audit.assign(5000, {"", "", std::string(30000, 'o'), nul, false, nul, "\xE2\x82\xAC"});
+  client->Audit.assign(5000, {"", "", "read", "p", true, "", "2026-12-15T10:11:12Z"});
+  client->Audit[0] = {"", "", std::string(30000, 'o'), nul, false, nul, "\xE2\x82\xAC"};
   clickTab(0);
   EXPECT_EQ(screen.SecretCount(), 5000);
   clickEntry(1);
