@@ -63,8 +63,17 @@ class SecurityE2E : public SignedInTest {
 };
 
 TEST_F(SecurityE2E, LoadsItsThreeListsInOrderWithTheBearerToken) {
-  EXPECT_THAT(Names(srv), ElementsAre("ListSSHKeys", "ListMTLSKeys", "ListRunnerKeys"));
-  for (const auto& c : Calls(srv)) {
+  // The dashboard's load of the sign-in may still be under way: only keys.
+  std::vector<std::string> keys;
+  std::vector<json> keyCalls;
+  for (const auto& c : Calls(srv))
+    if (c.value("method", "").find("Keys") != std::string::npos) {
+      keys.push_back(c.value("method", ""));
+      keyCalls.push_back(c);
+    }
+  EXPECT_THAT(keys, ElementsAre(authSvc + "ListSSHKeys", authSvc + "ListMTLSKeys",
+                                runnerSvc + "ListRunnerKeys"));
+  for (const auto& c : keyCalls) {
     const std::string auth = c.value("authorization", "");
     EXPECT_EQ(auth.rfind("Bearer ", 0), 0u) << c.value("method", "");
     EXPECT_GT(auth.size(), 7u);
@@ -98,7 +107,7 @@ TEST_F(SecurityE2E, AddsAnSSHKeyThroughTheFormAndRemovesIt) {
   // The Public Key field stands 16 above the buttons, the Name field one
   // label and field higher.
   const int keyY = add->Y - 16 - 9;
-  const int nameY = keyY - 49;
+  const int nameY = keyY - 41;
   TypeAt(add->X + 60, nameY, "e2e-laptop");
   TypeAt(add->X + 60, keyY, "ssh-ed25519 AAAAE2EKEY");
   shots(ui, "security-add-key-filled");
@@ -148,9 +157,13 @@ class SecuritySignOutE2E : public ::testing::Test {
   }
   void signIn() {
     const LoginCard card;
-    TypeAt(card.x(), card.username(), "admin");
-    TypeAt(card.x(), card.password(), "admin");
-    Click(card.x(), card.signIn());
+    // The name stays in its field after a sign-out: type over it.
+    for (int y : {card.username(), card.password()}) {
+      Click(card.x(), y);
+      XKey("ctrl+a");
+      XType("admin");
+    }
+    XKey("Return");
     ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "dashboard"; }));
   }
   TestServerProcess srv;
