@@ -142,6 +142,8 @@ void App::signOut() {
   user.reset();
   login.ClearUser();
   login.ClearPassword();
+  security.SignOut();
+  vault.SignOut();
   topbar.Username.clear();
   route = RouteLogin;
   debug::Log("auth", "logout", "");

@@ -27,26 +27,27 @@ Color mix(Color a, Color b, float t) {
 
 const char* const ellipsis = "\xE2\x80\xA6";
 
-// Start of the UTF-8 character before position i.
-size_t prevChar(std::string_view s, size_t i) {
-  if (i == 0) return 0;
-  --i;
-  while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+// Start of the UTF-8 character after the one at position i.
+size_t nextChar(std::string_view s, size_t i) {
+  ++i;
+  while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
   return i;
 }
 
-// The longest prefix that fits maxW with "…" appended.
+// The longest prefix that fits maxW with "…" appended. Walks forward and stops
+// at the edge, so a very long text costs what its visible part does.
 std::string cutToWidth(ImFont* font, float px, std::string_view s, float maxW) {
-  const float full = font->CalcTextSizeA(px, FLT_MAX, 0, s.data(), s.data() + s.size()).x;
-  if (full <= maxW) return std::string(s);
   const float dots = font->CalcTextSizeA(px, FLT_MAX, 0, ellipsis).x;
-  size_t end = s.size();
-  while (end > 0) {
-    end = prevChar(s, end);
-    const float w = font->CalcTextSizeA(px, FLT_MAX, 0, s.data(), s.data() + end).x;
-    if (w + dots <= maxW) break;
+  float w = 0;
+  size_t fits = 0;  // the longest prefix that fits with the dots
+  for (size_t i = 0; i < s.size();) {
+    const size_t next = nextChar(s, i);
+    w += font->CalcTextSizeA(px, FLT_MAX, 0, s.data() + i, s.data() + next).x;
+    if (w > maxW) return std::string(s.substr(0, fits)) + ellipsis;
+    if (w + dots <= maxW) fits = next;
+    i = next;
   }
-  return std::string(s.substr(0, end)) + ellipsis;
+  return std::string(s);
 }
 
 }  // namespace
@@ -213,9 +214,12 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
   }
   const ImVec2 at = Cursor();
   ImGuiInputTextFlags flags = 0;
+  // ImGui draws a password field with one glyph for every character and
+  // refuses to copy or cut from it; it supports that on one line only, so a
+  // masked field is always single-line.
   if (Mask) flags |= ImGuiInputTextFlags_Password;
   bool submitted = false;
-  if (SingleLine) {
+  if (SingleLine || Mask) {
     if (Submit) flags |= ImGuiInputTextFlags_EnterReturnsTrue;
     ImGui::SetNextItemWidth(width);
     const std::string hintText(hint);

@@ -92,7 +92,7 @@ class Editor {
   std::string Text;
   bool SingleLine = true;
   bool Submit = false;  // Enter raises a submit event instead of a line break
-  bool Mask = false;    // shows bullets instead of the text
+  bool Mask = false;    // one line of mask glyphs; cannot be copied or cut from
 
   // Consumes the submit event of an Enter pressed in a single-line field.
   bool Submitted();

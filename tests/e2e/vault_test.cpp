@@ -1,0 +1,328 @@
+#include <gmock/gmock.h>
+
+#include "tests/e2e/sec_probe.h"
+
+namespace zelmora::tests::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+
+const std::string vaultSvc = "/zelmora.v1.VaultService/";
+const std::string runnerSvc = "/zelmora.v1.RunnerService/";
+// Values of the test server's sample secrets, and the ones this test types.
+const std::vector<std::string> fixtureSecrets = {"postgres://db/zelmora", "ssh-ed25519 AAAA",
+                                                 "E2E-NEW-VALUE-91",      "E2E-CREATED-VALUE-55",
+                                                 "E2E-UNSEAL-KEY-3",      "hvs.token"};
+
+// The four tabs, left to right, found as the boxes of the row below the
+// health cards that differ from the background.
+struct Tabs {
+  std::vector<Box> boxes;
+  bool ok() const { return boxes.size() == 4; }
+};
+
+class VaultE2E : public SignedInTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
+    srv.ClearCalls();
+    ASSERT_EQ(ui.Post("/cmd/navigate?route=vault").Body, "ok: navigated to vault");
+    ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "vault|health|sealed=false err="); }));
+    std::this_thread::sleep_for(400ms);
+    tabs = findTabs(ui.Screenshot("probe"));
+    ASSERT_TRUE(tabs.ok());
+  }
+  // The selected tab is the one filled with the alternate surface colour.
+  Tabs findTabs(const std::string& shot) {
+    Tabs t;
+    const auto sel = FindColour(shot, "#21262D", Box{253, 120, 700, 120});
+    if (!sel) return t;
+    for (const auto& [a, b] : ColourRuns(shot, "#0D1117", Box{253, sel->CY(), 900, 1}, true, true))
+      if (b - a > 20) t.boxes.push_back(Box{a, sel->Y, b - a, sel->H});
+    return t;
+  }
+  void clickTab(int i) {
+    const Box& b = tabs.boxes[static_cast<size_t>(i)];
+    ClickAt(b.CX(), b.CY());
+    std::this_thread::sleep_for(400ms);
+  }
+  // The region below the tab bar.
+  Box body() const {
+    const int top = tabs.boxes[0].Y + tabs.boxes[0].H + 4;
+    return Box{253, top, 995, 800 - top};
+  }
+  std::vector<json> vaultCalls(const std::string& m) { return Calls(srv, vaultSvc + m); }
+  void shots(const std::string& name) {
+    ui.Screenshot(name);
+    WindowSize(800, 500);
+    ui.Screenshot(name + "-800x500");
+    WindowSize(1280, 800);
+    std::this_thread::sleep_for(300ms);
+  }
+  // Vault calls carry the main token as a bearer and no vault token.
+  void expectBearer() {
+    for (const auto& c : Calls(srv)) {
+      if (c.value("method", "").rfind(vaultSvc, 0) != 0) continue;
+      EXPECT_EQ(c.value("authorization", "").rfind("Bearer ", 0), 0u) << c.value("method", "");
+      EXPECT_FALSE(c["metadata"].contains("x-vault-token"));
+    }
+  }
+
+  Tabs tabs;
+};
+
+TEST_F(VaultE2E, LoadsTheSealStatusThenEachTabItsOwnList) {
+  EXPECT_THAT(Names(srv), ElementsAre("GetSealStatus"));
+  expectBearer();
+  EXPECT_EQ(ui.Screen("secrets"), "0");
+  shots("vault-first-visit");
+
+  struct Case {
+    int tab;
+    std::string name, method, request;
+  };
+  const std::vector<Case> cases = {
+      {0, "secrets", "ListSecrets", R"({"prefix":""})"},
+      {1, "environment", "", ""},
+      {2, "tokens", "", ""},
+      {3, "audit", "ListAuditLog", R"({"path":"","limit":100})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    srv.ClearCalls();
+    clickTab(c.tab);
+    if (c.method.empty()) {
+      EXPECT_TRUE(Calls(srv).empty());
+    } else {
+      ASSERT_TRUE(ui.WaitFor([&] { return !vaultCalls(c.method).empty(); }));
+      EXPECT_EQ(vaultCalls(c.method)[0]["request"], json::parse(c.request));
+      expectBearer();
+    }
+    std::this_thread::sleep_for(300ms);
+    shots("vault-" + c.name);
+  }
+  EXPECT_EQ(ui.Screen("secrets"), "2");
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST_F(VaultE2E, SealsAndUnsealsWithTheMaskedKey) {
+  const auto seal = FindColour(ui.Screenshot("probe"), "#D29922", Box{920, 46, 328, 120});
+  ASSERT_TRUE(seal);
+  srv.ClearCalls();
+  ClickAt(seal->CX(), seal->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "vault|health|sealed=true err="); }));
+  EXPECT_THAT(Names(srv), ElementsAre("Seal", "GetSealStatus"));
+  std::this_thread::sleep_for(400ms);
+  shots("vault-sealed");
+
+  // The sealed card's accent button is "Unseal"; its field stands above it.
+  const auto unseal = FindColour(ui.Screenshot("probe"), "#58A6FF", body());
+  ASSERT_TRUE(unseal);
+  TypeAt(unseal->X + 80, unseal->Y - 12 - 9, "E2E-UNSEAL-KEY-3");
+  shots("vault-unseal-typed");
+  srv.ClearCalls();
+  ClickAt(unseal->CX(), unseal->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "vault|health|sealed=false err="); }));
+  EXPECT_THAT(Names(srv), ElementsAre("Unseal", "GetSealStatus"));
+  EXPECT_EQ(vaultCalls("Unseal")[0]["request"], json::parse(R"({"key":"E2E-UNSEAL-KEY-3"})"));
+  expectBearer();
+  ExpectNoneOf(ui, fixtureSecrets);
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST_F(VaultE2E, BrowsesOpensEditsCreatesAndDeletesSecrets) {
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.VaultService/ListSecrets",
+      "reply":{"keys":["ci/","env/"]}})"),
+            200);
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.VaultService/ListSecrets",
+      "reply":{"keys":["deploy-key"]}})"),
+            200);
+  clickTab(0);
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("secrets") == "2"; }));
+  std::this_thread::sleep_for(300ms);
+  // Rows: the folder marks in the warning colour, the secrets' in the accent.
+  const Box marks{270, body().Y + 40, 30, 400};
+  auto folders = ColourRows(ui.Screenshot("probe"), "#D29922", marks, 30);
+  ASSERT_EQ(folders.size(), 2u);
+  srv.ClearCalls();
+  ClickAt(400, (folders[0].first + folders[0].second) / 2);
+  ASSERT_TRUE(ui.WaitFor([&] { return !vaultCalls("ListSecrets").empty(); }));
+  EXPECT_EQ(vaultCalls("ListSecrets")[0]["request"], json::parse(R"({"prefix":"ci/"})"));
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("secrets") == "1"; }));
+  std::this_thread::sleep_for(300ms);
+  shots("vault-folder");
+
+  auto secrets = ColourRows(ui.Screenshot("probe"), "#58A6FF", marks, 30);
+  ASSERT_EQ(secrets.size(), 1u);
+  srv.ClearCalls();
+  ClickAt(400, (secrets[0].first + secrets[0].second) / 2);
+  ASSERT_TRUE(ui.WaitFor([&] { return !vaultCalls("ReadSecret").empty(); }));
+  EXPECT_EQ(vaultCalls("ReadSecret")[0]["request"], json::parse(R"({"path":"ci/deploy-key"})"));
+  std::this_thread::sleep_for(500ms);
+  shots("vault-secret");
+
+  // The one row's value field: right of the cyan key text.
+  const std::string open = ui.Screenshot("probe");
+  const auto key = FindColour(open, "#56D4DD", body(), 30);
+  ASSERT_TRUE(key);
+  TypeAt(700, key->CY(), "");
+  XKey("ctrl+a");
+  XType("E2E-NEW-VALUE-91");
+  const auto save = FindColour(ui.Screenshot("probe"), "#3FB950", body());
+  ASSERT_TRUE(save);
+  srv.ClearCalls();
+  ClickAt(save->CX(), save->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return !vaultCalls("WriteSecret").empty(); }));
+  EXPECT_EQ(vaultCalls("WriteSecret")[0]["request"],
+            json::parse(R"({"path":"ci/deploy-key","data":{"key":"E2E-NEW-VALUE-91"}})"));
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "vault|save|path=ci/deploy-key keys=1"); }));
+  ExpectNoneOf(ui, fixtureSecrets);
+
+  // Delete closes it and lists the folder again.
+  const auto del = FindColour(ui.Screenshot("probe"), "#F85149", body());
+  ASSERT_TRUE(del);
+  srv.ClearCalls();
+  ClickAt(del->CX(), del->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "vault|delete|path=ci/deploy-key"); }));
+  EXPECT_THAT(Names(srv), ElementsAre("DeleteSecret", "ListSecrets"));
+  EXPECT_EQ(vaultCalls("ListSecrets")[0]["request"], json::parse(R"({"prefix":"ci/"})"));
+  std::this_thread::sleep_for(400ms);
+
+  // "+ New" is the accent button of the header; the form's path, key and
+  // value fields stand above its green "Create".
+  const auto plus =
+      NthColourBox(ui.Screenshot("probe"), "#58A6FF", Box{1100, body().Y, 148, 80}, 0);
+  ASSERT_TRUE(plus);
+  ClickAt(plus->CX(), plus->CY());
+  std::this_thread::sleep_for(400ms);
+  const auto create = FindColour(ui.Screenshot("probe"), "#3FB950", body());
+  ASSERT_TRUE(create);
+  const int pairY = create->Y - 8 - 9;
+  TypeAt(400, pairY - 25, "e2e/created");
+  TypeAt(300, pairY, "token");
+  TypeAt(700, pairY, "E2E-CREATED-VALUE-55");
+  shots("vault-new-secret");
+  srv.ClearCalls();
+  ClickAt(create->CX(), create->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "vault|create|path=e2e/created"); }));
+  EXPECT_EQ(vaultCalls("WriteSecret")[0]["request"],
+            json::parse(R"({"path":"e2e/created","data":{"token":"E2E-CREATED-VALUE-55"}})"));
+  EXPECT_EQ(vaultCalls("ListSecrets")[0]["request"], json::parse(R"({"prefix":"ci/"})"));
+  expectBearer();
+  ExpectNoneOf(ui, fixtureSecrets);
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST_F(VaultE2E, EnvironmentTemplateOnNotFoundRowsKeptOnUnavailableAndSync) {
+  clickTab(1);
+  const auto load = [&] {
+    const auto b = NthColourBox(ui.Screenshot("probe"), "#58A6FF", Box{900, body().Y, 348, 80}, 0);
+    EXPECT_TRUE(b);
+    if (b) ClickAt(b->CX(), b->CY());
+    std::this_thread::sleep_for(600ms);
+  };
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.VaultService/ReadSecret",
+      "code":"NotFound","message":"secret env/zelmora/production"})"),
+            200);
+  srv.ClearCalls();
+  load();
+  EXPECT_EQ(vaultCalls("ReadSecret")[0]["request"],
+            json::parse(R"({"path":"env/zelmora/production"})"));
+  shots("vault-env-template");
+  // Six rows of keys in cyan above the guide's own six.
+  const auto cyan = ColourRows(ui.Screenshot("probe"), "#56D4DD", Box{273, body().Y, 150, 700}, 30);
+  EXPECT_GE(cyan.size(), 6u);
+
+  // Loaded for real, then a failed load: the rows stay, and a save writes them.
+  load();
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.VaultService/ReadSecret",
+      "code":"UNAVAILABLE","message":"NotFound upstream"})"),
+            200);
+  load();
+  shots("vault-env-unavailable");
+  const auto save =
+      FindColour(ui.Screenshot("probe"), "#3FB950", Box{253, body().Y + 100, 400, 600});
+  ASSERT_TRUE(save);
+  srv.ClearCalls();
+  ClickAt(save->CX(), save->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return !vaultCalls("WriteSecret").empty(); }));
+  EXPECT_EQ(vaultCalls("WriteSecret")[0]["request"],
+            json::parse(R"({"path":"env/zelmora/production",
+                            "data":{"DATABASE_URL":"postgres://db/zelmora","LOG_LEVEL":"info"}})"));
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "vault|env_save|keys=2"); }));
+
+  // Sync: choose a runner from the list, then send.
+  const auto select =
+      FindColour(ui.Screenshot("probe"), "#21262D", Box{1050, body().Y + 40, 198, 60});
+  ASSERT_TRUE(select);
+  srv.ClearCalls();
+  ClickAt(select->CX() + 40, select->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return !Calls(srv, runnerSvc + "ListRunners").empty(); }));
+  std::this_thread::sleep_for(500ms);
+  shots("vault-env-runners");
+  ClickAt(400, select->CY() + 40);
+  ASSERT_TRUE(ui.WaitFor(
+      [&] { return HasEvent(ui, "vault|select_runner|id=runner-1 name=runner-alpha"); }));
+  const auto sync = FindColour(ui.Screenshot("probe"), "#BC8CFF", Box{900, body().Y, 348, 80});
+  ASSERT_TRUE(sync);
+  srv.ClearCalls();
+  ClickAt(sync->CX(), sync->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return !Calls(srv, runnerSvc + "TriggerEnvSync").empty(); }));
+  EXPECT_EQ(Calls(srv, runnerSvc + "TriggerEnvSync")[0]["request"],
+            json::parse(R"({"runner_id":"runner-1","secret_path":"env/zelmora/production",
+                            "target_file":"/opt/zelmora-server/.env","restart":true})"));
+  EXPECT_TRUE(HasEvent(ui, "vault|sync_runner|runner=runner-1"));
+  std::this_thread::sleep_for(400ms);
+  shots("vault-env-synced");
+  ExpectNoneOf(ui, fixtureSecrets);
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST_F(VaultE2E, CreatesATokenAndFiltersTheAudit) {
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.VaultService/CreateToken",
+      "reply":{"id":"hvs.token-e2e"}})"),
+            200);
+  clickTab(2);
+  const auto newToken = FindColour(ui.Screenshot("probe"), "#58A6FF", Box{1050, body().Y, 198, 80});
+  ASSERT_TRUE(newToken);
+  ClickAt(newToken->CX(), newToken->CY());
+  std::this_thread::sleep_for(400ms);
+  const auto create = FindColour(ui.Screenshot("probe"), "#3FB950", Box{253, body().Y, 400, 300});
+  ASSERT_TRUE(create);
+  // Four fields above the button, one line and 8 apart each.
+  const int step = 25;
+  const int last = create->Y - 8 - 9;
+  TypeAt(500, last - 3 * step, "e2e-ci");
+  TypeAt(500, last - 2 * step, "proj-1");
+  TypeAt(500, last - step, "ci-read, env-write ");
+  TypeAt(500, last, "24h");
+  shots("vault-token-form");
+  srv.ClearCalls();
+  ClickAt(create->CX(), create->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return !vaultCalls("CreateToken").empty(); }));
+  EXPECT_EQ(vaultCalls("CreateToken")[0]["request"],
+            json::parse(R"({"display_name":"e2e-ci","project_id":"proj-1",
+                            "policies":["ci-read","env-write"],"ttl":"24h"})"));
+  std::this_thread::sleep_for(400ms);
+  shots("vault-token-created");
+  ExpectNoneOf(ui, {"hvs.token-e2e"});
+
+  clickTab(3);
+  std::this_thread::sleep_for(300ms);
+  const auto refresh = FindColour(ui.Screenshot("probe"), "#58A6FF", Box{1050, body().Y, 198, 120});
+  ASSERT_TRUE(refresh);
+  TypeAt(500, refresh->CY(), "auth/token");
+  srv.ClearCalls();
+  ClickAt(refresh->CX(), refresh->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return !vaultCalls("ListAuditLog").empty(); }));
+  EXPECT_EQ(vaultCalls("ListAuditLog")[0]["request"],
+            json::parse(R"({"path":"auth/token","limit":100})"));
+  expectBearer();
+  std::this_thread::sleep_for(400ms);
+  shots("vault-audit-filtered");
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+}  // namespace
+}  // namespace zelmora::tests::e2e

@@ -1,0 +1,173 @@
+// The runner-keys card with its one-time registration tokens, and the
+// quick-start card.
+#include <algorithm>
+
+#include "ui/page/security.h"
+#include "ui/toolkit/align.h"
+#include "ui/toolkit/background.h"
+#include "ui/toolkit/list.h"
+#include "ui/util/format.h"
+
+namespace zelmora::ui::page {
+
+using namespace toolkit;
+using namespace theme;
+
+namespace {
+
+const SecButtonStyle createButton{ColorAccent, 11, 4, {4, 10, 4, 10}};
+const SecButtonStyle generateButton{ColorSuccess, 11, 4, {4, 10, 4, 10}};
+const SecButtonStyle cancelButton{ColorSurfaceAlt, 11, 4, {4, 10, 4, 10}};
+const SecButtonStyle revokeButton{ColorDanger, 11, 4, {4, 8, 4, 8}};
+
+float rowTextHeight(const Theme& th) {
+  return PixelSize(th.Text(th.Body())) + Dp(1) + PixelSize(th.Text(th.Caption()));
+}
+
+}  // namespace
+
+void Security::handleRunnerKeyClicks() {
+  while (rkCreateBtn.Clicked()) {
+    showRKForm = true;
+    rkToken.clear();
+    rkExpires.clear();
+    rkNameEd.Text.clear();
+  }
+  while (rkCancelBtn.Clicked()) {
+    showRKForm = false;
+    rkToken.clear();
+    rkExpires.clear();
+  }
+  while (rkSubmitBtn.Clicked()) {
+    if (!Client) continue;
+    const std::string name = rkNameEd.Text.empty() ? std::string("runner") : rkNameEd.Text;
+    Go([c = Client, name, s = session, this]() -> Apply {
+      auto r = c->CreateRunnerToken(name);
+      return [this, s, r = std::move(r)] {
+        if (s != session) return;
+        if (!r.Ok()) {
+          err = r.Err;
+          return;
+        }
+        rkToken = r.Value.Token;
+        rkExpires = r.Value.ExpiresAt;
+        showRKForm = false;
+        needLoad = true;
+      };
+    });
+  }
+  rkRevokeBtns.Grow(runnerKeys.size());
+  rkRevokeBtns.Take(
+      runnerKeys.size(),
+      [&](size_t i) {
+        return DrawnRunnerKey{runnerKeys[i].RunnerID, runnerKeyActive(runnerKeys[i].Status)};
+      },
+      [&](size_t, const DrawnRunnerKey& k) {
+        if (!k.Active || !Client) return;
+        Go([c = Client, id = k.RunnerID, s = session, this]() -> Apply {
+          c->RevokeRunnerKey(id);
+          return [this, s] {
+            if (s == session) needLoad = true;
+          };
+        });
+      });
+}
+
+Rect Security::layoutRunnerKeys(Context& gtx, const Theme& th) {
+  handleRunnerKeyClicks();
+  return Card(SecCard, nullptr, [&] {
+    {
+      const float bh = ButtonHeight(th, createButton);
+      const float title = PixelSize(th.Text(th.Title()));
+      CenterRow header(std::max(bh, title));
+      header.Fill(title, ButtonWidth(th, "+ Create Token", createButton),
+                  [&] { CardTitle(th, util::Format("Runner Keys (%d)", runnerKeys.size())); });
+      header.Item(bh, [&] { SecButton(th, rkCreateBtn, "+ Create Token", createButton); });
+      header.End();
+    }
+    Gap(12);
+    if (!rkToken.empty()) {
+      TextStyle caption = th.Text(th.Caption(), ColorCyan);
+      caption.Wrap = true;
+      TextStyle ok = th.Text(th.Body(), ColorSuccess);
+      ok.Wrap = true;
+      Label("Registration token created (copy now, shown once):", ok);
+      Gap(4);
+      Label(rkToken, caption);
+      Gap(2);
+      caption.Col = ColorTextSubtle;
+      Label("Expires: " + rkExpires, caption);
+      Gap(4);
+      caption.Col = ColorTextMuted;
+      Label("Set on runner: RUNNER_REGISTRATION_TOKEN=" + rkToken, caption);
+      Gap(12);
+    }
+    if (showRKForm) {
+      const float bh = ButtonHeight(th, generateButton);
+      const float eh = PixelSize(th.Editor().Text);
+      CenterRow form(std::max(bh, eh));
+      const float reserve = Dp(8) + ButtonWidth(th, "Generate", generateButton) + Dp(4) +
+                            ButtonWidth(th, "Cancel", cancelButton);
+      form.Fill(eh, reserve, [&] { rkNameEd.Layout(th.Editor(), "runner name"); });
+      form.Gap(8);
+      form.Item(bh, [&] { SecButton(th, rkSubmitBtn, "Generate", generateButton); });
+      form.Gap(4);
+      form.Item(bh, [&] { SecButton(th, rkCancelBtn, "Cancel", cancelButton); });
+      form.End();
+      Gap(12);
+    }
+    if (runnerKeys.empty() && !loading) {
+      TextStyle s = th.Text(th.Body(), ColorTextSubtle);
+      s.Wrap = true;
+      Label("No runner keys \xE2\x80\x94 create a registration token to onboard runners", s);
+    }
+    const float h = std::max({rowTextHeight(th), BadgeHeight(th), ButtonHeight(th, revokeButton)});
+    rkRevokeBtns.BeginRows();
+    InlineList(static_cast<int>(runnerKeys.size()), h + Dp(8),
+               [&](int i) { layoutRunnerKeyRow(gtx, th, static_cast<size_t>(i)); });
+  });
+}
+
+Rect Security::layoutRunnerKeyRow(Context& gtx, const Theme& th, size_t i) {
+  const api::RunnerKey& k = runnerKeys[i];
+  const bool active = runnerKeyActive(k.Status);
+  const Color c = active ? ColorSuccess : ColorDanger;
+  const float bh = ButtonHeight(th, revokeButton);
+  CenterRow row(std::max({rowTextHeight(th), BadgeHeight(th), bh}));
+  row.Item(Dp(6), [&] { Dot(6, c); });
+  row.Gap(8);
+  const std::string status = CutBytes(k.Status, BadgeBytes);
+  float reserve = BadgeWidth(th, status) + Dp(8);
+  if (active) reserve += ButtonWidth(th, "Revoke", revokeButton);
+  row.Fill(rowTextHeight(th), reserve, [&] {
+    LineLabel(k.RunnerName, th.Text(th.Body(), ColorText));
+    Gap(1);
+    LineLabel(runnerKeyLine(k), th.Text(th.Caption(), ColorTextSubtle));
+  });
+  row.Item(BadgeHeight(th), [&] { pill(gtx, th, status, c); });
+  row.Gap(8);
+  if (active) {
+    row.Item(bh, [&] {
+      SecButton(th, rkRevokeBtns.Draw(i, DrawnRunnerKey{k.RunnerID, true}), "Revoke", revokeButton);
+    });
+  }
+  return row.End();
+}
+
+Rect Security::layoutCodeExamples(Context&, const Theme& th) {
+  return Card(SecCard, nullptr, [&] {
+    CardTitle(th, "Quick Start");
+    Gap(12);
+    const TextStyle caption = th.Text(th.Caption(), ColorTextMuted);
+    const TextStyle code = th.Text(th.Caption(), ColorCyan);
+    LineLabel("Clone repo via SSH:", caption);
+    Gap(4);
+    LineLabel("git clone ssh://git@<host>:2222/<owner>/<repo>.git", code);
+    Gap(12);
+    LineLabel("Connect a runner:", caption);
+    Gap(4);
+    LineLabel("./zelmora-runner --connect <host>:9000", code);
+  });
+}
+
+}  // namespace zelmora::ui::page
