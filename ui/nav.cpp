@@ -143,6 +143,9 @@ void App::signOut() {
   login.ClearUser();
   login.ClearPassword();
   topbar.Username.clear();
+  ai.SignOut();
+  notes.SignOut();
+  problems.SignOut();
   route = RouteLogin;
   debug::Log("auth", "logout", "");
 }

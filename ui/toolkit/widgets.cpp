@@ -214,6 +214,7 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
   const ImVec2 at = Cursor();
   ImGuiInputTextFlags flags = 0;
   if (Mask) flags |= ImGuiInputTextFlags_Password;
+  if (ReadOnly) flags |= ImGuiInputTextFlags_ReadOnly;
   bool submitted = false;
   if (SingleLine) {
     if (Submit) flags |= ImGuiInputTextFlags_EnterReturnsTrue;
