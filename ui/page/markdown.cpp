@@ -161,8 +161,9 @@ float table(Builder& b, const mdBlock& blk) {
     // With more cells than fit the width clamps at zero: such cells are
     // clipped away instead of wrapping at no width.
     const float cellW = std::max(0.0f, slot - Dp(8));
-    std::swap(cells, b.out.ops);
-    cells.clear();
+    // The cells go into a list of their own, so the row's fill goes beneath.
+    std::vector<mdOp> before;
+    std::swap(before, b.out.ops);
     float rowText = lh;
     if (cellW > 0) {
       for (size_t c = 0; c < row.size(); ++c) {
@@ -170,7 +171,8 @@ float table(Builder& b, const mdBlock& blk) {
         rowText = std::max(rowText, b.wrapped(style, x, y + Dp(4), row[c], cellW));
       }
     }
-    std::swap(cells, b.out.ops);
+    cells = std::move(b.out.ops);
+    b.out.ops = std::move(before);
     const float rowH = Dp(8) + rowText;
     if (r == 0)
       b.shape(mdOp::Fill, mdCodeFill, 0, y, b.width, rowH);
