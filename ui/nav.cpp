@@ -145,6 +145,9 @@ void App::signOut() {
   security.SignOut();
   vault.SignOut();
   topbar.Username.clear();
+  ai.SignOut();
+  notes.SignOut();
+  problems.SignOut();
   route = RouteLogin;
   debug::Log("auth", "logout", "");
 }

@@ -1,10 +1,46 @@
 #pragma once
+// The documentation page: the server's embedded documents listed on the
+// left, the chosen one rendered as Markdown or shown as its source.
+#include <string>
+#include <vector>
+
 #include "ui/page/helpers.h"
+#include "ui/page/markdown.h"
 
 namespace zelmora::ui::page {
 
+struct docEntry {
+  std::string Name;
+  int64_t Size = 0;
+};
+
+// A documentation file's name as listed: without a final ".md".
+std::string docDisplayName(std::string_view name);
+
 struct Docs : Loadable {
   Rect Layout(Context& gtx, const Theme& th);
+  // Opens a file: shows "Loading..." and fetches it anew.
+  void loadDoc(const std::string& name);
+
+  std::vector<docEntry> docList;
+  std::string currentDoc;
+  std::string content;
+  std::string err;
+  std::vector<toolkit::Clickable> navBtns;
+  toolkit::Clickable backBtn;
+  toolkit::Clickable sourceBtn;
+  bool sourceMode = false;
+  toolkit::Editor contentEd;
+
+ private:
+  void startLoad();
+  void handleInput();
+  Rect layoutNav(const Theme& th);
+  Rect layoutContent(Context& gtx, const Theme& th);
+
+  // Only the newest fetch writes the pane: last click wins.
+  unsigned long docSeq = 0;
+  MarkdownView reader;
 };
 
 }  // namespace zelmora::ui::page

@@ -1,10 +1,26 @@
 #pragma once
+// The knowledge base: the server's notes, one row each with its title and
+// the number of its links. Read-only.
+#include <string>
+#include <vector>
+
 #include "ui/page/helpers.h"
 
 namespace zelmora::ui::page {
 
 struct Notes : Loadable {
   Rect Layout(Context& gtx, const Theme& th);
+  // Sign-out: nothing of the old user stays, nor lands later.
+  void SignOut();
+
+  std::vector<api::Note> notes;
+  std::string err;  // of the last load, until one succeeds
+
+ private:
+  void startLoad();
+  unsigned long gen = 0;
 };
+
+std::string noteMeta(const api::Note& n);
 
 }  // namespace zelmora::ui::page

@@ -1,10 +1,26 @@
 #pragma once
+// Problems: the server's problems without a project filter, one row each
+// with its title, status and root cause. Read-only.
+#include <string>
+#include <vector>
+
 #include "ui/page/helpers.h"
 
 namespace zelmora::ui::page {
 
 struct Problems : Loadable {
   Rect Layout(Context& gtx, const Theme& th);
+  // Sign-out: nothing of the old user stays, nor lands later.
+  void SignOut();
+
+  std::vector<api::Problem> problems;
+  std::string err;  // of the last load, until one succeeds
+
+ private:
+  void startLoad();
+  unsigned long gen = 0;
 };
+
+std::string problemMeta(const api::Problem& p);
 
 }  // namespace zelmora::ui::page

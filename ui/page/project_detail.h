@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/page/helpers.h"
+#include "ui/page/project_docs.h"
 
 namespace zelmora::ui::page {
 
@@ -21,6 +22,11 @@ struct ProjectDetail {
   int activeTab = 0;
   bool busy = false;
   std::string err;
+
+  // Stand-in wiring of the documentation tab until the full screen lands.
+  ProjectDocs docs;
+  std::vector<std::string> repos;
+  unsigned long gen = 0;
 };
 
 }  // namespace zelmora::ui::page

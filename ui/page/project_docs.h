@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/page/helpers.h"
+#include "ui/page/markdown.h"
 
 namespace zelmora::ui::page {
 
@@ -36,14 +37,41 @@ struct DocsLoad {
   std::vector<tocEntry> toc;
 };
 
+// A walk never goes deeper than this below "docs" nor reads more
+// directories than this: a server whose directory lists itself cannot hang
+// the load or overflow the stack.
+inline constexpr int docMaxDepth = 8;
+inline constexpr int docMaxDirs = 256;
+
 // Background: walks the first repository's "docs" (or its root's Markdown
 // files) and reads the first document. No repository gives an empty load.
 DocsLoad LoadProjectDocs(api::Client& client, const std::vector<std::string>& repoIDs);
 
+// The tree under dir of the repository's "main", directories first; a
+// directory without Markdown files at any depth, or one that cannot be read,
+// is left out. *reads counts the directories read.
+std::vector<docNode> loadDocTree(api::Client& client, const std::string& repoID,
+                                 const std::string& dir, int depth, int* reads);
+
+// A document read: its text made valid UTF-8, or "Error: " and the error.
+struct docRead {
+  bool ok = false;
+  std::string content;
+  std::vector<tocEntry> toc;
+};
+docRead readDoc(api::Client& client, const std::string& repoID, const std::string& path);
+
+std::string docTitle(std::string_view name);
+std::vector<tocEntry> extractTOC(std::string_view text);
+std::vector<docNode> flattenTree(const std::vector<docNode>& nodes);
+// Flips the directory with that path; false when there is none.
+bool toggleDir(std::vector<docNode>& nodes, const std::string& path);
+
 struct ProjectDocs {
   std::shared_ptr<api::Client> Client;
 
-  // Empties what the previous project left (tree, rows, document, contents).
+  // Empties what the previous project left (tree, rows, document, contents)
+  // and voids every document read still running.
   void Clear();
   // UI thread: the load's result for the current project.
   void Apply(DocsLoad&& load);
@@ -61,6 +89,20 @@ struct ProjectDocs {
   bool docLoading = false;
   std::vector<toolkit::Clickable> docClicks;
   std::vector<tocEntry> docTOC;
+
+ private:
+  void handleClicks(const std::string& projectID, const std::string& repoID);
+  void startRead(const std::string& projectID, const std::string& repoID, const std::string& path);
+  Rect layoutDocNav(const Theme& th);
+  Rect layoutDocTOC(const Theme& th);
+  Rect layoutDocContent(Context& gtx, const Theme& th);
+
+  // Clear voids the reads started before it; a read is also void once a
+  // later one starts or the tab shows another project.
+  unsigned long gen = 0;
+  unsigned long readSeq = 0;
+  std::string shownProject;
+  MarkdownView reader;
 };
 
 }  // namespace zelmora::ui::page

@@ -14,6 +14,18 @@ std::optional<api::Project> Projects::ProjectAt(int i) const {
 }
 
 Rect Projects::Layout(Context& gtx, const Theme& th) {
+  // Stand-in load until the full project list lands.
+  if (needLoad && !loading && Client) {
+    needLoad = false;
+    loading = true;
+    toolkit::Go([c = Client, this]() -> toolkit::Apply {
+      auto r = c->ListProjects();
+      return [this, r = std::move(r)]() mutable {
+        projects = std::move(r.Value);
+        loading = false;
+      };
+    });
+  }
   return LayoutPlaceholder(gtx, th, "Projects");
 }
 

@@ -52,6 +52,11 @@ void SetCursor(ImVec2 p) {
   ImGui::SetCursorScreenPos(p);
 }
 
+Rect ClipRect() {
+  const ImRect c = ImGui::GetCurrentWindow()->ClipRect;
+  return Rect{c.Min, c.Max};
+}
+
 float AvailWidth() {
   return ImMax(0.0f, Region().Max.x - Cursor().x);
 }
@@ -243,13 +248,14 @@ Rect Flex::End() {
 
 // ---- scrolling ------------------------------------------------------------------
 
-void BeginScroll(const char* id, ImVec2 size, bool horizontal) {
+void BeginScroll(const char* id, ImVec2 size, bool horizontal, bool scrollbar) {
   const Rect region = Region();
   const ImVec2 at = Cursor();
   if (size.x <= 0) size.x = ImMax(1.0f, region.Max.x - at.x);
   if (size.y <= 0) size.y = ImMax(1.0f, region.Max.y - at.y);
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoBackground;
   if (horizontal) flags |= ImGuiWindowFlags_HorizontalScrollbar;
+  if (!scrollbar) flags |= ImGuiWindowFlags_NoScrollbar;
   ImGui::BeginChild(id, size, false, flags);
   PushRegion(windowRegion());
 }

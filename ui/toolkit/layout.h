@@ -40,6 +40,9 @@ float AvailWidth();   // from the cursor to the region's right edge
 float AvailHeight();  // from the cursor to the region's bottom edge
 ImVec2 Cursor();      // screen position of the layout cursor
 void SetCursor(ImVec2 screenPos);
+// What the current window shows of its content (screen pixels): drawing
+// outside it is wasted, so long content draws only what meets it.
+Rect ClipRect();
 
 // Vertical space of the given height, or horizontal space in a row.
 void Gap(float dp);
@@ -139,8 +142,10 @@ class Flex {
 
 // ---- scrolling ----------------------------------------------------------------
 // A region of the given size (pixels; 0 fills the region) whose content
-// scrolls vertically; a scroll bar shows when it overflows.
-void BeginScroll(const char* id, ImVec2 size = ImVec2(0, 0), bool horizontal = false);
+// scrolls vertically; a scroll bar shows when it overflows, unless turned off
+// (the wheel still scrolls).
+void BeginScroll(const char* id, ImVec2 size = ImVec2(0, 0), bool horizontal = false,
+                 bool scrollbar = true);
 void EndScroll();
 
 template <class F>

@@ -218,6 +218,7 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
   // refuses to copy or cut from it; it supports that on one line only, so a
   // masked field is always single-line.
   if (Mask) flags |= ImGuiInputTextFlags_Password;
+  if (ReadOnly) flags |= ImGuiInputTextFlags_ReadOnly;
   bool submitted = false;
   if (SingleLine || Mask) {
     if (Submit) flags |= ImGuiInputTextFlags_EnterReturnsTrue;

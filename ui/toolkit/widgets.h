@@ -91,8 +91,9 @@ class Editor {
  public:
   std::string Text;
   bool SingleLine = true;
-  bool Submit = false;  // Enter raises a submit event instead of a line break
-  bool Mask = false;    // one line of mask glyphs; cannot be copied or cut from
+  bool Submit = false;    // Enter raises a submit event instead of a line break
+  bool Mask = false;      // one line of mask glyphs; cannot be copied or cut from
+  bool ReadOnly = false;  // the text can be selected and copied, not changed
 
   // Consumes the submit event of an Enter pressed in a single-line field.
   bool Submitted();

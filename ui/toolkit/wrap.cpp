@@ -1,5 +1,9 @@
 #include "ui/toolkit/wrap.h"
 
+#include <imgui_internal.h>
+
+#include <cfloat>
+
 namespace zelmora::ui::toolkit {
 
 std::vector<std::pair<size_t, size_t>> WrapLines(std::string_view text, const TextStyle& s,
@@ -23,6 +27,25 @@ std::vector<std::pair<size_t, size_t>> WrapLines(std::string_view text, const Te
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
   } while (p < end);
   return out;
+}
+
+std::string EllipsizeText(std::string_view text, const TextStyle& s, float widthPx) {
+  ImFont* font = FontOf(s);
+  const float scale = PixelSize(s) / font->FontSize;
+  const char* const dots = "\xE2\x80\xA6";
+  const float room = widthPx - font->CalcTextSizeA(PixelSize(s), FLT_MAX, 0, dots).x;
+  float w = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    unsigned int c = 0;
+    const int n = ImTextCharFromUtf8(&c, text.data() + i, text.data() + text.size());
+    const float adv = font->GetCharAdvance(static_cast<ImWchar>(c)) * scale;
+    if (w + adv > room) break;
+    w += adv;
+    i += static_cast<size_t>(n > 0 ? n : 1);
+  }
+  if (i >= text.size()) return std::string(text);
+  return std::string(text.substr(0, i)) + dots;
 }
 
 }  // namespace zelmora::ui::toolkit

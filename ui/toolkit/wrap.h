@@ -1,6 +1,7 @@
 #pragma once
 // Where a text breaks into lines at a width, as Label draws it wrapped: for
 // long texts laid out line by line in a virtualised list.
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -14,5 +15,10 @@ namespace zelmora::ui::toolkit {
 // Blanks at a break are dropped from the start of the next line.
 std::vector<std::pair<size_t, size_t>> WrapLines(std::string_view text, const TextStyle& s,
                                                  float widthPx);
+
+// The longest start of a one-line text that fits widthPx with "…" after it,
+// with the "…"; the text itself when it fits. Costs what the kept part does,
+// however long the text.
+std::string EllipsizeText(std::string_view text, const TextStyle& s, float widthPx);
 
 }  // namespace zelmora::ui::toolkit
