@@ -143,6 +143,8 @@ void App::signOut() {
   login.ClearUser();
   login.ClearPassword();
   topbar.Username.clear();
+  projects.Clear();
+  projectDetail.Clear();
   route = RouteLogin;
   debug::Log("auth", "logout", "");
 }

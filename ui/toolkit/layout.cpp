@@ -240,13 +240,14 @@ Rect Flex::End() {
 
 // ---- scrolling ------------------------------------------------------------------
 
-void BeginScroll(const char* id, ImVec2 size, bool horizontal) {
+void BeginScroll(const char* id, ImVec2 size, bool horizontal, bool bar) {
   const Rect region = Region();
   const ImVec2 at = Cursor();
   if (size.x <= 0) size.x = ImMax(1.0f, region.Max.x - at.x);
   if (size.y <= 0) size.y = ImMax(1.0f, region.Max.y - at.y);
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoBackground;
   if (horizontal) flags |= ImGuiWindowFlags_HorizontalScrollbar;
+  if (!bar) flags |= ImGuiWindowFlags_NoScrollbar;
   ImGui::BeginChild(id, size, false, flags);
   PushRegion(windowRegion());
 }

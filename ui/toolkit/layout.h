@@ -139,8 +139,10 @@ class Flex {
 
 // ---- scrolling ----------------------------------------------------------------
 // A region of the given size (pixels; 0 fills the region) whose content
-// scrolls vertically; a scroll bar shows when it overflows.
-void BeginScroll(const char* id, ImVec2 size = ImVec2(0, 0), bool horizontal = false);
+// scrolls vertically; a scroll bar shows when it overflows, unless bar is
+// false (the wheel still scrolls).
+void BeginScroll(const char* id, ImVec2 size = ImVec2(0, 0), bool horizontal = false,
+                 bool bar = true);
 void EndScroll();
 
 template <class F>
