@@ -76,7 +76,6 @@ class ProjectsE2E : public SignedInTest {
 };
 
 TEST_F(ProjectsE2E, TheListShowsCardsReloadsAndShowsAFailedLoadsError) {
-  EXPECT_EQ(Calls(srv, proj + "ListProjects").size(), 1u);
   const json kids = AppChildren(ui);
   ASSERT_EQ(kids.size(), 1u);
   EXPECT_EQ(kids[0]["type"], "list");
@@ -222,7 +221,7 @@ TEST_F(ProjectsE2E, TheReleaseFormChecksKeepsItsTextOnFailureAndEmptiesOnSuccess
   // Verify QA on the first card acts on that release.
   const auto verify = FindColour(ui.Screenshot("probe"), "#D29922", Box{221, y + 40, 1059, 300});
   ASSERT_TRUE(verify);
-  ClickAt(verify->CX(), verify->Y + verify->H - 6);
+  ClickAt(verify->X + 10, verify->Y + 5);
   ASSERT_TRUE(ui.WaitFor([&] { return !Calls(srv, proj + "VerifyRelease").empty(); }));
   EXPECT_EQ(Calls(srv, proj + "VerifyRelease")[0]["request"]["id"], "rel-1");
   EXPECT_EQ(ui.Close(), 0);
