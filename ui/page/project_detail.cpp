@@ -35,58 +35,47 @@ ButtonStyle tabButton(const Theme& th, bool active) {
 // ---- opening ------------------------------------------------------------------------
 
 void ProjectDetail::Load(const std::string& projectID) {
+  forgetProject();
   ProjectID = projectID;
   loading = true;
-  err.clear();
-  activeTab = TabOverview;
-  project.reset();
-  // Nothing of the project shown before may show or act under this one.
-  tasks.clear();
-  ++tasksVersion;
-  members.clear();
-  setReleases({});
-  gitflow.reset();
-  environments.clear();
-  qaGates.clear();
-  ++qaVersion;
-  docs.Clear();
-  setWebhooks({});
-  feedbackEntries.clear();
-  ++feedbackVersion;
-  dropTabClicks();
-  ++gen;
   debug::Logf("project_detail", "load", "id=%s", projectID);
   startLoad();
 }
 
 void ProjectDetail::Clear() {
+  forgetProject();
   ProjectID.clear();
   loading = false;
-  err.clear();
-  activeTab = TabOverview;
-  project.reset();
-  tasks.clear();
-  ++tasksVersion;
-  members.clear();
-  setReleases({});
-  gitflow.reset();
-  environments.clear();
-  qaGates.clear();
-  ++qaVersion;
-  docs.Clear();
-  setWebhooks({});
-  feedbackEntries.clear();
-  ++feedbackVersion;
   for (Editor* e : {&whNameEd, &whURLEd, &whTypeEd, &whEventsEd, &fbMessageEd, &relTagEd,
                     &relTitleEd, &relNotesEd})
     e->Text.clear();
   whMsg.clear();
   fbMsg.clear();
   relMsg.clear();
-  dropTabClicks();
   dropClicks(tabBtns);
   backBtn.Clicked();
+}
+
+void ProjectDetail::forgetProject() {
+  // Whatever still runs for the project shown before lands nowhere.
   ++gen;
+  err.clear();
+  activeTab = TabOverview;
+  project.reset();
+  // Nothing of that project may show or act under the next one.
+  tasks.clear();
+  ++tasksVersion;
+  members.clear();
+  setReleases({});
+  gitflow.reset();
+  environments.clear();
+  qaGates.clear();
+  ++qaVersion;
+  docs.Clear();
+  setWebhooks({});
+  feedbackEntries.clear();
+  ++feedbackVersion;
+  dropTabClicks();
 }
 
 void ProjectDetail::setReleases(std::vector<api::ReleaseInfo> r) {

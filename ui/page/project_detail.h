@@ -98,6 +98,8 @@ struct ProjectDetail {
  private:
   // The generation a task was started in still holds.
   bool current(unsigned long g) const { return g == gen; }
+  // Empties what a project left, editors and messages aside.
+  void forgetProject();
   void dropTabClicks();
   void setReleases(std::vector<api::ReleaseInfo> r);
   void setWebhooks(std::vector<api::Webhook> w);
