@@ -44,6 +44,7 @@ std::unique_ptr<App> NewApp(const std::string& server, bool insecure, int debugP
                                             &app.messages.Client,      &app.cluster.Client,
                                             &app.onboarding.Client})
       *c = app.client;
+    app.projectDetail.docs.Client = app.client;
     app.dashboard.Version = Version;
     app.docs.Reload();
     app.onboarding.OnDone = [&app] {

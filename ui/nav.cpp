@@ -148,6 +148,8 @@ void App::signOut() {
   ai.SignOut();
   notes.SignOut();
   problems.SignOut();
+  projects.Clear();
+  projectDetail.Clear();
   route = RouteLogin;
   debug::Log("auth", "logout", "");
 }

@@ -93,24 +93,6 @@ class ScmClient : public StandInClient {
     if (Chunks.empty()) wait("StreamJobLogs");
     return StreamErr;
   }
-
- private:
-  template <class T>
-  util::Result<T> gate(const std::string& op, std::vector<std::string> args, util::Result<T> r) {
-    record(op, std::move(args));
-    wait(op);
-    return r;
-  }
-  template <class T>
-  util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
-    std::string err;
-    {
-      std::lock_guard l(mu);
-      if (auto it = Fail.find(op); it != Fail.end()) err = it->second;
-    }
-    if (!err.empty()) return gate(op, std::move(args), util::Result<T>::Failure(err));
-    return gate(op, std::move(args), util::Result<T>::Success(std::move(value)));
-  }
 };
 
 }  // namespace zelmora::ui::testing

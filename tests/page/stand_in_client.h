@@ -77,6 +77,25 @@ class StandInClient : public api::Client {
     waiting.erase(op);
   }
 
+  // Records the call, waits while it is held, then answers r.
+  template <class T>
+  util::Result<T> gate(const std::string& op, std::vector<std::string> args, util::Result<T> r) {
+    record(op, std::move(args));
+    wait(op);
+    return r;
+  }
+  // As gate, answering value or the failure set for op.
+  template <class T>
+  util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
+    std::string err;
+    {
+      std::lock_guard l(mu);
+      if (auto it = Fail.find(op); it != Fail.end()) err = it->second;
+    }
+    if (!err.empty()) return gate(op, std::move(args), util::Result<T>::Failure(err));
+    return gate(op, std::move(args), util::Result<T>::Success(std::move(value)));
+  }
+
   std::mutex mu;
 
  private:

@@ -209,6 +209,24 @@ TEST_F(AppTest, SignOutTellsTheServerWithTheTokenHeldAndStaysSignedOut) {
   EXPECT_EQ(app->sidebar.Active, 2);
 }
 
+TEST_F(AppTest, SignOutLeavesNoProjectOfTheOldUser) {
+  signIn();
+  app->projects.projects = {{"p1", "Secret plans", "secret"}};
+  app->projectDetail.ProjectID = "p1";
+  app->projectDetail.project =
+      api::ProjectDetail{"p1", "Secret plans", "", "secret", {}, false, "alice", ""};
+  app->projectDetail.whMsg = "Webhook 'ops' created";
+  app->projectDetail.fbMessageEd.Text = "typed by alice";
+  app->topbar.LogoutHit = true;
+  frame();
+  toolkit::WaitAndApply();
+  EXPECT_EQ(app->projects.Count(), 0);
+  EXPECT_EQ(app->projectDetail.ProjectID, "");
+  EXPECT_FALSE(app->projectDetail.project);
+  EXPECT_EQ(app->projectDetail.whMsg, "");
+  EXPECT_EQ(app->projectDetail.fbMessageEd.Text, "");
+}
+
 TEST_F(AppTest, RepositoryRowOpensItsDetail) {
   signIn();
   app->navigateTo(RouteRepos);

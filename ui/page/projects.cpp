@@ -1,32 +1,129 @@
 #include "ui/page/projects.h"
 
+#include <algorithm>
+
+#include "ui/toolkit/align.h"
+#include "ui/toolkit/list.h"
+
 namespace zelmora::ui::page {
 
-int Projects::ClickedProject(Context&) {
-  for (size_t i = 0; i < clicks.size() && i < projects.size(); ++i)
-    if (clicks[i].Clicked()) return static_cast<int>(i);
-  return -1;
+using namespace toolkit;
+
+namespace {
+
+constexpr float cardGap = 8;
+const CardStyle cardStyle{theme::ColorSurface, theme::ColorBorder, 8, {16, 20, 16, 20}, true};
+
+}  // namespace
+
+Rect Projects::Layout(Context& gtx, const Theme& th) {
+  startLoad();
+  if (clicks.size() < projects.size()) clicks.resize(projects.size());
+  heights.NewFrame();
+  return Inset(ContentInset, [&] {
+    const TextStyle note = th.Text(th.Body(), theme::ColorTextSubtle);
+    if (loading) Label("Loading...", note);
+    if (projects.empty() && !loading) {
+      laid = LaidRows{};
+      if (!err.empty()) {
+        TextStyle s = th.Text(th.Body(), theme::ColorDanger);
+        s.Wrap = true;
+        Label(err, s);
+      } else {
+        Label("No projects yet", note);
+      }
+      return;
+    }
+    laid.Begin();
+    // The wheel scrolls the cards; no bar is drawn.
+    BeginScroll("##projects", ImVec2(0, 0), false, false);
+    InlineList(Count(), cardHeight(th), [&](int i) {
+      laid.Saw(i);
+      const Rect card = layoutProjectCard(gtx, th, i);
+      heights.Measured(0, card.H() + Dp(cardGap));
+    });
+    EndScroll();
+  });
 }
+
+float Projects::cardHeight(const Theme& th) {
+  const float row = std::max(Sp(th.Base()), Sp(th.Caption()));
+  return heights.Height(0, Dp(cardStyle.Inset.Top + cardStyle.Inset.Bottom) + row + Dp(cardGap));
+}
+
+Rect Projects::layoutProjectCard(Context&, const Theme& th, int i) {
+  const api::Project& p = projects[static_cast<size_t>(i)];
+  return Card(cardStyle, &clicks[static_cast<size_t>(i)], [&] {
+    const TextStyle name = th.Text(th.Base(), theme::ColorAccent);
+    TextStyle slug = th.Text(th.Caption(), theme::ColorTextSubtle);
+    const float h = std::max(Sp(th.Base()), Sp(th.Caption()));
+    const std::string slugText = "/" + p.Slug;
+    // The slug keeps at most half the row; the name is cut where the slug starts.
+    const float room = AvailWidth();
+    const float slugW = std::min(MeasureText(slugText, slug).x + 1, room / 2);
+    CenterRow row(h);
+    row.Fill(Sp(th.Base()), slugW + Dp(8), [&] {
+      TextStyle s = name;
+      s.Ellipsis = true;
+      Label(p.Name, s);
+    });
+    row.Gap(8);
+    row.Fill(Sp(th.Caption()), 0, [&] {
+      slug.Ellipsis = true;
+      slug.Alignment = Align::End;
+      Label(slugText, slug);
+    });
+    row.End();
+  });
+}
+
+// ---- input ----------------------------------------------------------------------
+
+int Projects::ClickedProject(Context&) {
+  if (laid.Laid) return laid.TakeFirst(clicks, projects.size());
+  // Before the list was drawn only a click given to a card directly can wait.
+  int first = -1;
+  for (size_t i = 0; i < clicks.size(); ++i)
+    while (clicks[i].Clicked())
+      if (first < 0 && i < projects.size()) first = static_cast<int>(i);
+  return first;
+}
+
+// ---- background -----------------------------------------------------------------
+
+void Projects::startLoad() {
+  if (!needLoad || loading || !Client) return;
+  loading = true;
+  needLoad = false;
+  Go([c = Client, g = gen, this]() -> Apply {
+    auto r = c->ListProjects();
+    return [this, g, r = std::move(r)]() mutable {
+      if (g != gen) return;
+      // A failed load empties the list: no card of the old list may act.
+      projects = std::move(r.Value);
+      err = r.Err;
+      loading = false;
+    };
+  });
+}
+
+void Projects::Clear() {
+  ++gen;
+  projects.clear();
+  err.clear();
+  loading = false;
+  needLoad = false;
+  for (auto& c : clicks)
+    while (c.Clicked()) {
+    }
+  laid = LaidRows{};
+}
+
+// ---- queries ----------------------------------------------------------------------
 
 std::optional<api::Project> Projects::ProjectAt(int i) const {
   if (i < 0 || i >= Count()) return std::nullopt;
   return projects[static_cast<size_t>(i)];
-}
-
-Rect Projects::Layout(Context& gtx, const Theme& th) {
-  // Stand-in load until the full project list lands.
-  if (needLoad && !loading && Client) {
-    needLoad = false;
-    loading = true;
-    toolkit::Go([c = Client, this]() -> toolkit::Apply {
-      auto r = c->ListProjects();
-      return [this, r = std::move(r)]() mutable {
-        projects = std::move(r.Value);
-        loading = false;
-      };
-    });
-  }
-  return LayoutPlaceholder(gtx, th, "Projects");
 }
 
 }  // namespace zelmora::ui::page

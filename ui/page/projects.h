@@ -1,21 +1,39 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "ui/page/cards.h"
 #include "ui/page/helpers.h"
+#include "ui/toolkit/kind_heights.h"
 
 namespace zelmora::ui::page {
 
 struct Projects : Loadable {
   Rect Layout(Context& gtx, const Theme& th);
 
-  // The first row clicked in this frame, or -1.
+  // The first card clicked since the previous frame, or -1.
   int ClickedProject(Context& gtx);
   std::optional<api::Project> ProjectAt(int i) const;
   int Count() const { return static_cast<int>(projects.size()); }
+  // Forgets the list of the user who signed out.
+  void Clear();
 
   std::vector<api::Project> projects;
   std::vector<toolkit::Clickable> clicks;
+  // The failed load's text, where the empty list's text would be.
+  std::string err;
+
+  // A card's height with the space below it (pixels): as laid out, else estimated.
+  float cardHeight(const Theme& th);
+  Rect layoutProjectCard(Context& gtx, const Theme& th, int i);
+
+ private:
+  void startLoad();
+
+  LaidRows laid;
+  toolkit::KindHeights heights;
+  unsigned long gen = 0;  // Clear voids a load that still runs
 };
 
 }  // namespace zelmora::ui::page
