@@ -143,6 +143,9 @@ void App::signOut() {
   login.ClearUser();
   login.ClearPassword();
   topbar.Username.clear();
+  admin.Clear();
+  backup.Clear();
+  audit.Clear();
   route = RouteLogin;
   debug::Log("auth", "logout", "");
 }
