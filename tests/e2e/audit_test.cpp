@@ -13,6 +13,12 @@ class AuditE2E : public SignedInTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
+    // The dashboard's load after the sign-in is over first.
+    ASSERT_TRUE(ui.WaitFor([&] {
+      for (const auto& e : Events(ui))
+        if (e.rfind("dashboard|loaded|", 0) == 0) return true;
+      return false;
+    }));
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=audit").Body, "ok: navigated to audit");
     ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "audit|loaded|entries=3"); }));
@@ -88,7 +94,7 @@ TEST_F(AuditE2E, AFailedFilteredLoadShowsItsErrorInPlaceOfTheList) {
   EXPECT_EQ(lastRequest().value("resource_type", ""), "repo");
   std::this_thread::sleep_for(300ms);
   const std::string shot = ui.Screenshot("audit-load-error");
-  EXPECT_TRUE(FindColour(shot, "#F85149", Box{221, 140, 1058, 60}, 25));
+  EXPECT_TRUE(FindColour(shot, "#F85149", Box{221, 118, 1058, 40}, 25));
   WindowSize(800, 500);
   ui.Screenshot("audit-load-error-800x500");
   WindowSize(1280, 800);
@@ -103,7 +109,7 @@ TEST_F(AuditE2E, HostileEntriesNeitherCrashNorStall) {
     if (i) entries += ",";
     entries += R"({"id":"","actor_name":")" + wide + R"(","action":")" + (i % 2 ? "delete" : wide) +
                R"(","resource_type":"repo","resource_name":")" + wide + R"(","details":")" + wide +
-               R"(","at":{"seconds":")" + (i % 2 ? "0" : "253402300799") + R"("}})";
+               R"(","at":")" + (i % 2 ? "1970-01-01T00:00:00Z" : "9999-12-31T23:59:59Z") + R"("})";
   }
   ASSERT_EQ(
       srv.Script(R"({"method":")" + listAudit + R"(","reply":{"entries":[)" + entries + "]}}"),

@@ -51,6 +51,12 @@ class BackupE2E : public TempHome, public SignedInTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
+    // The dashboard's load after the sign-in is over first.
+    ASSERT_TRUE(ui.WaitFor([&] {
+      for (const auto& e : Events(ui))
+        if (e.rfind("dashboard|loaded|", 0) == 0) return true;
+      return false;
+    }));
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=backup").Body, "ok: navigated to backup");
     std::this_thread::sleep_for(400ms);
@@ -80,7 +86,7 @@ class BackupE2E : public TempHome, public SignedInTest {
   }
   // The component rows, left to right, just above the restore button.
   void component(int i) {
-    static const int x[] = {30, 115, 185};
+    static const int x[] = {12, 87, 151};
     ClickAt(restoreBtn.X + x[i], restoreBtn.Y - 20);
   }
   std::string restoreMsgColour() {

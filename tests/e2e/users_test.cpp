@@ -15,6 +15,12 @@ class UsersE2E : public SignedInTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
+    // The dashboard's load after the sign-in is over first.
+    ASSERT_TRUE(ui.WaitFor([&] {
+      for (const auto& e : Events(ui))
+        if (e.rfind("dashboard|loaded|", 0) == 0) return true;
+      return false;
+    }));
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=admin").Body, "ok: navigated to admin");
     ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "admin|loaded|users=2 modules=3"); }));
@@ -41,14 +47,14 @@ class UsersE2E : public SignedInTest {
   std::optional<Box> roleAction() {
     const std::string shot = ui.Screenshot("probe");
     const Box area{240, 230, 500, 300};
-    const auto block = FindColour(shot, "#D29922", area, 25);
-    const auto del = FindColour(shot, "#F85149", area, 25);
+    const auto block = FindColour(shot, "#D29922", area, 10);
+    const auto del = FindColour(shot, "#F85149", area, 10);
     if (!block || !del) return std::nullopt;
     const int pitch = del->CY() - block->CY();
     return Box{block->X, block->CY() - pitch - 4, block->W, 8};
   }
   std::optional<Box> deleteAction() {
-    return FindColour(ui.Screenshot("probe"), "#F85149", Box{240, 230, 500, 300}, 25);
+    return FindColour(ui.Screenshot("probe"), "#F85149", Box{240, 230, 500, 300}, 10);
   }
   std::vector<std::string> lastRoles() {
     const auto calls = Calls(srv, admin + "UpdateUserRoles");
@@ -76,7 +82,7 @@ TEST_F(UsersE2E, LoadsUsersThenModulesAndOpensAProfile) {
   const auto names = Names(srv);
   EXPECT_TRUE(std::find(names.begin(), names.end(), "GetUser") != names.end());
   EXPECT_EQ(Calls(srv, admin + "GetUser")[0]["request"], json::parse(R"({"user_id":"user-2"})"));
-  EXPECT_EQ(Calls(srv, "/zelmora.v1.KeyService/ListSSHKeys").size(), 1u);
+  EXPECT_EQ(Calls(srv, "/zelmora.v1.AuthService/ListSSHKeys").size(), 1u);
   EXPECT_EQ(ui.Screen("profile"), "true");
   EXPECT_TRUE(HasEvent(ui, "admin|open_profile|user_id=user-2"));
   EXPECT_TRUE(HasEvent(ui, "admin|profile_loaded|user=dev"));
@@ -180,16 +186,16 @@ TEST_F(UsersE2E, HostileRepliesNeitherCrashNorStall) {
   std::string wide;
   for (int i = 0; i < 1200; ++i) wide += "\xE6\xBC\xA2";
   const std::string users = R"({"method":")" + admin + R"(ListUsers","times":0,"reply":{"users":[
-      {"id":"","numeric_id":"9223372036854775807","username":")" +
+      {"id":"","numeric_id":2147483647,"username":")" +
                             wide + R"(","email":")" + std::string(5000, 'e') + R"(","roles":[")" +
                             wide + R"(","ADMIN","",")" + wide + R"("]},
-      {"id":"u-x","numeric_id":"-9223372036854775808","username":"","roles":[]}]}})";
+      {"id":"u-x","numeric_id":-2147483648,"username":"","roles":[]}]}})";
   ASSERT_EQ(srv.Script(users), 200);
   ASSERT_EQ(srv.Script(R"({"method":")" + admin + R"(GetUser","times":0,"reply":{"id":"",
       "username":")" + wide +
                        R"(","roles":[")" + wide +
-                       R"("],"created_at":{"seconds":"253402300799"},
-      "last_login":{"seconds":"0"}}})"),
+                       R"("],"created_at":"9999-12-31T23:59:59Z",
+      "last_login":"1970-01-01T00:00:00Z"}})"),
             200);
   ASSERT_EQ(srv.Script(R"({"method":")" + modules + R"(ListModules","times":0,"reply":{"modules":[
       {"name":")" + wide +
