@@ -76,6 +76,7 @@ struct Admin : Loadable {
   // tasks of the openings before it.
   unsigned long gen = 0;
   unsigned long openSeq = 0;
+  float actionsHeight = 0;  // of the actions card's content, last frame (pixels)
   LaidRows laid;
   toolkit::KindHeights heights;
 };

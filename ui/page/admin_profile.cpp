@@ -71,10 +71,17 @@ Rect Admin::layoutProfile(Context& gtx, const Theme& th) {
     if (!profile) return;
     layoutProfileHeader(gtx, th);
     Gap(12);
-    const float rowHeight = std::max(0.0f, AvailHeight());
+    // Both cards are as high as the row, or as the actions when they need more.
+    const float rowHeight = std::max({0.0f, AvailHeight(), actionsHeight});
     Flex row("##profile", Axis::Horizontal);
     row.Flexed(1, [&] {
-      Inset({0, 8, 0, 0}, [&] { tallCard(sideCard, rowHeight, [&] { layoutActions(gtx, th); }); });
+      Inset({0, 8, 0, 0}, [&] {
+        const Rect r = tallCard(sideCard, rowHeight, [&] { layoutActions(gtx, th); });
+        if (r.H() != actionsHeight) {
+          actionsHeight = r.H();
+          RequestFrame();
+        }
+      });
     });
     row.Flexed(1, [&] {
       Inset({0, 0, 0, 8},
