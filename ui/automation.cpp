@@ -89,8 +89,8 @@ void App::startAutomationAuth(const debug::Command& cmd, bool create) {
     return it == cmd.Params.end() ? std::string() : it->second;
   };
   Go([this, c = client, cmd, create, name = get("user"), pass = get("pass")]() -> Apply {
-    auto res =
-        create ? c->Register(name, name + "@" + page::RegisterMailDomain, pass) : c->Login(name, pass);
+    auto res = create ? c->Register(name, name + "@" + page::RegisterMailDomain, pass)
+                      : c->Login(name, pass);
     if (!res.Ok()) {
       if (!create) debug::Log("cmd", "login_fail", res.Err);
       cmd.Answer("error: " + res.Err);
@@ -139,7 +139,10 @@ std::string App::handleClick(const std::string& target) {
   if (auto rest = after(target, "user:")) {
     const int d = digitOf(*rest);
     if (d >= admin.Count()) return "error: no user at index";
+    // Opens that user's profile on the users screen, as a click on its row does.
     admin.Reload();
+    admin.OpenUserAt(d);
+    navigateTo(RouteAdmin);
     RequestFrame();
     return util::Format("ok: opening user %d", d);
   }

@@ -150,6 +150,9 @@ void App::signOut() {
   problems.SignOut();
   projects.Clear();
   projectDetail.Clear();
+  admin.Clear();
+  backup.Clear();
+  audit.Clear();
   route = RouteLogin;
   debug::Log("auth", "logout", "");
 }

@@ -46,6 +46,16 @@ TEST_F(AppTest, ClickTargets) {
   EXPECT_EQ(app->sidebar.Active, 3);
 }
 
+TEST_F(AppTest, UserTargetOpensThatProfileOnTheUsersScreen) {
+  app->admin.users = {{"u-0", 0, "zero", "", {}}, {"u-1", 1, "one", "", {}}};
+  EXPECT_EQ(app->handleClick("user:1"), "ok: opening user 1");
+  EXPECT_EQ(app->route, RouteAdmin);
+  EXPECT_TRUE(app->admin.IsShowingProfile());
+  EXPECT_TRUE(marked(app->admin));
+  EXPECT_THAT(events(), ::testing::Contains("admin|open_profile|user_id=u-1"));
+  EXPECT_EQ(app->handleClick("user:2"), "error: no user at index");
+}
+
 // Sends a command as an HTTP task would and runs frames until it is answered.
 std::string run(AppTest* t, const std::function<void()>& frame, std::string action,
                 std::map<std::string, std::string> params) {

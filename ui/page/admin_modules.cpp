@@ -1,0 +1,74 @@
+// The users screen's server modules card.
+#include <string>
+
+#include "ui/page/admin.h"
+#include "ui/util/format.h"
+
+namespace zelmora::ui::page {
+
+using namespace toolkit;
+
+namespace {
+
+const CardStyle modulesCard{theme::ColorSurface, theme::ColorBorder, 8, {18, 20, 18, 20}, true};
+
+Rect dot(Color c) {
+  const float d = Dp(8);
+  const ImVec2 at = Cursor();
+  FillCircle(ImVec2(at.x + d / 2, at.y + d / 2), d / 2, c);
+  return Space(ImVec2(d, d));
+}
+
+}  // namespace
+
+Rect Admin::layoutModules(Context& gtx, const Theme& th) {
+  if (!modulesLoaded) return Rect{Cursor(), Cursor()};
+  if (moduleBtns.size() < modules.size()) moduleBtns.resize(modules.size());
+  for (size_t i = 0; i < modules.size(); ++i)
+    if (moduleBtns[i].Clicked() && Client) startModuleToggle(modules[i]);
+
+  return Card(modulesCard, nullptr, [&] {
+    TextStyle title = th.Text(th.Title(), theme::ColorText, theme::Medium);
+    Label(util::Format("Server Modules (%d)", modules.size()), title);
+    Gap(12);
+    if (!modulesErr.empty()) {
+      TextStyle s = th.Text(th.Body(), theme::ColorDanger);
+      s.Wrap = true;
+      s.MaxLines = 3;
+      Label(modulesErr, s);
+      return;
+    }
+    for (size_t i = 0; i < modules.size(); ++i) {
+      const api::Module& m = modules[i];
+      const std::string id = "##module" + std::to_string(i);
+      Flex row(id.c_str(), Axis::Horizontal, Align::Center);
+      row.Rigid([&] { dot(m.Enabled ? theme::ColorSuccess : theme::ColorTextSubtle); });
+      row.Space(10);
+      row.Flexed(1, [&] {
+        TextStyle name = th.Text(th.Body(), theme::ColorText);
+        name.Ellipsis = true;
+        Label(m.Name, name);
+        Gap(1);
+        TextStyle desc = th.Text(th.Caption(), theme::ColorTextSubtle);
+        desc.Ellipsis = true;
+        Label(m.Description, desc);
+      });
+      if (m.Configured) {
+        row.Rigid([&] { pill(gtx, th, "configured", theme::ColorAccent); });
+        row.Space(8);
+      }
+      row.Rigid([&] {
+        ButtonStyle b;
+        b.Text = th.Text(11, th.ContrastFg);
+        b.Background = m.Enabled ? theme::ColorDanger : theme::ColorSuccess;
+        b.Radius = 4;
+        b.Inset = Insets{4, 10, 4, 10};
+        Button(moduleBtns[i], m.Enabled ? "Disable" : "Enable", b);
+      });
+      row.End();
+      Gap(8);
+    }
+  });
+}
+
+}  // namespace zelmora::ui::page
