@@ -143,6 +143,9 @@ void App::signOut() {
   login.ClearUser();
   login.ClearPassword();
   topbar.Username.clear();
+  orgs.Clear();
+  agents.Clear();
+  messages.Clear();
   route = RouteLogin;
   debug::Log("auth", "logout", "");
 }

@@ -40,13 +40,21 @@ std::string cutToWidth(ImFont* font, float px, std::string_view s, float maxW) {
   const float full = font->CalcTextSizeA(px, FLT_MAX, 0, s.data(), s.data() + s.size()).x;
   if (full <= maxW) return std::string(s);
   const float dots = font->CalcTextSizeA(px, FLT_MAX, 0, ellipsis).x;
-  size_t end = s.size();
-  while (end > 0) {
-    end = prevChar(s, end);
-    const float w = font->CalcTextSizeA(px, FLT_MAX, 0, s.data(), s.data() + end).x;
-    if (w + dots <= maxW) break;
+  // Prefix widths grow with their length: a binary search over character
+  // starts keeps a name of many kilobytes cheap to cut every frame.
+  size_t lo = 0, hi = s.size();  // lo fits, hi does not
+  while (hi - lo > 1) {
+    size_t mid = prevChar(s, lo + (hi - lo) / 2 + 1);
+    if (mid <= lo) mid = lo + 1;
+    while (mid < hi && (static_cast<unsigned char>(s[mid]) & 0xC0) == 0x80) ++mid;
+    if (mid >= hi) break;
+    const float w = font->CalcTextSizeA(px, FLT_MAX, 0, s.data(), s.data() + mid).x;
+    if (w + dots <= maxW)
+      lo = mid;
+    else
+      hi = mid;
   }
-  return std::string(s.substr(0, end)) + ellipsis;
+  return std::string(s.substr(0, lo)) + ellipsis;
 }
 
 }  // namespace
@@ -207,6 +215,15 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0);
   ImGui::PushID(static_cast<int>(uid));
+  if (reload) {
+    reload = false;
+    // An active field edits its own copy of the text: let go of it, and take
+    // the focus back so the caret stays in the field.
+    if (ImGui::GetActiveID() == ImGui::GetID("##e")) {
+      ImGui::ClearActiveID();
+      wantFocus = true;
+    }
+  }
   if (wantFocus) {
     ImGui::SetKeyboardFocusHere();
     wantFocus = false;
