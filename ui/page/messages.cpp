@@ -123,7 +123,9 @@ Rect Messages::layoutMessages(const Theme& th, float heightPx) {
   const float rowH = std::max(fieldH, buttonHeight(send));
   const float inputH = Dp(8) + rowH + Dp(12);
   const float listH = std::max(1.0f, heightPx - header.H() - inputH);
-  const ImVec2 listAt = Cursor();
+  // Laid-out items return the cursor to the window's left edge, not the pane's.
+  const ImVec2 listAt(at.x, header.Max.y);
+  SetCursor(listAt);
   if (messages.empty()) {
     PushRegion(Rect{listAt, ImVec2(pane.Max.x, listAt.y + listH)});
     Center("##nomessages", [&] {
