@@ -153,6 +153,9 @@ void App::signOut() {
   admin.Clear();
   backup.Clear();
   audit.Clear();
+  orgs.Clear();
+  agents.Clear();
+  messages.Clear();
   route = RouteLogin;
   debug::Log("auth", "logout", "");
 }

@@ -183,6 +183,18 @@ class Agents final : public pb::AgentService::Service {
       if (req->agent_name().empty()) return Invalid("agent name is required");
       rep->set_token("zat_" + s.NewID(req->agent_name()));
       rep->set_expires_at("in " + req->ttl());
+      // A token of a known agent is one more key of it.
+      for (const auto& a : s.Agents) {
+        if (a.name() != req->agent_name()) continue;
+        pb::AgentKeyInfo k;
+        k.set_id(s.NewID("ak"));
+        k.set_agent_id(a.id());
+        k.set_agent_name(a.name());
+        k.set_fingerprint("SHA256:" + k.id());
+        k.set_status("active");
+        s.AgentKeys.push_back(k);
+        break;
+      }
       return grpc::Status::OK;
     });
   }
@@ -198,10 +210,14 @@ class Agents final : public pb::AgentService::Service {
   grpc::Status RevokeAgentKey(grpc::ServerContext* ctx, const pb::AgentRequest* req,
                               pb::Empty* rep) override {
     return Unary(core, ctx, "/zelmora.v1.AgentService/RevokeAgentKey", req, rep, [&](Store& s) {
-      pb::AgentKeyInfo* k = FindByID(s.AgentKeys, req->id());
-      if (!k) return NotFound("agent key");
-      k->set_status("revoked");
-      return grpc::Status::OK;
+      // Named by the key or, as the client does, by its agent: every key of it.
+      bool found = false;
+      for (auto& k : s.AgentKeys)
+        if (k.id() == req->id() || k.agent_id() == req->id()) {
+          k.set_status("revoked");
+          found = true;
+        }
+      return found ? grpc::Status::OK : NotFound("agent key");
     });
   }
 
@@ -239,9 +255,13 @@ class Messages final : public pb::MessageService::Service {
   grpc::Status GetHistory(grpc::ServerContext* ctx, const pb::GetHistoryRequest* req,
                           pb::MessageList* rep) override {
     return Unary(core, ctx, "/zelmora.v1.MessageService/GetHistory", req, rep, [&](Store& s) {
+      // The channel by its identifier or, as the client asks, by its name.
+      std::string id = req->channel();
+      for (const auto& c : s.Channels)
+        if (c.name() == req->channel()) id = c.id();
       std::vector<const pb::Message*> in;
       for (const auto& m : s.Messages)
-        if (m.channel() == req->channel()) in.push_back(&m);
+        if (m.channel() == id) in.push_back(&m);
       size_t from = 0;
       if (req->limit() > 0 && in.size() > static_cast<size_t>(req->limit())) {
         from = in.size() - static_cast<size_t>(req->limit());

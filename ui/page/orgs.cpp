@@ -1,9 +1,319 @@
 #include "ui/page/orgs.h"
 
+#include <algorithm>
+
+#include "ui/debug/store.h"
+#include "ui/page/cards.h"
+#include "ui/page/collab.h"
+#include "ui/toolkit/align.h"
+#include "ui/util/format.h"
+#include "ui/util/text.h"
+
 namespace zelmora::ui::page {
 
+using namespace toolkit;
+
+namespace {
+
+const CardStyle cardStyle{theme::ColorSurface, theme::ColorBorder, 8, {18, 20, 18, 20}, true};
+
+ButtonStyle smallButton(const Theme& th, Color bg) {
+  return flatButton(bg, th.ContrastFg, 11, 4, 4, 10);
+}
+
+}  // namespace
+
 Rect Orgs::Layout(Context& gtx, const Theme& th) {
-  return LayoutPlaceholder(gtx, th, "Organizations");
+  startLoad();
+  handleEvents();
+  return Inset(ContentInset, [&] {
+    Scroll("##orgs", ImVec2(0, 0), [&] {
+      if (!err.empty()) {
+        wrapLabel(err, th.Text(th.Body(), theme::ColorDanger));
+        Gap(12);
+      }
+      layoutOrgList(gtx, th);
+      Gap(16);
+      if (!selectedOrg.empty()) layoutTeamList(gtx, th);
+      Gap(16);
+      if (!selectedTeam.empty()) layoutMemberList(gtx, th);
+    });
+  });
+}
+
+void Orgs::Clear() {
+  ++gen;
+  orgs.clear();
+  teams.clear();
+  members.clear();
+  err.clear();
+  orgsFailed = false;
+  teamsErr.clear();
+  membersErr.clear();
+  selectedOrg.clear();
+  selectedTeam.clear();
+  dropClicks(orgBtns);
+  dropClicks(teamBtns);
+  showCreateOrg = showCreateTeam = false;
+  for (Editor* e : {&orgNameEd, &orgDescEd, &teamNameEd, &teamDescEd}) e->SetText("");
+  needLoad = loading = false;
+}
+
+// ---- drawing ----------------------------------------------------------------------
+
+Rect Orgs::layoutOrgList(Context&, const Theme& th) {
+  return Card(cardStyle, nullptr, [&] {
+    layoutHeader(th, util::Format("Organizations (%d)", orgs.size()), addOrgBtn, "+ Create Org",
+                 theme::ColorAccent);
+    Gap(12);
+    if (showCreateOrg) {
+      layoutCreateForm(th, orgNameEd, "Org name", orgDescEd, createOrgBtn, cancelOrgBtn);
+      Gap(12);
+    }
+    // A failed load has its error above the cards; an empty text would read
+    // as an answer.
+    if (orgs.empty() && !loading && !orgsFailed)
+      layoutEmpty(th, "", "No organizations yet. Create one to manage teams and projects.");
+    InlineList(static_cast<int>(orgs.size()), itemHeight(th), [&](int i) {
+      const api::Org& o = orgs[static_cast<size_t>(i)];
+      layoutListItem(th, orgBtns[static_cast<size_t>(i)], o.Name, o.Slug, o.ID == selectedOrg);
+    });
+  });
+}
+
+Rect Orgs::layoutTeamList(Context&, const Theme& th) {
+  return Card(cardStyle, nullptr, [&] {
+    layoutHeader(th, util::Format("Teams (%d)", teams.size()), addTeamBtn, "+ Create Team",
+                 theme::ColorSuccess);
+    Gap(12);
+    if (showCreateTeam) {
+      layoutCreateForm(th, teamNameEd, "Team name", teamDescEd, createTeamBtn, cancelTeamBtn);
+      Gap(12);
+    }
+    if (teams.empty() && !loading) layoutEmpty(th, teamsErr, "No teams in this organization.");
+    InlineList(static_cast<int>(teams.size()), itemHeight(th), [&](int i) {
+      const api::Team& t = teams[static_cast<size_t>(i)];
+      layoutListItem(th, teamBtns[static_cast<size_t>(i)], t.Name, t.Slug, t.ID == selectedTeam);
+    });
+  });
+}
+
+Rect Orgs::layoutMemberList(Context& gtx, const Theme& th) {
+  return Card(cardStyle, nullptr, [&] {
+    lineLabel(util::Format("Members (%d)", members.size()),
+              th.Text(th.Title(), theme::ColorText, theme::Medium));
+    Gap(12);
+    if (members.empty() && !loading)
+      layoutEmpty(th, membersErr,
+                  "No members. Add members via CLI: zelmora-ctl teams add-member <team_id> "
+                  "<user_id>");
+    const float rowH = memberHeight(th) - Dp(6);
+    // A role of any length keeps room for the name.
+    const float most = std::max(Dp(60), AvailWidth() * 0.4f);
+    InlineList(static_cast<int>(members.size()), memberHeight(th), [&](int i) {
+      const api::OrgMember& m = members[static_cast<size_t>(i)];
+      CenterRow row(rowH);
+      const float pw = pillWidth(th, m.Role, most);
+      row.Fill(Sp(th.Body()), pw,
+               [&] { lineLabel(memberName(m), th.Text(th.Body(), theme::ColorText)); });
+      row.Item(pillHeight(th), [&] { linePill(gtx, th, m.Role, roleColor(m.Role), most); });
+      row.End();
+    });
+  });
+}
+
+Rect Orgs::layoutHeader(const Theme& th, const std::string& title, Clickable& btn,
+                        const char* label, Color bg) {
+  const ButtonStyle bs = smallButton(th, bg);
+  const float bh = buttonHeight(bs);
+  CenterRow row(std::max(Sp(th.Title()), bh));
+  row.Fill(Sp(th.Title()), buttonWidth(label, bs),
+           [&] { lineLabel(title, th.Text(th.Title(), theme::ColorText, theme::Medium)); });
+  row.Item(bh, [&] { Button(btn, label, bs); });
+  return row.End();
+}
+
+Rect Orgs::layoutCreateForm(const Theme& th, Editor& name, const char* hint, Editor& desc,
+                            Clickable& create, Clickable& cancel) {
+  return Box([&] {
+    // Enter in either field does nothing.
+    name.SingleLine = desc.SingleLine = true;
+    name.Submit = desc.Submit = false;
+    name.Layout(th.Editor(), hint);
+    Gap(6);
+    desc.Layout(th.Editor(), "Description");
+    Gap(8);
+    const ButtonStyle ok = smallButton(th, theme::ColorSuccess);
+    CenterRow row(buttonHeight(ok));
+    row.Item(buttonHeight(ok), [&] { Button(create, "Create", ok); });
+    row.Gap(6);
+    row.Item(buttonHeight(ok),
+             [&] { Button(cancel, "Cancel", smallButton(th, theme::ColorSurfaceAlt)); });
+    row.End();
+  });
+}
+
+Rect Orgs::layoutListItem(const Theme& th, Clickable& c, const std::string& name,
+                          const std::string& slug, bool selected) {
+  return ClickArea(c, [&] {
+    Behind(
+        [&] {
+          Inset({8, 12, 8, 12}, [&] {
+            Space(ImVec2(AvailWidth(), 0));
+            lineLabel(name, th.Text(th.Body(), selected ? theme::ColorAccent : theme::ColorText));
+            Gap(2);
+            lineLabel(slug, th.Text(th.Caption(), theme::ColorTextSubtle));
+          });
+        },
+        [&](const Rect& r) {
+          if (selected) FillRoundRect(r, Dp(4), theme::ColorSurfaceAlt);
+          if (c.Pressed())
+            FillRoundRect(r, Dp(4), WithAlpha(White, 20));
+          else if (c.Hovered())
+            FillRoundRect(r, Dp(4), WithAlpha(White, 10));
+        });
+  });
+}
+
+void Orgs::layoutEmpty(const Theme& th, const std::string& failure, const char* empty) {
+  if (!failure.empty())
+    wrapLabel(failure, th.Text(th.Body(), theme::ColorDanger));
+  else
+    wrapLabel(empty, th.Text(th.Body(), theme::ColorTextSubtle));
+}
+
+float Orgs::itemHeight(const Theme& th) {
+  return Dp(8) + Sp(th.Body()) + Dp(2) + Sp(th.Caption()) + Dp(8);
+}
+
+float Orgs::memberHeight(const Theme& th) {
+  return std::max(Sp(th.Body()), pillHeight(th)) + Dp(6);
+}
+
+std::string Orgs::memberName(const api::OrgMember& m) {
+  return m.Username.empty() ? util::CutUTF8(m.UserID, 12) : m.Username;
+}
+
+Color Orgs::roleColor(const std::string& role) {
+  if (role == "org_admin") return theme::ColorWarning;
+  if (role == "viewer") return theme::ColorTextSubtle;
+  return theme::ColorAccent;
+}
+
+// ---- input ------------------------------------------------------------------------
+
+void Orgs::handleEvents() {
+  if (orgBtns.size() < orgs.size()) orgBtns.resize(orgs.size());
+  for (size_t i = 0; i < orgBtns.size(); ++i) {
+    if (!orgBtns[i].Clicked() || i >= orgs.size()) continue;
+    selectedOrg = orgs[i].ID;
+    selectedTeam.clear();
+    teams.clear();
+    members.clear();
+    teamsErr.clear();
+    membersErr.clear();
+    dropClicks(teamBtns);
+    needLoad = true;
+  }
+  if (teamBtns.size() < teams.size()) teamBtns.resize(teams.size());
+  for (size_t i = 0; i < teamBtns.size(); ++i) {
+    if (!teamBtns[i].Clicked() || i >= teams.size()) continue;
+    selectedTeam = teams[i].ID;
+    members.clear();
+    membersErr.clear();
+    needLoad = true;
+  }
+  if (addOrgBtn.Clicked()) showCreateOrg = true;
+  if (cancelOrgBtn.Clicked()) showCreateOrg = false;
+  if (createOrgBtn.Clicked() && showCreateOrg) startCreateOrg();
+  if (addTeamBtn.Clicked()) showCreateTeam = true;
+  if (cancelTeamBtn.Clicked()) showCreateTeam = false;
+  if (createTeamBtn.Clicked() && showCreateTeam) startCreateTeam();
+}
+
+// ---- background -------------------------------------------------------------------
+
+void Orgs::startLoad() {
+  if (!needLoad || loading || !Client) return;
+  loading = true;
+  needLoad = false;
+  Go([c = Client, org = selectedOrg, team = selectedTeam, g = gen, this]() -> Apply {
+    Loaded l = fetch(*c, org, team);
+    return [this, g, l = std::move(l)]() mutable {
+      if (g == gen) apply(std::move(l));
+    };
+  });
+}
+
+Orgs::Loaded Orgs::fetch(api::Client& c, const std::string& orgID, const std::string& teamID) {
+  Loaded l;
+  l.OrgID = orgID;
+  l.TeamID = teamID;
+  l.Orgs = c.ListMyOrgs();
+  if (!orgID.empty()) l.Teams = c.ListTeams(orgID);
+  if (!teamID.empty()) l.Members = c.ListOrgMembers(teamID);
+  return l;
+}
+
+void Orgs::apply(Loaded l) {
+  if (l.Orgs.Ok()) {
+    orgs = std::move(l.Orgs.Value);
+    err.clear();
+    orgsFailed = false;
+    dropClicks(orgBtns);
+  } else {
+    err = l.Orgs.Err;
+    orgsFailed = true;
+  }
+  // Lists of a selection the user has left since are not shown under the new one.
+  if (!l.OrgID.empty() && l.OrgID == selectedOrg) {
+    teams = std::move(l.Teams.Value);
+    teamsErr = l.Teams.Err;
+    dropClicks(teamBtns);
+    if (!l.TeamID.empty() && l.TeamID == selectedTeam) {
+      members = std::move(l.Members.Value);
+      membersErr = l.Members.Err;
+    }
+  }
+  loading = false;
+  debug::Logf("orgs", "loaded", "orgs=%d teams=%d", orgs.size(), teams.size());
+}
+
+void Orgs::startCreateOrg() {
+  if (orgNameEd.Text.empty() || !Client) return;
+  Go([c = Client, name = orgNameEd.Text, desc = orgDescEd.Text, g = gen, this]() -> Apply {
+    auto r = c->CreateOrg(name, desc);
+    return [this, g, e = r.Err] {
+      if (g != gen) return;
+      if (!e.empty()) {
+        err = e;
+        return;
+      }
+      showCreateOrg = false;
+      orgNameEd.SetText("");
+      orgDescEd.SetText("");
+      needLoad = true;
+    };
+  });
+}
+
+void Orgs::startCreateTeam() {
+  if (teamNameEd.Text.empty() || selectedOrg.empty() || !Client) return;
+  Go([c = Client, org = selectedOrg, name = teamNameEd.Text, desc = teamDescEd.Text, g = gen,
+      this]() -> Apply {
+    auto r = c->CreateTeam(org, name, desc);
+    return [this, g, e = r.Err] {
+      if (g != gen) return;
+      if (!e.empty()) {
+        err = e;
+        return;
+      }
+      showCreateTeam = false;
+      teamNameEd.SetText("");
+      teamDescEd.SetText("");
+      needLoad = true;
+    };
+  });
 }
 
 }  // namespace zelmora::ui::page

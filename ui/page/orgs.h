@@ -1,10 +1,73 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "ui/page/helpers.h"
 
 namespace zelmora::ui::page {
 
 struct Orgs : Loadable {
   Rect Layout(Context& gtx, const Theme& th);
+  // Forgets the signed-in user's organisations, teams, members, selections
+  // and typed texts; results still on their way are dropped.
+  void Clear();
+
+  std::vector<api::Org> orgs;
+  std::vector<api::Team> teams;
+  std::vector<api::OrgMember> members;
+  std::string err;
+  bool orgsFailed = false;  // the last organisation list load failed
+  std::string teamsErr;     // the last team list load's error, shown in the card
+  std::string membersErr;   // the same for the members
+  std::string selectedOrg;
+  std::vector<toolkit::Clickable> orgBtns;
+  std::string selectedTeam;
+  std::vector<toolkit::Clickable> teamBtns;
+  bool showCreateOrg = false;
+  toolkit::Editor orgNameEd, orgDescEd;
+  toolkit::Clickable createOrgBtn, cancelOrgBtn, addOrgBtn;
+  bool showCreateTeam = false;
+  toolkit::Editor teamNameEd, teamDescEd;
+  toolkit::Clickable createTeamBtn, cancelTeamBtn, addTeamBtn;
+
+  // What one load asked for and what came back.
+  struct Loaded {
+    std::string OrgID, TeamID;
+    util::Result<std::vector<api::Org>> Orgs;
+    util::Result<std::vector<api::Team>> Teams;
+    util::Result<std::vector<api::OrgMember>> Members;
+  };
+  // The three calls in order, each whatever the earlier ones returned.
+  static Loaded fetch(api::Client& c, const std::string& orgID, const std::string& teamID);
+  void apply(Loaded l);
+  void handleEvents();
+
+  // Row heights in pixels, gaps included.
+  static float itemHeight(const Theme& th);
+  static float memberHeight(const Theme& th);
+  // A member's name: the user name, else the first 12 bytes of the ID.
+  static std::string memberName(const api::OrgMember& m);
+  static toolkit::Color roleColor(const std::string& role);
+
+ private:
+  void startLoad();
+  void startCreateOrg();
+  void startCreateTeam();
+
+  Rect layoutOrgList(Context& gtx, const Theme& th);
+  Rect layoutTeamList(Context& gtx, const Theme& th);
+  Rect layoutMemberList(Context& gtx, const Theme& th);
+  Rect layoutHeader(const Theme& th, const std::string& title, toolkit::Clickable& btn,
+                    const char* label, toolkit::Color bg);
+  Rect layoutCreateForm(const Theme& th, toolkit::Editor& name, const char* hint,
+                        toolkit::Editor& desc, toolkit::Clickable& create,
+                        toolkit::Clickable& cancel);
+  Rect layoutListItem(const Theme& th, toolkit::Clickable& c, const std::string& name,
+                      const std::string& slug, bool selected);
+  void layoutEmpty(const Theme& th, const std::string& failure, const char* empty);
+
+  // Clear voids whatever was started before it.
+  unsigned long gen = 0;
 };
 
 }  // namespace zelmora::ui::page

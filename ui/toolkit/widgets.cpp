@@ -208,6 +208,15 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0);
   ImGui::PushID(static_cast<int>(uid));
+  if (reload) {
+    reload = false;
+    // An active field edits its own copy of the text: let go of it, and take
+    // the focus back so the caret stays in the field.
+    if (ImGui::GetActiveID() == ImGui::GetID("##e")) {
+      ImGui::ClearActiveID();
+      wantFocus = true;
+    }
+  }
   if (wantFocus) {
     ImGui::SetKeyboardFocusHere();
     wantFocus = false;

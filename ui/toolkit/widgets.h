@@ -100,7 +100,12 @@ class Editor {
   // Asks for the keyboard focus at the next layout.
   void Focus() { wantFocus = true; }
   bool Focused() const { return focused; }
-  void SetText(std::string_view t) { Text = t; }
+  // Replaces the text; a field being edited takes the new text up at once
+  // instead of writing its own back over it.
+  void SetText(std::string_view t) {
+    Text = t;
+    reload = true;
+  }
 
   // Lays the field out at the cursor, width filling the region unless given
   // (pixels); height: one line, or the given pixels for a multi-line field.
@@ -111,6 +116,7 @@ class Editor {
   int submits = 0;
   bool wantFocus = false;
   bool focused = false;
+  bool reload = false;
 
  public:
   Editor();
