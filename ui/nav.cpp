@@ -143,6 +143,7 @@ void App::signOut() {
   login.ClearUser();
   login.ClearPassword();
   topbar.Username.clear();
+  kanban.Clear();
   route = RouteLogin;
   debug::Log("auth", "logout", "");
 }
