@@ -156,6 +156,7 @@ void App::signOut() {
   orgs.Clear();
   agents.Clear();
   messages.Clear();
+  kanban.Clear();
   route = RouteLogin;
   debug::Log("auth", "logout", "");
 }

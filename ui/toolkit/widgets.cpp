@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "ui/toolkit/context.h"
@@ -48,6 +49,60 @@ std::string cutToWidth(ImFont* font, float px, std::string_view s, float maxW) {
     i = next;
   }
   return std::string(s);
+}
+
+// ImGui reserves four vertices a byte for one text before it clips, and its
+// 16-bit indices overflow past about 16,000 bytes: a long text is drawn a line
+// at a time, only the lines and the part of a line that can be seen.
+constexpr size_t longText = 2000;
+
+const char* nextChar(const char* s, const char* end) {
+  ++s;
+  while (s < end && (static_cast<unsigned char>(*s) & 0xC0) == 0x80) ++s;
+  return s;
+}
+
+void drawLine(ImDrawList* dl, ImFont* font, float px, ImVec2 pos, ImU32 col, const char* b,
+              const char* e, const ImVec4& clip) {
+  if (pos.y > clip.w || pos.y + px < clip.y || b >= e) return;
+  // Only what fits before the clip's right edge.
+  const char* cut = e;
+  if (e - b > 256) font->CalcTextSizeA(px, ImMax(0.0f, clip.z - pos.x) + px, 0, b, e, &cut);
+  if (cut < e) cut = nextChar(cut, e);
+  dl->AddText(font, px, pos, col, b, cut);
+}
+
+void addText(ImDrawList* dl, ImFont* font, float px, ImVec2 pos, ImU32 col, std::string_view t,
+             float wrap) {
+  const char* s = t.data();
+  const char* end = s + t.size();
+  if (t.size() < longText) {
+    dl->AddText(font, px, pos, col, s, end, wrap);
+    return;
+  }
+  const ImVec4 clip = dl->_CmdHeader.ClipRect;
+  const float scale = px / font->FontSize;
+  pos = ImVec2(IM_FLOOR(pos.x), IM_FLOOR(pos.y));
+  float y = pos.y;
+  while (s < end && y <= clip.w) {
+    const char* nl = static_cast<const char*>(memchr(s, '\n', static_cast<size_t>(end - s)));
+    const char* pend = nl ? nl : end;
+    if (wrap <= 0) {
+      drawLine(dl, font, px, ImVec2(pos.x, y), col, s, pend, clip);
+      y += px;
+    } else {
+      // The paragraph's lines, broken as ImGui breaks them.
+      do {
+        const char* eol = font->CalcWordWrapPositionA(scale, s, pend, wrap);
+        if (eol <= s) eol = nextChar(s, pend);
+        drawLine(dl, font, px, ImVec2(pos.x, y), col, s, eol, clip);
+        y += px;
+        s = eol;
+        while (s < pend && (*s == ' ' || *s == '\t')) ++s;
+      } while (s < pend && y <= clip.w);
+    }
+    s = nl ? pend + 1 : end;
+  }
 }
 
 }  // namespace
@@ -146,14 +201,12 @@ Rect Label(std::string_view text, const TextStyle& s) {
   const ImVec2 box(s.Alignment == Align::Start ? size.x : ImMax(size.x, avail), ImMax(size.y, px));
   const ImRect bb(at, at + box);
   ImGui::ItemSize(bb);
-  if (ImGui::ItemAdd(bb, 0))
-    dl->AddText(font, px, pos, s.Col.U32(), body.data(), body.data() + body.size(), wrap);
+  if (ImGui::ItemAdd(bb, 0)) addText(dl, font, px, pos, s.Col.U32(), body, wrap);
   return Rect{bb.Min, bb.Max};
 }
 
 void DrawText(ImVec2 pos, std::string_view text, const TextStyle& s) {
-  ImGui::GetWindowDrawList()->AddText(FontOf(s), PixelSize(s), pos, s.Col.U32(), text.data(),
-                                      text.data() + text.size());
+  addText(ImGui::GetWindowDrawList(), FontOf(s), PixelSize(s), pos, s.Col.U32(), text, 0);
 }
 
 // ---- buttons -----------------------------------------------------------------------
@@ -245,6 +298,7 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
     }
   }
   focused = ImGui::IsItemActive();
+  if (focused) editedText = Text;
   const Rect r{ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
   ImGui::PopID();
   ImGui::PopStyleVar(2);
@@ -311,6 +365,66 @@ Rect Space(ImVec2 px) {
   const ImVec2 at = Cursor();
   ImGui::Dummy(px);
   return Rect{at, at + px};
+}
+
+// ---- pointer drag ------------------------------------------------------------------------
+
+Draggable::Draggable() : uid(nextUID++) {}
+
+void Draggable::Layout(const Rect& area) {
+  const ImGuiID id = idOf(uid);
+  gid = id;
+  const ImRect bb(area.Min, area.Max);
+  if (!ImGui::ItemAdd(bb, id)) return;
+  ImGuiContext& g = *GImGui;
+  if (pressed || !ImGui::IsMouseClicked(0)) return;
+  // The innermost window under the pointer is this one: nothing drawn over
+  // the area (a dialog's scrim) and no other list takes the press.
+  if (g.HoveredWindow != ImGui::GetCurrentWindow() || !ImGui::IsMouseHoveringRect(bb.Min, bb.Max))
+    return;
+  pressed = true;
+  grabbed = false;
+  at = last = g.IO.MouseClickedPos[0];
+  queue.push_back({Kind::Press, at});
+}
+
+void Draggable::poll() {
+  if (!pressed) return;
+  ImGuiContext& g = *GImGui;
+  const ImGuiID id = gid;
+  // Outside a frame (a result applied before it) the pointer is only read.
+  const bool inFrame = g.WithinFrameScope;
+  if (grabbed && inFrame && g.ActiveId != id) {
+    pressed = grabbed = false;
+    queue.push_back({Kind::Cancel, last});
+    return;
+  }
+  const ImVec2 pos = g.IO.MousePos;
+  const bool down = ImGui::IsMouseDown(0);
+  if (ImGui::IsMousePosValid(&pos) && (pos.x != last.x || pos.y != last.y)) {
+    last = pos;
+    queue.push_back({Kind::Drag, pos});
+    const float dx = pos.x - at.x, dy = pos.y - at.y;
+    const float slop = g.IO.MouseDragThreshold;
+    if (!grabbed && inFrame && down && dx * dx + dy * dy > slop * slop) {
+      grabbed = true;
+      ImGui::SetActiveID(id, ImGui::GetCurrentWindow());
+    }
+  }
+  if (!down) {
+    if (grabbed && inFrame && g.ActiveId == id) ImGui::ClearActiveID();
+    pressed = grabbed = false;
+    queue.push_back({Kind::Release, last});
+    return;
+  }
+  if (grabbed && inFrame) ImGui::KeepAliveID(id);
+}
+
+std::vector<Draggable::Event> Draggable::Events() {
+  poll();
+  std::vector<Event> out;
+  out.swap(queue);
+  return out;
 }
 
 // ---- drag and drop ----------------------------------------------------------------------

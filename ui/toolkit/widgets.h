@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/toolkit/color.h"
 #include "ui/toolkit/layout.h"
@@ -113,6 +114,7 @@ class Editor {
 
  private:
   unsigned uid;
+  std::string editedText;  // the text as the active field last left it
   int submits = 0;
   bool wantFocus = false;
   bool focused = false;
@@ -136,6 +138,43 @@ void PopClip();
 
 // An empty area of the given size in pixels that advances the cursor.
 Rect Space(ImVec2 px);
+
+// ---- pointer drag -------------------------------------------------------------------
+// A drag recogniser over an area, free in both directions: a press on the
+// area, then every move of the pressed pointer, then its release. Once the
+// pointer has moved past the toolkit's slop the recogniser takes it over,
+// which cancels the click of a Clickable on the same area; a Cancel reports
+// that something else took the pointer away. Positions are in pixels.
+class Draggable {
+ public:
+  enum class Kind { Press, Drag, Release, Cancel };
+  struct Event {
+    Kind Type = Kind::Press;
+    ImVec2 Pos;
+  };
+
+  Draggable();
+
+  // Makes the area this frame's drag target; a press on it starts a gesture.
+  void Layout(const Rect& area);
+  // The gesture's events since the last call, oldest first. Follows a pressed
+  // pointer whether or not the area was laid out this frame, so call it every
+  // frame while Active.
+  std::vector<Event> Events();
+  // A press has been seen and its release not yet reported.
+  bool Active() const { return pressed || !queue.empty(); }
+
+ private:
+  void poll();
+
+  unsigned uid;
+  unsigned gid = 0;  // ImGui's id of the area, as last laid out
+  bool pressed = false;
+  bool grabbed = false;
+  ImVec2 at;
+  ImVec2 last;
+  std::vector<Event> queue;
+};
 
 // ---- drag and drop ------------------------------------------------------------------
 // Makes the last laid-out item a drag source carrying an integer payload;
