@@ -1,15 +1,22 @@
 // The yardstick for the client's figures: a bare SDL2 + OpenGL 3 + Dear ImGui
 // window of the client's size with ImGui's default font, which lays out and
-// draws a frame only when an event arrives. Runs until it is closed.
+// draws a frame only when an event arrives. With -tick a second thread also
+// asks for a frame every 200 ms, which is laid out but, never changing, not
+// handed to GL: what the client's own ticker costs at the least. Runs until
+// it is closed.
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
-int main() {
+int main(int argc, char** argv) {
+  const bool tick = argc > 1 && std::strcmp(argv[1], "-tick") == 0;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "bare window: %s\n", SDL_GetError());
     return 1;
@@ -29,12 +36,24 @@ int main() {
   ImGui::GetIO().IniFilename = nullptr;
   ImGui_ImplSDL2_InitForOpenGL(win, gl);
   ImGui_ImplOpenGL3_Init("#version 150");
+  const Uint32 tickEvent = SDL_RegisterEvents(1);
+  if (tick)
+    std::thread([tickEvent] {
+      for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        SDL_Event t{};
+        t.type = tickEvent;
+        SDL_PushEvent(&t);
+      }
+    }).detach();
   for (;;) {
     SDL_Event e;
     if (SDL_WaitEvent(&e) != 1) return 1;
+    bool onlyTicks = true;
     do {
       ImGui_ImplSDL2_ProcessEvent(&e);
       if (e.type == SDL_QUIT) return 0;
+      if (e.type != tickEvent) onlyTicks = false;
     } while (SDL_PollEvent(&e) == 1);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -43,6 +62,7 @@ int main() {
     ImGui::TextUnformatted("SDL2 + OpenGL 3 + Dear ImGui");
     ImGui::End();
     ImGui::Render();
+    if (onlyTicks) continue;
     glClearColor(0.05f, 0.07f, 0.09f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

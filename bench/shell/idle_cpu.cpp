@@ -4,7 +4,7 @@
 // one core, memory of its own (Private_Dirty) and the time from exec to the
 // window being mapped. The client runs without -debug, as a user runs it, and
 // is signed in through the sign-in screen with the keyboard. Needs an X
-// display; finishes in about 25 s and prints its figures in its last lines.
+// display; finishes in about 30 s and prints its figures in its last lines.
 #include <dirent.h>
 #include <signal.h>
 #include <spawn.h>
@@ -30,7 +30,7 @@ using namespace zelmora::tests::e2e;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr auto settle = 1500ms;
+constexpr auto settle = 1s;
 constexpr auto window = 3s;
 
 // CPU time of every thread of the process, in seconds, to the nanosecond.
@@ -163,6 +163,14 @@ int main() {
   const Rest bareRest = measure(bare.pid, bareX);
   const double bareMB = privateDirtyMB(bare.pid);
   bare.Stop();
+  // The same window with the client's 200 ms ticker, laying out only.
+  Process ticked;
+  if (!ticked.Start({ZELMORA_BARE_WINDOW_BINARY, "-tick"}, "bare", bareX)) {
+    std::fprintf(stderr, "bare window did not map\n");
+    return 1;
+  }
+  const Rest tickedRest = measure(ticked.pid, bareX);
+  ticked.Stop();
 
   Process ui;
   if (!ui.Start({ClientBinary(), "-server", srv.Address(), "-insecure"}, "Zelmora", clientX)) {
@@ -198,14 +206,17 @@ int main() {
   std::printf("%-40s %10s %10.1f\n", "frames to GL per s, repositories (list)", "", repos.fps);
   std::printf("%-40s %10.2f %10.2f\n", "idle CPU % of a core, sign-in screen", bareRest.cpu,
               login.cpu);
+  std::printf("%-40s %10.2f\n", "idle CPU %, bare with a 200 ms ticker", tickedRest.cpu);
   std::printf("%-40s %10s %10.2f\n", "idle CPU % of a core, dashboard", "", dash.cpu);
   std::printf("%-40s %10s %10.2f\n", "idle CPU % of a core, repositories", "", repos.cpu);
   std::printf("%-40s %10.1f %10.1f\n", "Private_Dirty MB, dashboard loaded", bareMB, clientMB);
   // The last three lines carry every figure, for whoever reads only those.
   std::printf("frames/s at rest: bare %.1f | client sign-in %.1f, dashboard %.1f, repos %.1f\n",
               bareRest.fps, login.fps, dash.fps, repos.fps);
-  std::printf("idle CPU %%: bare %.2f | client sign-in %.2f, dashboard %.2f, repos %.2f\n",
-              bareRest.cpu, login.cpu, dash.cpu, repos.cpu);
+  std::printf(
+      "idle CPU %%: bare %.2f (with ticker %.2f) | client sign-in %.2f, dashboard %.2f, repos "
+      "%.2f\n",
+      bareRest.cpu, tickedRest.cpu, login.cpu, dash.cpu, repos.cpu);
   std::printf(
       "Private_Dirty MB: bare %.1f, client %.1f (+%.1f); mapped ms: bare %.0f, client %.0f\n",
       bareMB, clientMB, clientMB - bareMB, bare.mappedMs, ui.mappedMs);

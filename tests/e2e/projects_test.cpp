@@ -26,11 +26,23 @@ class ProjectsE2E : public SignedInTest {
   }
   // Opens the project at index i and waits until its load has ended.
   void open(int i, const std::string& name) {
+    quiet();
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/click?target=project:" + std::to_string(i)).Body,
               "ok: opened project " + name);
     ASSERT_TRUE(ui.WaitFor([&] { return loadedFor(name); }));
     std::this_thread::sleep_for(300ms);
+  }
+  // Waits until the server has had no call for a while: the dashboard's
+  // load after sign-in lists every project's tasks too.
+  void quiet() {
+    size_t n = srv.Methods().size();
+    for (int i = 0; i < 20; ++i) {
+      std::this_thread::sleep_for(500ms);
+      const size_t now = srv.Methods().size();
+      if (now == n) return;
+      n = now;
+    }
   }
   bool loadedFor(const std::string& name) {
     for (const auto& e : Events(ui))
@@ -283,14 +295,15 @@ TEST_F(ProjectsE2E, WebhookAndFeedbackFormsSendWhatWasTypedAndRefresh) {
 }
 
 TEST_F(ProjectsE2E, SwitchingProjectsDuringASlowLoadOrCreateShowsOnlyTheNewOne) {
-  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.ProjectService/ListReleases","delay_ms":1500})"),
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.ProjectService/ListReleases","delay_ms":4000})"),
             200);
   ASSERT_EQ(ui.Post("/cmd/click?target=project:0").Body, "ok: opened project Platform");
   std::this_thread::sleep_for(300ms);
   ASSERT_EQ(ui.Post("/cmd/navigate?route=projects").Body, "ok: navigated to projects");
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("count") == "2"; }));
   open(1, "Website");
-  std::this_thread::sleep_for(1500ms);
+  // Platform's load was still waiting for its releases when Website opened.
+  std::this_thread::sleep_for(4000ms);
   EXPECT_FALSE(loadedFor("Platform"));
   EXPECT_EQ(ui.Screen("project_id"), "proj-2");
   tab(3);
