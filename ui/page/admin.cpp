@@ -95,11 +95,14 @@ Rect Admin::Layout(Context& gtx, const Theme& th) {
     debug::Log("admin", "back", "to user list");
   }
   heights.NewFrame();
+  if (showProfile && (profile || !profileErr.empty())) {
+    // A window too low for the actions scrolls rather than cutting them off.
+    Rect out;
+    Scroll("##profileview", ImVec2(0, 0),
+           [&] { out = Inset(ContentInset, [&] { layoutProfile(gtx, th); }); });
+    return out;
+  }
   return Inset(ContentInset, [&] {
-    if (showProfile && (profile || !profileErr.empty())) {
-      layoutProfile(gtx, th);
-      return;
-    }
     Flex col("##admin", Axis::Vertical);
     col.Flexed(1, [&] { layoutUserList(gtx, th); });
     col.Space(16);
