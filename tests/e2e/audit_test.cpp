@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "tests/e2e/screen_probe.h"
+#include "tests/e2e/admin_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
@@ -9,30 +9,16 @@ using namespace std::chrono_literals;
 
 const std::string listAudit = "/zelmora.v1.AuditService/ListAuditLog";
 
-class AuditE2E : public SignedInTest {
+class AuditE2E : public AdminPagesTest {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
-    // The dashboard's load after the sign-in is over first.
-    ASSERT_TRUE(ui.WaitFor([&] {
-      for (const auto& e : Events(ui))
-        if (e.rfind("dashboard|loaded|", 0) == 0) return true;
-      return false;
-    }));
-    srv.ClearCalls();
-    ASSERT_EQ(ui.Post("/cmd/navigate?route=audit").Body, "ok: navigated to audit");
+    ASSERT_NO_FATAL_FAILURE(start("audit"));
     ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "audit|loaded|entries=3"); }));
     std::this_thread::sleep_for(300ms);
     // "Filter" is the one accent fill of the filter row.
     const auto f = FindColour(ui.Screenshot("probe"), "#58A6FF", Box{221, 90, 1058, 50});
     ASSERT_TRUE(f);
     filterBtn = *f;
-  }
-  void shots(const std::string& name) {
-    ui.Screenshot(name);
-    WindowSize(800, 500);
-    ui.Screenshot(name + "-800x500");
-    WindowSize(1280, 800);
   }
   // The four fields share the row left of "Filter" equally.
   void typeInto(int field, const std::string& text) {

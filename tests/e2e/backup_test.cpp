@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/e2e/screen_probe.h"
+#include "tests/e2e/admin_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
@@ -47,18 +47,10 @@ std::string readFile(const fs::path& p) {
   return s.str();
 }
 
-class BackupE2E : public TempHome, public SignedInTest {
+class BackupE2E : public TempHome, public AdminPagesTest {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
-    // The dashboard's load after the sign-in is over first.
-    ASSERT_TRUE(ui.WaitFor([&] {
-      for (const auto& e : Events(ui))
-        if (e.rfind("dashboard|loaded|", 0) == 0) return true;
-      return false;
-    }));
-    srv.ClearCalls();
-    ASSERT_EQ(ui.Post("/cmd/navigate?route=backup").Body, "ok: navigated to backup");
+    ASSERT_NO_FATAL_FAILURE(start("backup"));
     std::this_thread::sleep_for(400ms);
     const std::string shot = ui.Screenshot("probe");
     // The only accent fill is the backup button; the restore button is the
@@ -69,12 +61,6 @@ class BackupE2E : public TempHome, public SignedInTest {
     const auto r = FindColour(shot, "#D29922", Box{221, b->Y + b->H + 20, 1000, 500});
     ASSERT_TRUE(r);
     restoreBtn = *r;
-  }
-  void shots(const std::string& name) {
-    ui.Screenshot(name);
-    WindowSize(800, 500);
-    ui.Screenshot(name + "-800x500");
-    WindowSize(1280, 800);
   }
   // Types a path into the restore field, above the component row.
   void typePath(const std::string& p) {

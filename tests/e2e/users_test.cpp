@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "tests/e2e/screen_probe.h"
+#include "tests/e2e/admin_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
@@ -11,26 +11,12 @@ using ::testing::ElementsAre;
 const std::string admin = "/zelmora.v1.AdminService/";
 const std::string modules = "/zelmora.v1.ModuleService/";
 
-class UsersE2E : public SignedInTest {
+class UsersE2E : public AdminPagesTest {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
-    // The dashboard's load after the sign-in is over first.
-    ASSERT_TRUE(ui.WaitFor([&] {
-      for (const auto& e : Events(ui))
-        if (e.rfind("dashboard|loaded|", 0) == 0) return true;
-      return false;
-    }));
-    srv.ClearCalls();
-    ASSERT_EQ(ui.Post("/cmd/navigate?route=admin").Body, "ok: navigated to admin");
+    ASSERT_NO_FATAL_FAILURE(start("admin"));
     ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "admin|loaded|users=2 modules=3"); }));
     std::this_thread::sleep_for(300ms);
-  }
-  void shots(const std::string& name) {
-    ui.Screenshot(name);
-    WindowSize(800, 500);
-    ui.Screenshot(name + "-800x500");
-    WindowSize(1280, 800);
   }
   // Opens the profile at index i through automation and waits for it.
   void open(int i, const std::string& user) {

@@ -98,4 +98,19 @@ class AdminClient : public StandInClient {
 
 using AdminTest = PageTest<AdminClient>;
 
+// One of these screens on the stand-in client, laid out a frame at a time.
+template <class Screen>
+class ScreenTest : public AdminTest {
+ protected:
+  void SetUp() override {
+    AdminTest::SetUp();
+    screen.Client = client;
+  }
+  toolkit::Rect draw() {
+    return frame([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
+  }
+
+  Screen screen;
+};
+
 }  // namespace zelmora::ui::testing

@@ -10,15 +10,8 @@ namespace {
 using ::testing::ElementsAre;
 using Strings = std::vector<std::string>;
 
-class AdminPageTest : public AdminTest {
+class AdminPageTest : public ScreenTest<page::Admin> {
  protected:
-  void SetUp() override {
-    AdminTest::SetUp();
-    screen.Client = client;
-  }
-  toolkit::Rect draw() {
-    return frame([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
-  }
   // Loads the list and lays its rows out.
   void load() {
     screen.Reload();
@@ -33,8 +26,6 @@ class AdminPageTest : public AdminTest {
     toolkit::WaitAndApply();
     draw();
   }
-
-  page::Admin screen;
 };
 
 TEST(AdminWords, RoleActionSendsTheWholeNewList) {

@@ -10,22 +10,13 @@ namespace {
 using ::testing::ElementsAre;
 using Strings = std::vector<std::string>;
 
-class AuditPageTest : public AdminTest {
+class AuditPageTest : public ScreenTest<page::Audit> {
  protected:
-  void SetUp() override {
-    AdminTest::SetUp();
-    screen.Client = client;
-  }
-  toolkit::Rect draw() {
-    return frame([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
-  }
   void loadNow() {
     draw();
     toolkit::WaitAndApply();
     draw();
   }
-
-  page::Audit screen;
 };
 
 TEST(AuditWords, ActionColoursCompareTheWholeWord) {

@@ -35,23 +35,14 @@ struct TempDir {
   }
 };
 
-class BackupPageTest : public AdminTest {
+class BackupPageTest : public ScreenTest<page::Backup> {
  protected:
-  void SetUp() override {
-    AdminTest::SetUp();
-    screen.Client = client;
-  }
-  toolkit::Rect draw() {
-    return frame([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
-  }
   void click(toolkit::Clickable& c) {
     c.Click();
     draw();
     toolkit::WaitAndApply();
     draw();
   }
-
-  page::Backup screen;
 };
 
 TEST(BackupWords, SizeText) {

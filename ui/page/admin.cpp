@@ -79,6 +79,16 @@ Rect roleBadges(Context& gtx, const Theme& th, const std::vector<std::string>& r
   return Space(ImVec2(x, h));
 }
 
+Rect twoLines(std::string_view first, TextStyle firstStyle, float gapDp, std::string_view second,
+              TextStyle secondStyle) {
+  firstStyle.Ellipsis = secondStyle.Ellipsis = true;
+  return Box([&] {
+    Label(first, firstStyle);
+    Gap(gapDp);
+    Label(second, secondStyle);
+  });
+}
+
 std::string fingerprintText(const std::string& fp) {
   if (fp.size() <= 40) return fp;
   return util::CutUTF8(fp, 40) + "...";
@@ -95,11 +105,14 @@ Rect Admin::Layout(Context& gtx, const Theme& th) {
     debug::Log("admin", "back", "to user list");
   }
   heights.NewFrame();
+  if (showProfile && (profile || !profileErr.empty())) {
+    // A window too low for the actions scrolls rather than cutting them off.
+    Rect out;
+    Scroll("##profileview", ImVec2(0, 0),
+           [&] { out = Inset(ContentInset, [&] { layoutProfile(gtx, th); }); });
+    return out;
+  }
   return Inset(ContentInset, [&] {
-    if (showProfile && (profile || !profileErr.empty())) {
-      layoutProfile(gtx, th);
-      return;
-    }
     Flex col("##admin", Axis::Vertical);
     col.Flexed(1, [&] { layoutUserList(gtx, th); });
     col.Space(16);
@@ -159,10 +172,7 @@ Rect Admin::layoutUserList(Context& gtx, const Theme& th) {
         heights.Measured(0, card.H() + Dp(cardGap));
       });
     } else if (!usersErr.empty()) {
-      TextStyle s = th.Text(th.Body(), theme::ColorDanger);
-      s.Wrap = true;
-      s.MaxLines = 3;
-      Label(usersErr, s);
+      LayoutErrorText(th, usersErr, th.Body());
     } else {
       Label("No users found", subtle);
     }
@@ -177,13 +187,8 @@ Rect Admin::layoutUserCard(Context& gtx, const Theme& th, int i) {
     row.Rigid([&] { layoutAvatar(th, u.Username, avatarSize); });
     row.Space(12);
     row.Flexed(1, [&] {
-      TextStyle name = th.Text(th.Base(), theme::ColorText);
-      name.Ellipsis = true;
-      Label(u.Username, name);
-      Gap(2);
-      TextStyle mail = th.Text(th.Caption(), theme::ColorTextMuted);
-      mail.Ellipsis = true;
-      Label(u.Email, mail);
+      twoLines(u.Username, th.Text(th.Base(), theme::ColorText), 2, u.Email,
+               th.Text(th.Caption(), theme::ColorTextMuted));
     });
     // Badges take at most 40% of the row.
     if (!u.Roles.empty()) row.Rigid([&] { roleBadges(gtx, th, u.Roles, rowWidth * 0.4f, true); });

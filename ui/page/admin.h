@@ -26,6 +26,11 @@ Rect roleBadges(Context& gtx, const Theme& th, const std::vector<std::string>& r
 // whole character, and "..." when it is longer.
 std::string fingerprintText(const std::string& fp);
 
+// Two one-line texts, the second gapDp below the first, each cut with an
+// ellipsis at the region's edge.
+Rect twoLines(std::string_view first, toolkit::TextStyle firstStyle, float gapDp,
+              std::string_view second, toolkit::TextStyle secondStyle);
+
 struct Admin : Loadable {
   Rect Layout(Context& gtx, const Theme& th);
   int Count() const { return static_cast<int>(users.size()); }

@@ -32,10 +32,7 @@ Rect Admin::layoutModules(Context& gtx, const Theme& th) {
     Label(util::Format("Server Modules (%d)", modules.size()), title);
     Gap(12);
     if (!modulesErr.empty()) {
-      TextStyle s = th.Text(th.Body(), theme::ColorDanger);
-      s.Wrap = true;
-      s.MaxLines = 3;
-      Label(modulesErr, s);
+      LayoutErrorText(th, modulesErr, th.Body());
       return;
     }
     for (size_t i = 0; i < modules.size(); ++i) {
@@ -45,13 +42,8 @@ Rect Admin::layoutModules(Context& gtx, const Theme& th) {
       row.Rigid([&] { dot(m.Enabled ? theme::ColorSuccess : theme::ColorTextSubtle); });
       row.Space(10);
       row.Flexed(1, [&] {
-        TextStyle name = th.Text(th.Body(), theme::ColorText);
-        name.Ellipsis = true;
-        Label(m.Name, name);
-        Gap(1);
-        TextStyle desc = th.Text(th.Caption(), theme::ColorTextSubtle);
-        desc.Ellipsis = true;
-        Label(m.Description, desc);
+        twoLines(m.Name, th.Text(th.Body(), theme::ColorText), 1, m.Description,
+                 th.Text(th.Caption(), theme::ColorTextSubtle));
       });
       if (m.Configured) {
         row.Rigid([&] { pill(gtx, th, "configured", theme::ColorAccent); });

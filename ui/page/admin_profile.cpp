@@ -43,9 +43,8 @@ Rect tallCard(const CardStyle& s, float heightPx, F&& body) {
 Rect actionBtn(const Theme& th, Clickable& c, std::string_view title, Color col,
                std::string_view caption) {
   return Card(actionBox, &c, [&] {
-    Label(title, cut(th.Text(th.Base(), col)));
-    Gap(2);
-    Label(caption, cut(th.Text(th.Caption(), theme::ColorTextSubtle)));
+    twoLines(title, th.Text(th.Base(), col), 2, caption,
+             th.Text(th.Caption(), theme::ColorTextSubtle));
   });
 }
 
@@ -62,10 +61,7 @@ Rect Admin::layoutProfile(Context& gtx, const Theme& th) {
     Button(backBtn, "< Back to Users", back);
     Gap(16);
     if (!profileErr.empty()) {
-      TextStyle s = th.Text(th.Body(), theme::ColorDanger);
-      s.Wrap = true;
-      s.MaxLines = 3;
-      Label(profileErr, s);
+      LayoutErrorText(th, profileErr, th.Body());
       Gap(12);
     }
     if (!profile) return;
@@ -156,10 +152,7 @@ Rect Admin::layoutProfileSSH(Context&, const Theme& th) {
     cardTitle(th, util::Format("SSH Keys (%d)", profileKeys.size()));
     Gap(12);
     if (!keysErr.empty()) {
-      TextStyle s = th.Text(th.Body(), theme::ColorDanger);
-      s.Wrap = true;
-      s.MaxLines = 3;
-      Label(keysErr, s);
+      LayoutErrorText(th, keysErr, th.Body());
       return;
     }
     if (profileKeys.empty()) {
@@ -171,9 +164,8 @@ Rect Admin::layoutProfileSSH(Context&, const Theme& th) {
     const float height = std::max(rowH, AvailHeight());
     List("##ssh", static_cast<int>(profileKeys.size()), rowH, ImVec2(0, height), [&](int i) {
       const api::SSHKey& k = profileKeys[static_cast<size_t>(i)];
-      Label(k.Name, cut(th.Text(th.Body(), theme::ColorText)));
-      Gap(1);
-      Label(fingerprintText(k.Fingerprint), cut(th.Text(th.Caption(), theme::ColorTextSubtle)));
+      twoLines(k.Name, th.Text(th.Body(), theme::ColorText), 1, fingerprintText(k.Fingerprint),
+               th.Text(th.Caption(), theme::ColorTextSubtle));
     });
   });
 }

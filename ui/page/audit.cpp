@@ -102,10 +102,7 @@ Rect Audit::Layout(Context&, const Theme& th) {
       InlineOffsetList(t, [&](int i) { layoutRow(th, i); });
       EndScroll();
     } else if (!err.empty()) {
-      TextStyle s = th.Text(th.Body(), theme::ColorDanger);
-      s.Wrap = true;
-      s.MaxLines = 4;
-      Label(err, s);
+      LayoutErrorText(th, err, th.Body());
     } else {
       Label("No audit entries found", subtle);
     }

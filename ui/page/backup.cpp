@@ -209,9 +209,7 @@ Rect Backup::layoutCreate(const Theme& th) {
            actionButton(th, theme::ColorAccent));
     if (!backupErr.empty()) {
       Gap(8);
-      TextStyle s = wrapped(th.Text(th.Caption(), theme::ColorDanger));
-      s.MaxLines = 4;
-      Label(backupErr, s);
+      LayoutErrorText(th, backupErr, th.Caption());
     } else if (backupDone) {
       Gap(8);
       Label(util::Format("Backup complete (%s)", fmtSize(backupSize)),

@@ -8,6 +8,13 @@ Rect LayoutHeading(const Theme& th, std::string_view title) {
   return toolkit::Label(title, th.Text(th.Title(), theme::ColorText, theme::Medium));
 }
 
+Rect LayoutErrorText(const Theme& th, std::string_view text, float sizeSp) {
+  toolkit::TextStyle s = th.Text(sizeSp, theme::ColorDanger);
+  s.Wrap = true;
+  s.MaxLines = 4;
+  return toolkit::Label(text, s);
+}
+
 Rect badge(Context&, const Theme& th, std::string_view text, toolkit::Color c,
            uint8_t backgroundAlpha) {
   return toolkit::Behind(

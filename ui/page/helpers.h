@@ -18,6 +18,10 @@ inline constexpr toolkit::Insets ContentInset{24, 32, 24, 32};
 // A screen's heading: title size, medium weight, the text colour.
 Rect LayoutHeading(const Theme& th, std::string_view title);
 
+// An error's text where a list or a result would be: wrapped, at most four
+// lines, in the danger colour.
+Rect LayoutErrorText(const Theme& th, std::string_view text, float sizeSp);
+
 // A word in a colour on a pill of the same colour at low opacity; wraps
 // inside the pill when the region is too narrow. Returns the pill.
 Rect badge(Context& gtx, const Theme& th, std::string_view text, toolkit::Color c,
