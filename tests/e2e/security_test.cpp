@@ -19,11 +19,7 @@ const Box content{253, 46, 995, 754};
 void goSecurity(UIProcess& ui, TestServerProcess& srv) {
   srv.ClearCalls();
   ASSERT_EQ(ui.Post("/cmd/navigate?route=security").Body, "ok: navigated to security");
-  ASSERT_TRUE(ui.WaitFor([&] {
-    for (const auto& e : Events(ui))
-      if (e.rfind("security|loaded|", 0) == 0) return true;
-    return false;
-  }));
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix(ui, "security|loaded|"); }));
   std::this_thread::sleep_for(300ms);
 }
 

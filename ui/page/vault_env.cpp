@@ -197,8 +197,9 @@ Rect Vault::layoutEnvRow(Context&, const Theme& th, size_t i) {
   const float keyW =
       std::min(std::max(Dp(keyColumnDp), MeasureText(key, keyStyle).x), AvailWidth() / 2);
   CenterRow row(std::max(text, eh));
-  row.Item(text, [&] { Width(keyW, [&] { LineLabel(key, keyStyle); }); });
-  row.Gap(8);
+  const Rect k = row.Item(text, [&] { Width(keyW, [&] { LineLabel(key, keyStyle); }); });
+  // The column keeps its width however short the key.
+  row.Gap(std::max(0.0f, keyW - k.W()) / Scale() + 8);
   row.Item(text, [&] { Label("=", th.Text(th.Body(), ColorTextSubtle)); });
   row.Gap(8);
   row.Fill(eh, 0, [&] {
