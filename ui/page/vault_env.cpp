@@ -171,9 +171,7 @@ Rect Vault::layoutEnv(Context& gtx, const Theme& th) {
     layoutRunnerSelector(gtx, th);
     Gap(12);
     if (envKeys.empty()) {
-      TextStyle s = th.Text(th.Body(), ColorTextSubtle);
-      s.Wrap = true;
-      Label("No env vars loaded. Click 'Load from Vault' or add new ones.", s);
+      Hint(th, "No env vars loaded. Click 'Load from Vault' or add new ones.");
     }
     const float h = std::max(PixelSize(th.Editor().Text), PixelSize(th.Text(th.Body())));
     InlineList(static_cast<int>(envKeys.size()), h + Dp(6),
