@@ -147,6 +147,12 @@ TEST_F(VaultE2E, SealsAndUnsealsWithTheMaskedKey) {
   EXPECT_THAT(Names(srv), ElementsAre("Unseal", "GetSealStatus"));
   EXPECT_EQ(vaultCalls("Unseal")[0]["request"], json::parse(R"({"key":"E2E-UNSEAL-KEY-3"})"));
   expectBearer();
+  // The audit trail now holds the seal and the unseal.
+  srv.ClearCalls();
+  clickTab(3);
+  ASSERT_TRUE(ui.WaitFor([&] { return !vaultCalls("ListAuditLog").empty(); }));
+  std::this_thread::sleep_for(400ms);
+  shots("vault-audit-entries");
   ExpectNoneOf(ui, fixtureSecrets);
   EXPECT_EQ(ui.Close(), 0);
 }
