@@ -153,14 +153,21 @@ class SecuritySignOutE2E : public ::testing::Test {
   }
   void signIn() {
     const LoginCard card;
-    // The name stays in its field after a sign-out: type over it.
-    for (int y : {card.username(), card.password()}) {
-      Click(card.x(), y);
-      XKey("ctrl+a");
-      XType("admin");
+    // A window that has just opened can miss the first clicks: try again.
+    bool in = false;
+    for (int attempt = 0; attempt < 3 && !in; ++attempt) {
+      std::this_thread::sleep_for(500ms);
+      // The name stays in its field after a sign-out: type over it.
+      for (int y : {card.username(), card.password()}) {
+        Click(card.x(), y);
+        XKey("ctrl+a");
+        XType("admin");
+      }
+      XKey("Return");
+      in = ui.WaitFor([&] { return ui.State("route") == "dashboard"; }, 5s);
+      if (!in) ui.Screenshot("security-signin-retry");
     }
-    XKey("Return");
-    ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "dashboard"; }));
+    ASSERT_TRUE(in);
   }
   TestServerProcess srv;
   UIProcess ui{ClientArgs(srv)};
