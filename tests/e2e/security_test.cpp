@@ -152,15 +152,18 @@ class SecuritySignOutE2E : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(goSecurity(ui, srv));
   }
   void signIn() {
-    const LoginCard card;
-    // A window that has just opened can miss the first clicks: try again.
+    // A window that has just opened can miss the first clicks, and a refused
+    // attempt puts its error line above the buttons: try again.
     bool in = false;
     for (int attempt = 0; attempt < 3 && !in; ++attempt) {
+      LoginCard card;
+      card.err = attempt > 0;
       std::this_thread::sleep_for(500ms);
-      // The name stays in its field after a sign-out: type over it.
+      // The name stays in its field after a sign-out: erase, then type.
       for (int y : {card.username(), card.password()}) {
         Click(card.x(), y);
-        XKey("ctrl+a");
+        XKey("End");
+        for (int i = 0; i < 16; ++i) XKey("BackSpace");
         XType("admin");
       }
       XKey("Return");
