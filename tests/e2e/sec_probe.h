@@ -72,6 +72,15 @@ inline std::vector<std::pair<int, int>> ColourRuns(const std::string& shot,
     }
   }
   if (start >= 0) runs.push_back({start, last + 1});
+  // Anti-aliased glyphs can leave a row without the colour inside one mark.
+  std::vector<std::pair<int, int>> merged;
+  for (const auto& r : runs) {
+    if (!merged.empty() && r.first - merged.back().second <= 3)
+      merged.back().second = r.second;
+    else
+      merged.push_back(r);
+  }
+  runs = std::move(merged);
   for (auto& [a, b] : runs) {
     a += columns ? area.X : area.Y;
     b += columns ? area.X : area.Y;
@@ -94,6 +103,12 @@ inline std::optional<Box> NthColourBox(const std::string& shot, const std::strin
   if (n >= runs.size()) return std::nullopt;
   return FindColour(shot, colour,
                     Box{area.X, runs[n].first, area.W, runs[n].second - runs[n].first});
+}
+
+inline bool HasEventPrefix(UIProcess& ui, const std::string& prefix) {
+  for (const auto& e : Events(ui))
+    if (e.rfind(prefix, 0) == 0) return true;
+  return false;
 }
 
 // Wheel steps down (positive) or up at the point.

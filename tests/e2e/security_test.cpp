@@ -19,11 +19,7 @@ const Box content{253, 46, 995, 754};
 void goSecurity(UIProcess& ui, TestServerProcess& srv) {
   srv.ClearCalls();
   ASSERT_EQ(ui.Post("/cmd/navigate?route=security").Body, "ok: navigated to security");
-  ASSERT_TRUE(ui.WaitFor([&] {
-    for (const auto& e : Events(ui))
-      if (e.rfind("security|loaded|", 0) == 0) return true;
-    return false;
-  }));
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix(ui, "security|loaded|"); }));
   std::this_thread::sleep_for(300ms);
 }
 
@@ -156,15 +152,25 @@ class SecuritySignOutE2E : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(goSecurity(ui, srv));
   }
   void signIn() {
-    const LoginCard card;
-    // The name stays in its field after a sign-out: type over it.
-    for (int y : {card.username(), card.password()}) {
-      Click(card.x(), y);
-      XKey("ctrl+a");
-      XType("admin");
+    // A window that has just opened can miss the first clicks, and a refused
+    // attempt puts its error line above the buttons: try again.
+    bool in = false;
+    for (int attempt = 0; attempt < 3 && !in; ++attempt) {
+      LoginCard card;
+      card.err = attempt > 0;
+      std::this_thread::sleep_for(500ms);
+      // The name stays in its field after a sign-out: erase, then type.
+      for (int y : {card.username(), card.password()}) {
+        Click(card.x(), y);
+        XKey("End");
+        for (int i = 0; i < 16; ++i) XKey("BackSpace");
+        XType("admin");
+      }
+      XKey("Return");
+      in = ui.WaitFor([&] { return ui.State("route") == "dashboard"; }, 5s);
+      if (!in) ui.Screenshot("security-signin-retry");
     }
-    XKey("Return");
-    ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "dashboard"; }));
+    ASSERT_TRUE(in);
   }
   TestServerProcess srv;
   UIProcess ui{ClientArgs(srv)};

@@ -15,6 +15,15 @@ const std::vector<std::string> fixtureSecrets = {"postgres://db/zelmora", "ssh-e
                                                  "E2E-NEW-VALUE-91",      "E2E-CREATED-VALUE-55",
                                                  "E2E-UNSEAL-KEY-3",      "hvs.token"};
 
+// The entry rows' one-letter marks in a colour: runs a glyph tall.
+std::vector<std::pair<int, int>> markRows(const std::string& shot, const std::string& colour,
+                                          const Box& area) {
+  std::vector<std::pair<int, int>> out;
+  for (const auto& r : ColourRows(shot, colour, area, 30))
+    if (r.second - r.first >= 5) out.push_back(r);
+  return out;
+}
+
 // The four tabs, left to right, found as the boxes of the row below the
 // health cards that differ from the background.
 struct Tabs {
@@ -26,6 +35,8 @@ class VaultE2E : public SignedInTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
+    // The sign-in's dashboard load first, so the calls below are the vault's.
+    ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix(ui, "dashboard|loaded|"); }));
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=vault").Body, "ok: navigated to vault");
     ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "vault|health|sealed=false err="); }));
@@ -33,16 +44,25 @@ class VaultE2E : public SignedInTest {
     tabs = findTabs(ui.Screenshot("probe"));
     ASSERT_TRUE(tabs.ok());
   }
-  // The selected tab is the one filled with the alternate surface colour.
+  // The selected tab carries a 2-pixel accent bar along its bottom edge; the
+  // tabs are the boxes of that row that differ from the background.
   Tabs findTabs(const std::string& shot) {
     Tabs t;
-    const auto sel = FindColour(shot, "#21262D", Box{253, 120, 700, 120});
-    if (!sel) return t;
-    for (const auto& [a, b] : ColourRuns(shot, "#0D1117", Box{253, sel->CY(), 900, 1}, true, true))
-      if (b - a > 20) t.boxes.push_back(Box{a, sel->Y, b - a, sel->H});
+    int bar = -1;
+    for (const auto& [a, b] : ColourRows(shot, "#58A6FF", Box{253, 60, 300, 300}))
+      if (b - a <= 3) bar = b;
+    if (bar < 0) return t;
+    const int h = 28, top = bar - h;
+    for (const auto& [a, b] :
+         ColourRuns(shot, "#0D1117", Box{253, top + h / 2, 900, 1}, true, true))
+      if (b - a > 20) t.boxes.push_back(Box{a, top, b - a, h});
     return t;
   }
+  // The message line above the health row moves the tabs: find them anew.
   void clickTab(int i) {
+    const Tabs now = findTabs(ui.Screenshot("probe-tabs"));
+    ASSERT_TRUE(now.ok());
+    tabs = now;
     const Box& b = tabs.boxes[static_cast<size_t>(i)];
     ClickAt(b.CX(), b.CY());
     std::this_thread::sleep_for(400ms);
@@ -127,6 +147,12 @@ TEST_F(VaultE2E, SealsAndUnsealsWithTheMaskedKey) {
   EXPECT_THAT(Names(srv), ElementsAre("Unseal", "GetSealStatus"));
   EXPECT_EQ(vaultCalls("Unseal")[0]["request"], json::parse(R"({"key":"E2E-UNSEAL-KEY-3"})"));
   expectBearer();
+  // The audit trail now holds the seal and the unseal.
+  srv.ClearCalls();
+  clickTab(3);
+  ASSERT_TRUE(ui.WaitFor([&] { return !vaultCalls("ListAuditLog").empty(); }));
+  std::this_thread::sleep_for(400ms);
+  shots("vault-audit-entries");
   ExpectNoneOf(ui, fixtureSecrets);
   EXPECT_EQ(ui.Close(), 0);
 }
@@ -142,8 +168,8 @@ TEST_F(VaultE2E, BrowsesOpensEditsCreatesAndDeletesSecrets) {
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("secrets") == "2"; }));
   std::this_thread::sleep_for(300ms);
   // Rows: the folder marks in the warning colour, the secrets' in the accent.
-  const Box marks{270, body().Y + 40, 30, 400};
-  auto folders = ColourRows(ui.Screenshot("probe"), "#D29922", marks, 30);
+  const Box marks{270, body().Y + 58, 30, 400};  // below the title
+  auto folders = markRows(ui.Screenshot("probe"), "#D29922", marks);
   ASSERT_EQ(folders.size(), 2u);
   srv.ClearCalls();
   ClickAt(400, (folders[0].first + folders[0].second) / 2);
@@ -153,7 +179,7 @@ TEST_F(VaultE2E, BrowsesOpensEditsCreatesAndDeletesSecrets) {
   std::this_thread::sleep_for(300ms);
   shots("vault-folder");
 
-  auto secrets = ColourRows(ui.Screenshot("probe"), "#58A6FF", marks, 30);
+  auto secrets = markRows(ui.Screenshot("probe-marks"), "#58A6FF", marks);
   ASSERT_EQ(secrets.size(), 1u);
   srv.ClearCalls();
   ClickAt(400, (secrets[0].first + secrets[0].second) / 2);
@@ -237,7 +263,7 @@ TEST_F(VaultE2E, EnvironmentTemplateOnNotFoundRowsKeptOnUnavailableAndSync) {
   // Loaded for real, then a failed load: the rows stay, and a save writes them.
   load();
   ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.VaultService/ReadSecret",
-      "code":"UNAVAILABLE","message":"NotFound upstream"})"),
+      "code":"Unavailable","message":"NotFound upstream"})"),
             200);
   load();
   shots("vault-env-unavailable");
@@ -291,8 +317,8 @@ TEST_F(VaultE2E, CreatesATokenAndFiltersTheAudit) {
   const auto create = FindColour(ui.Screenshot("probe"), "#3FB950", Box{253, body().Y, 400, 300});
   ASSERT_TRUE(create);
   // Four fields above the button, one line and 8 apart each.
-  const int step = 25;
-  const int last = create->Y - 8 - 9;
+  const int step = 22;
+  const int last = create->Y - 15;
   TypeAt(500, last - 3 * step, "e2e-ci");
   TypeAt(500, last - 2 * step, "proj-1");
   TypeAt(500, last - step, "ci-read, env-write ");

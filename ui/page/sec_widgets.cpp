@@ -50,6 +50,20 @@ Rect CardTitle(const Theme& th, std::string_view title) {
   return LineLabel(title, th.Text(th.Title(), theme::ColorText, theme::Medium));
 }
 
+void MessageLine(const Theme& th, const std::string& text) {
+  if (text.empty()) return;
+  TextStyle s = th.Text(th.Body(), theme::ColorDanger);
+  s.Wrap = true;
+  Label(text, s);
+  Gap(12);
+}
+
+Rect Hint(const Theme& th, std::string_view text) {
+  TextStyle s = th.Text(th.Body(), theme::ColorTextSubtle);
+  s.Wrap = true;
+  return Label(text, s);
+}
+
 Rect LineLabel(std::string_view text, TextStyle s) {
   s.Ellipsis = true;
   return Label(text, s);

@@ -37,6 +37,11 @@ Rect Dot(float diameterDp, toolkit::Color c);
 
 // A card title: 20/16, medium weight, the text colour, cut at the edge.
 Rect CardTitle(const Theme& th, std::string_view title);
+// The screen's message line: wrapped, in the danger colour, 12 below; nothing
+// while empty.
+void MessageLine(const Theme& th, const std::string& text);
+// A hint in the subtle colour, wrapped at its box's edge.
+Rect Hint(const Theme& th, std::string_view text);
 // One line of text cut with an ellipsis at its box's edge.
 Rect LineLabel(std::string_view text, toolkit::TextStyle s);
 

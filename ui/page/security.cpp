@@ -136,12 +136,7 @@ Rect Security::layoutMain(Context& gtx, const Theme& th) {
   Rect r;
   Scroll("##security", ImVec2(0, 0), [&] {
     r = Box([&] {
-      if (!err.empty()) {
-        TextStyle s = th.Text(th.Body(), ColorDanger);
-        s.Wrap = true;
-        Label(err, s);
-        Gap(12);
-      }
+      MessageLine(th, err);
       layoutMetrics(gtx, th);
       Gap(16);
       Flex row("##settings_mtls", Axis::Horizontal, Align::Start);
@@ -244,9 +239,7 @@ Rect Security::layoutMTLSKeys(Context& gtx, const Theme& th) {
     CardTitle(th, "Active Keys (mTLS)");
     Gap(12);
     if (mtlsKeys.empty() && !loading) {
-      TextStyle s = th.Text(th.Body(), ColorTextSubtle);
-      s.Wrap = true;
-      Label("No mTLS keys \xE2\x80\x94 runners register automatically on first connect (TOFU)", s);
+      Hint(th, "No mTLS keys \xE2\x80\x94 runners register automatically on first connect (TOFU)");
     }
     const float h = std::max({Dp(6), twoLines(th), BadgeHeight(th)});
     InlineList(static_cast<int>(mtlsKeys.size()), h + Dp(10),
@@ -275,9 +268,7 @@ Rect Security::layoutSSHKeys(Context& gtx, const Theme& th) {
       return;
     }
     if (sshKeys.empty()) {
-      TextStyle s = th.Text(th.Body(), ColorTextSubtle);
-      s.Wrap = true;
-      Label("No SSH keys \xE2\x80\x94 add one to push/pull Git repositories", s);
+      Hint(th, "No SSH keys \xE2\x80\x94 add one to push/pull Git repositories");
       return;
     }
     const float h = std::max(twoLines(th), ButtonHeight(th, removeButton));

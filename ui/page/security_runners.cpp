@@ -117,9 +117,7 @@ Rect Security::layoutRunnerKeys(Context& gtx, const Theme& th) {
       Gap(12);
     }
     if (runnerKeys.empty() && !loading) {
-      TextStyle s = th.Text(th.Body(), ColorTextSubtle);
-      s.Wrap = true;
-      Label("No runner keys \xE2\x80\x94 create a registration token to onboard runners", s);
+      Hint(th, "No runner keys \xE2\x80\x94 create a registration token to onboard runners");
     }
     const float h = std::max({rowTextHeight(th), BadgeHeight(th), ButtonHeight(th, revokeButton)});
     rkRevokeBtns.BeginRows();

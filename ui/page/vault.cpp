@@ -72,12 +72,7 @@ Rect Vault::Layout(Context& gtx, const Theme& th) {
   unsealEd.Mask = true;
   return Inset(ContentInset, [&] {
     Scroll("##vault", ImVec2(0, 0), [&] {
-      if (!err.empty()) {
-        TextStyle s = th.Text(th.Body(), ColorDanger);
-        s.Wrap = true;
-        Label(err, s);
-        Gap(12);
-      }
+      MessageLine(th, err);
       layoutHealth(gtx, th);
       Gap(16);
       layoutTabs(gtx, th);

@@ -171,9 +171,7 @@ Rect Vault::layoutEnv(Context& gtx, const Theme& th) {
     layoutRunnerSelector(gtx, th);
     Gap(12);
     if (envKeys.empty()) {
-      TextStyle s = th.Text(th.Body(), ColorTextSubtle);
-      s.Wrap = true;
-      Label("No env vars loaded. Click 'Load from Vault' or add new ones.", s);
+      Hint(th, "No env vars loaded. Click 'Load from Vault' or add new ones.");
     }
     const float h = std::max(PixelSize(th.Editor().Text), PixelSize(th.Text(th.Body())));
     InlineList(static_cast<int>(envKeys.size()), h + Dp(6),
@@ -197,8 +195,9 @@ Rect Vault::layoutEnvRow(Context&, const Theme& th, size_t i) {
   const float keyW =
       std::min(std::max(Dp(keyColumnDp), MeasureText(key, keyStyle).x), AvailWidth() / 2);
   CenterRow row(std::max(text, eh));
-  row.Item(text, [&] { Width(keyW, [&] { LineLabel(key, keyStyle); }); });
-  row.Gap(8);
+  const Rect k = row.Item(text, [&] { Width(keyW, [&] { LineLabel(key, keyStyle); }); });
+  // The column keeps its width however short the key.
+  row.Gap(std::max(0.0f, keyW - k.W()) / Scale() + 8);
   row.Item(text, [&] { Label("=", th.Text(th.Body(), ColorTextSubtle)); });
   row.Gap(8);
   row.Fill(eh, 0, [&] {
