@@ -40,7 +40,7 @@ class AgentsE2E : public SignedInTest {
     return FindColour(ui.Screenshot("probe"), success, Box{240, 100, 400, 300}, 8);
   }
   // A form's first field: below the tab row, the form's inset and its title.
-  static constexpr int firstFieldY = 62 + 33 + 16 + 16 + 14 + 8 + 7;
+  static constexpr int firstFieldY = 34 + 16 + 33 + 16 + 16 + 14 + 8 + 7;
 };
 
 TEST_F(AgentsE2E, LoadsCreatesAgentsAndKeepsARefusedForm) {
@@ -57,6 +57,7 @@ TEST_F(AgentsE2E, LoadsCreatesAgentsAndKeepsARefusedForm) {
   std::this_thread::sleep_for(300ms);
   Click(500, firstFieldY);
   XType("helper");
+  shots("agents-form");
   ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.AgentService/CreateAgent",
       "code":"InvalidArgument","message":"bad agent"})"),
             200);
