@@ -183,8 +183,11 @@ Rect Agents::layoutAgentsList(Context& gtx, const Theme& th) {
                   th.Text(th.Body(), theme::ColorTextSubtle));
       return;
     }
-    InlineList(static_cast<int>(agents.size()), cardHeight(th),
-               [&](int i) { layoutAgentCard(gtx, th, static_cast<size_t>(i)); });
+    cardRows.Begin();
+    InlineList(static_cast<int>(agents.size()), cardHeight(th), [&](int i) {
+      cardRows.Saw(i);
+      layoutAgentCard(gtx, th, static_cast<size_t>(i));
+    });
   });
 }
 
@@ -243,7 +246,11 @@ Rect Agents::layoutKeysList(Context& gtx, const Theme& th) {
     measureKeys(th, tableW);
     const auto& t = keyTops.Get(static_cast<int>(keys.size()), heightsVersion,
                                 [&](int i) { return keyHeights[static_cast<size_t>(i)]; });
-    InlineOffsetList(t, [&](int i) { layoutKeyRow(gtx, th, static_cast<size_t>(i), cols); });
+    keyRows.Begin();
+    InlineOffsetList(t, [&](int i) {
+      keyRows.Saw(i);
+      layoutKeyRow(gtx, th, static_cast<size_t>(i), cols);
+    });
   });
 }
 
@@ -361,11 +368,13 @@ void Agents::handleEvents() {
     tokenFailed = false;
   }
   if (deleteBtns.size() < agents.size()) deleteBtns.resize(agents.size());
-  for (size_t i = 0; i < deleteBtns.size(); ++i)
-    if (deleteBtns[i].Clicked() && i < agents.size()) startDelete(agents[i].ID);
+  cardRows.TakeEach(deleteBtns, [&](size_t i) {
+    if (i < agents.size()) startDelete(agents[i].ID);
+  });
   if (revokeBtns.size() < keys.size()) revokeBtns.resize(keys.size());
-  for (size_t i = 0; i < revokeBtns.size(); ++i)
-    if (revokeBtns[i].Clicked() && i < keys.size()) startRevoke(keys[i].AgentID);
+  keyRows.TakeEach(revokeBtns, [&](size_t i) {
+    if (i < keys.size()) startRevoke(keys[i].AgentID);
+  });
 }
 
 // ---- background -------------------------------------------------------------------

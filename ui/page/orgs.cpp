@@ -74,7 +74,9 @@ Rect Orgs::layoutOrgList(Context&, const Theme& th) {
     // as an answer.
     if (orgs.empty() && !loading && !orgsFailed)
       layoutEmpty(th, "", "No organizations yet. Create one to manage teams and projects.");
+    orgRows.Begin();
     InlineList(static_cast<int>(orgs.size()), itemHeight(th), [&](int i) {
+      orgRows.Saw(i);
       const api::Org& o = orgs[static_cast<size_t>(i)];
       layoutListItem(th, orgBtns[static_cast<size_t>(i)], o.Name, o.Slug, o.ID == selectedOrg);
     });
@@ -91,7 +93,9 @@ Rect Orgs::layoutTeamList(Context&, const Theme& th) {
       Gap(12);
     }
     if (teams.empty() && !loading) layoutEmpty(th, teamsErr, "No teams in this organization.");
+    teamRows.Begin();
     InlineList(static_cast<int>(teams.size()), itemHeight(th), [&](int i) {
+      teamRows.Saw(i);
       const api::Team& t = teams[static_cast<size_t>(i)];
       layoutListItem(th, teamBtns[static_cast<size_t>(i)], t.Name, t.Slug, t.ID == selectedTeam);
     });
@@ -204,8 +208,8 @@ Color Orgs::roleColor(const std::string& role) {
 
 void Orgs::handleEvents() {
   if (orgBtns.size() < orgs.size()) orgBtns.resize(orgs.size());
-  for (size_t i = 0; i < orgBtns.size(); ++i) {
-    if (!orgBtns[i].Clicked() || i >= orgs.size()) continue;
+  orgRows.TakeEach(orgBtns, [&](size_t i) {
+    if (i >= orgs.size()) return;
     selectedOrg = orgs[i].ID;
     selectedTeam.clear();
     teams.clear();
@@ -214,15 +218,15 @@ void Orgs::handleEvents() {
     membersErr.clear();
     dropClicks(teamBtns);
     needLoad = true;
-  }
+  });
   if (teamBtns.size() < teams.size()) teamBtns.resize(teams.size());
-  for (size_t i = 0; i < teamBtns.size(); ++i) {
-    if (!teamBtns[i].Clicked() || i >= teams.size()) continue;
+  teamRows.TakeEach(teamBtns, [&](size_t i) {
+    if (i >= teams.size()) return;
     selectedTeam = teams[i].ID;
     members.clear();
     membersErr.clear();
     needLoad = true;
-  }
+  });
   if (addOrgBtn.Clicked()) showCreateOrg = true;
   if (cancelOrgBtn.Clicked()) showCreateOrg = false;
   if (createOrgBtn.Clicked() && showCreateOrg) startCreateOrg();

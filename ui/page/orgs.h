@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/page/cards.h"
 #include "ui/page/helpers.h"
 
 namespace zelmora::ui::page {
@@ -68,6 +69,8 @@ struct Orgs : Loadable {
 
   // Clear voids whatever was started before it.
   unsigned long gen = 0;
+  // Only rows laid out can hold a click: a frame looks at those alone.
+  LaidRows orgRows, teamRows;
 };
 
 }  // namespace zelmora::ui::page
