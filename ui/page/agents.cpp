@@ -41,6 +41,12 @@ TextStyle fieldStyle(const Theme& th) {
   return th.Text(th.Base(), theme::ColorText);
 }
 
+// A form's green submit button and, 8 to its right, "Cancel".
+Rect formButtons(const Theme& th, Clickable& ok, const char* label, Clickable& cancel) {
+  return buttonPair(ok, label, bigButton(theme::ColorSuccess, th.ContrastFg), 8, cancel, "Cancel",
+                    bigButton(theme::ColorSurfaceAlt, theme::ColorTextMuted));
+}
+
 // A form field that grows with its lines; Enter breaks the line.
 Rect field(const Theme& th, Editor& e, const char* hint) {
   e.SingleLine = false;
@@ -131,14 +137,7 @@ Rect Agents::layoutCreateForm(const Theme& th) {
     Gap(6);
     field(th, capsEd, "Capabilities (code,review,chat)");
     Gap(10);
-    const ButtonStyle ok = bigButton(theme::ColorSuccess, th.ContrastFg);
-    CenterRow row(buttonHeight(ok));
-    row.Item(buttonHeight(ok), [&] { Button(createBtn, "Create", ok); });
-    row.Gap(8);
-    row.Item(buttonHeight(ok), [&] {
-      Button(cancelBtn, "Cancel", bigButton(theme::ColorSurfaceAlt, theme::ColorTextMuted));
-    });
-    row.End();
+    formButtons(th, createBtn, "Create", cancelBtn);
   });
 }
 
@@ -152,14 +151,7 @@ Rect Agents::layoutTokenForm(const Theme& th) {
     s.Text = fieldStyle(th);
     tokenNameEd.Layout(s, "Agent name");
     Gap(10);
-    const ButtonStyle ok = bigButton(theme::ColorSuccess, th.ContrastFg);
-    CenterRow row(buttonHeight(ok));
-    row.Item(buttonHeight(ok), [&] { Button(tokenBtn, "Create Token", ok); });
-    row.Gap(8);
-    row.Item(buttonHeight(ok), [&] {
-      Button(tokenCancelBtn, "Cancel", bigButton(theme::ColorSurfaceAlt, theme::ColorTextMuted));
-    });
-    row.End();
+    formButtons(th, tokenBtn, "Create Token", tokenCancelBtn);
   });
 }
 
