@@ -68,10 +68,10 @@ void BM_Orgs(benchmark::State& state) {
   frames(state, s);
 }
 
-BENCHMARK(BM_MessageHistory)->Arg(20)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AgentCards)->Arg(20)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AgentKeys)->Arg(20)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Orgs)->Arg(20)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MessageHistory)->Arg(20)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgentCards)->Arg(20)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgentKeys)->Arg(20)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Orgs)->Arg(20)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zelmora::ui

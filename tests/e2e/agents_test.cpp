@@ -1,35 +1,21 @@
 #include <gmock/gmock.h>
 
-#include "tests/e2e/screen_probe.h"
+#include "tests/e2e/collab_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-const std::string agent = "/zelmora.v1.AgentService/";
-const std::string accent = "#58A6FF", success = "#3FB950", danger = "#F85149",
-                  surfaceAlt = "#21262D";
-
-class AgentsE2E : public SignedInTest {
+class AgentsE2E : public ServiceE2E {
  protected:
+  AgentsE2E() : ServiceE2E("/zelmora.v1.AgentService/") {}
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=agents").Body, "ok: navigated to agents");
     ASSERT_TRUE(ui.WaitFor([&] { return count("ListAgentKeys") == 1; }));
     std::this_thread::sleep_for(400ms);
-  }
-  size_t count(const std::string& method) { return Calls(srv, agent + method).size(); }
-  json lastRequest(const std::string& method) {
-    const auto c = Calls(srv, agent + method);
-    return c.empty() ? json() : c.back()["request"];
-  }
-  void shots(const std::string& name) {
-    ui.Screenshot(name);
-    WindowSize(800, 500);
-    ui.Screenshot(name + "-800x500");
-    WindowSize(1280, 800);
   }
   // The rightmost button of the tab row ("+ Agent").
   std::optional<Box> plusAgent() {
@@ -40,15 +26,13 @@ class AgentsE2E : public SignedInTest {
     return FindColour(ui.Screenshot("probe"), success, Box{240, 100, 400, 300}, 8);
   }
   // A form's first field: below the tab row, the form's inset and its title.
-  static constexpr int firstFieldY = 62 + 33 + 16 + 16 + 14 + 8 + 7;
+  static constexpr int firstFieldY = 34 + 16 + 33 + 16 + 16 + 14 + 8 + 7;
 };
 
 TEST_F(AgentsE2E, LoadsCreatesAgentsAndKeepsARefusedForm) {
   EXPECT_EQ(lastRequest("ListAgents"), json::parse(R"({"team_id":"","status":""})"));
   EXPECT_EQ(lastRequest("ListAgentKeys"), json::object());
-  EXPECT_EQ(
-      Calls(srv, agent + "ListAgents")[0]["authorization"].get<std::string>().rfind("Bearer ", 0),
-      0u);
+  EXPECT_EQ(firstAuthorization("ListAgents").rfind("Bearer ", 0), 0u);
   shots("agents");
 
   const auto add = plusAgent();
@@ -57,6 +41,7 @@ TEST_F(AgentsE2E, LoadsCreatesAgentsAndKeepsARefusedForm) {
   std::this_thread::sleep_for(300ms);
   Click(500, firstFieldY);
   XType("helper");
+  shots("agents-form");
   ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.AgentService/CreateAgent",
       "code":"InvalidArgument","message":"bad agent"})"),
             200);

@@ -1,34 +1,21 @@
 #include <gmock/gmock.h>
 
-#include "tests/e2e/screen_probe.h"
+#include "tests/e2e/collab_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-const std::string msg = "/zelmora.v1.MessageService/";
-const std::string accent = "#58A6FF", purple = "#BC8CFF", danger = "#F85149";
-
-class MessagesE2E : public SignedInTest {
+class MessagesE2E : public ServiceE2E {
  protected:
+  MessagesE2E() : ServiceE2E("/zelmora.v1.MessageService/") {}
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=messages").Body, "ok: navigated to messages");
     ASSERT_TRUE(ui.WaitFor([&] { return count("ListChannels") == 1; }));
     std::this_thread::sleep_for(400ms);
-  }
-  size_t count(const std::string& method) { return Calls(srv, msg + method).size(); }
-  json lastRequest(const std::string& method) {
-    const auto c = Calls(srv, msg + method);
-    return c.empty() ? json() : c.back()["request"];
-  }
-  void shots(const std::string& name) {
-    ui.Screenshot(name);
-    WindowSize(800, 500);
-    ui.Screenshot(name + "-800x500");
-    WindowSize(1280, 800);
   }
   // The first channel row, below the column's "CHANNELS" caption.
   void openFirstChannel() {
@@ -49,9 +36,7 @@ class MessagesE2E : public SignedInTest {
 
 TEST_F(MessagesE2E, OpensAChannelAndSendsAMessage) {
   EXPECT_EQ(lastRequest("ListChannels"), json::parse(R"({"type":"","ref_id":""})"));
-  EXPECT_EQ(
-      Calls(srv, msg + "ListChannels")[0]["authorization"].get<std::string>().rfind("Bearer ", 0),
-      0u);
+  EXPECT_EQ(firstAuthorization("ListChannels").rfind("Bearer ", 0), 0u);
   shots("messages");
   openFirstChannel();
   EXPECT_EQ(lastRequest("GetHistory"),

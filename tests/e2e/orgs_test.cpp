@@ -1,40 +1,22 @@
 #include <gmock/gmock.h>
 
-#include "tests/e2e/screen_probe.h"
+#include "tests/e2e/collab_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-const std::string org = "/zelmora.v1.OrgService/";
-const std::string accent = "#58A6FF", success = "#3FB950", danger = "#F85149";
-
-class OrgsE2E : public SignedInTest {
+class OrgsE2E : public ServiceE2E {
  protected:
+  OrgsE2E() : ServiceE2E("/zelmora.v1.OrgService/") {}
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
-    ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix("dashboard|loaded|"); }));
+    ASSERT_TRUE(ui.WaitFor([&] { return hasEventPrefix("dashboard|loaded|"); }));
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=orgs").Body, "ok: navigated to orgs");
     ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "orgs|loaded|orgs=1 teams=0"); }));
     std::this_thread::sleep_for(300ms);
-  }
-  bool HasEventPrefix(const std::string& p) {
-    for (const auto& e : Events(ui))
-      if (e.rfind(p, 0) == 0) return true;
-    return false;
-  }
-  size_t count(const std::string& method) { return Calls(srv, org + method).size(); }
-  json lastRequest(const std::string& method) {
-    const auto c = Calls(srv, org + method);
-    return c.empty() ? json() : c.back()["request"];
-  }
-  void shots(const std::string& name) {
-    ui.Screenshot(name);
-    WindowSize(800, 500);
-    ui.Screenshot(name + "-800x500");
-    WindowSize(1280, 800);
   }
   // A card's header button by its fill, within the rows from y down.
   std::optional<Box> button(const std::string& colour, int y, int h = 60) {
@@ -49,9 +31,8 @@ class OrgsE2E : public SignedInTest {
 TEST_F(OrgsE2E, SelectsAnOrganisationAndATeamLoadingInOrder) {
   // The first load asks for the organisations alone, with the token.
   ASSERT_EQ(count("ListMyOrgs"), 1u);
-  const auto first = Calls(srv, org + "ListMyOrgs")[0];
-  EXPECT_EQ(first["request"], json::object());
-  EXPECT_EQ(first["authorization"].get<std::string>().rfind("Bearer ", 0), 0u);
+  EXPECT_EQ(lastRequest("ListMyOrgs"), json::object());
+  EXPECT_EQ(firstAuthorization("ListMyOrgs").rfind("Bearer ", 0), 0u);
   EXPECT_EQ(count("ListTeams"), 0u);
   shots("orgs");
 

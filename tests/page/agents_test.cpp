@@ -132,6 +132,8 @@ TEST_F(AgentsTest, DeleteAndRevokeActOnTheirRowsAndReload) {
   EXPECT_THAT(calls(), ElementsAre("DeleteAgent(agent-2)", "ListAgents()", "ListAgentKeys()"));
   client->ClearCalls();
   // Two keys of one agent revoke the same agent.
+  screen.tab = 1;
+  draw();
   screen.revokeBtns[0].Click();
   screen.revokeBtns[2].Click();
   step();
@@ -144,6 +146,8 @@ TEST_F(AgentsTest, DeleteAndRevokeActOnTheirRowsAndReload) {
   EXPECT_THAT(std::vector<std::string>(c.begin() + 2, c.end()),
               ElementsAre("ListAgents()", "ListAgentKeys()"));
   // A failed deletion shows nothing and reloads all the same.
+  screen.tab = 0;
+  draw();
   client->ClearCalls();
   client->Fail["DeleteAgent"] = "rpc error: code = NotFound desc = gone";
   screen.deleteBtns[0].Click();

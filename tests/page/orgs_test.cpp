@@ -96,6 +96,7 @@ TEST_F(OrgsTest, ListsOfAnEarlierSelectionDoNotLandUnderTheNewOne) {
   EXPECT_EQ(screen.teams[0].ID, "team-2");
 
   // The same for a team's members.
+  draw();
   screen.teamBtns[0].Click();
   step();
   client->Hold("ListOrgMembers");

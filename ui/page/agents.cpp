@@ -41,6 +41,12 @@ TextStyle fieldStyle(const Theme& th) {
   return th.Text(th.Base(), theme::ColorText);
 }
 
+// A form's green submit button and, 8 to its right, "Cancel".
+Rect formButtons(const Theme& th, Clickable& ok, const char* label, Clickable& cancel) {
+  return buttonPair(ok, label, bigButton(theme::ColorSuccess, th.ContrastFg), 8, cancel, "Cancel",
+                    bigButton(theme::ColorSurfaceAlt, theme::ColorTextMuted));
+}
+
 // A form field that grows with its lines; Enter breaks the line.
 Rect field(const Theme& th, Editor& e, const char* hint) {
   e.SingleLine = false;
@@ -131,14 +137,7 @@ Rect Agents::layoutCreateForm(const Theme& th) {
     Gap(6);
     field(th, capsEd, "Capabilities (code,review,chat)");
     Gap(10);
-    const ButtonStyle ok = bigButton(theme::ColorSuccess, th.ContrastFg);
-    CenterRow row(buttonHeight(ok));
-    row.Item(buttonHeight(ok), [&] { Button(createBtn, "Create", ok); });
-    row.Gap(8);
-    row.Item(buttonHeight(ok), [&] {
-      Button(cancelBtn, "Cancel", bigButton(theme::ColorSurfaceAlt, theme::ColorTextMuted));
-    });
-    row.End();
+    formButtons(th, createBtn, "Create", cancelBtn);
   });
 }
 
@@ -152,14 +151,7 @@ Rect Agents::layoutTokenForm(const Theme& th) {
     s.Text = fieldStyle(th);
     tokenNameEd.Layout(s, "Agent name");
     Gap(10);
-    const ButtonStyle ok = bigButton(theme::ColorSuccess, th.ContrastFg);
-    CenterRow row(buttonHeight(ok));
-    row.Item(buttonHeight(ok), [&] { Button(tokenBtn, "Create Token", ok); });
-    row.Gap(8);
-    row.Item(buttonHeight(ok), [&] {
-      Button(tokenCancelBtn, "Cancel", bigButton(theme::ColorSurfaceAlt, theme::ColorTextMuted));
-    });
-    row.End();
+    formButtons(th, tokenBtn, "Create Token", tokenCancelBtn);
   });
 }
 
@@ -183,8 +175,11 @@ Rect Agents::layoutAgentsList(Context& gtx, const Theme& th) {
                   th.Text(th.Body(), theme::ColorTextSubtle));
       return;
     }
-    InlineList(static_cast<int>(agents.size()), cardHeight(th),
-               [&](int i) { layoutAgentCard(gtx, th, static_cast<size_t>(i)); });
+    cardRows.Begin();
+    InlineList(static_cast<int>(agents.size()), cardHeight(th), [&](int i) {
+      cardRows.Saw(i);
+      layoutAgentCard(gtx, th, static_cast<size_t>(i));
+    });
   });
 }
 
@@ -243,7 +238,11 @@ Rect Agents::layoutKeysList(Context& gtx, const Theme& th) {
     measureKeys(th, tableW);
     const auto& t = keyTops.Get(static_cast<int>(keys.size()), heightsVersion,
                                 [&](int i) { return keyHeights[static_cast<size_t>(i)]; });
-    InlineOffsetList(t, [&](int i) { layoutKeyRow(gtx, th, static_cast<size_t>(i), cols); });
+    keyRows.Begin();
+    InlineOffsetList(t, [&](int i) {
+      keyRows.Saw(i);
+      layoutKeyRow(gtx, th, static_cast<size_t>(i), cols);
+    });
   });
 }
 
@@ -361,11 +360,13 @@ void Agents::handleEvents() {
     tokenFailed = false;
   }
   if (deleteBtns.size() < agents.size()) deleteBtns.resize(agents.size());
-  for (size_t i = 0; i < deleteBtns.size(); ++i)
-    if (deleteBtns[i].Clicked() && i < agents.size()) startDelete(agents[i].ID);
+  cardRows.TakeEach(deleteBtns, [&](size_t i) {
+    if (i < agents.size()) startDelete(agents[i].ID);
+  });
   if (revokeBtns.size() < keys.size()) revokeBtns.resize(keys.size());
-  for (size_t i = 0; i < revokeBtns.size(); ++i)
-    if (revokeBtns[i].Clicked() && i < keys.size()) startRevoke(keys[i].AgentID);
+  keyRows.TakeEach(revokeBtns, [&](size_t i) {
+    if (i < keys.size()) startRevoke(keys[i].AgentID);
+  });
 }
 
 // ---- background -------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/page/cards.h"
 #include "ui/page/helpers.h"
 #include "ui/toolkit/offset_list.h"
 
@@ -64,6 +65,8 @@ struct Agents : Loadable {
   void measureKeys(const Theme& th, float tableW);
 
   unsigned long gen = 0;  // Clear voids whatever was started before it
+  // Only rows laid out can hold a click: a frame looks at those alone.
+  LaidRows cardRows, keyRows;
   // Key rows wrap their texts: each text's one-line width is kept for the
   // keys loaded, each row's height for the width it was measured at.
   unsigned long keysVersion = 0, measuredVersion = ~0ul, heightsVersion = 0;

@@ -28,6 +28,16 @@ float buttonWidth(std::string_view label, const ButtonStyle& s) {
                   MeasureText(label, s.Text).x + Dp(s.Inset.Left) + Dp(s.Inset.Right));
 }
 
+Rect buttonPair(Clickable& a, std::string_view labelA, const ButtonStyle& styleA, float gapDp,
+                Clickable& b, std::string_view labelB, const ButtonStyle& styleB) {
+  const float ha = buttonHeight(styleA), hb = buttonHeight(styleB);
+  CenterRow row(std::max(ha, hb));
+  row.Item(ha, [&] { Button(a, labelA, styleA); });
+  row.Gap(gapDp);
+  row.Item(hb, [&] { Button(b, labelB, styleB); });
+  return row.End();
+}
+
 float pillHeight(const Theme& th) {
   return Sp(th.Caption()) + Dp(4);
 }

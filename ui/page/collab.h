@@ -14,6 +14,10 @@ namespace zelmora::ui::page {
 // A filled button: text at sizeSp in fg on bg, corners radiusDp, inset dp.
 toolkit::ButtonStyle flatButton(toolkit::Color bg, toolkit::Color fg, float sizeSp, float radiusDp,
                                 float insetV, float insetH);
+// Two buttons side by side gapDp apart, centred on the taller one.
+Rect buttonPair(toolkit::Clickable& a, std::string_view labelA, const toolkit::ButtonStyle& styleA,
+                float gapDp, toolkit::Clickable& b, std::string_view labelB,
+                const toolkit::ButtonStyle& styleB);
 // Its height and width in pixels, for rows placed before they are laid out.
 float buttonHeight(const toolkit::ButtonStyle& s);
 float buttonWidth(std::string_view label, const toolkit::ButtonStyle& s);

@@ -77,7 +77,9 @@ Rect Messages::layoutChannels(const Theme& th, float heightPx) {
     // A failed load keeps the channels it had; its error says why no new ones came.
     if (!err.empty())
       Inset({0, 12, 8, 12}, [&] { wrapLabel(err, th.Text(th.Caption(), theme::ColorDanger)); });
+    channelRows.Begin();
     InlineList(static_cast<int>(channels.size()), channelRowHeight(th), [&](int i) {
+      channelRows.Saw(i);
       const api::MsgChannel& ch = channels[static_cast<size_t>(i)];
       Clickable& c = channelBtns[static_cast<size_t>(i)];
       const bool selected = ch.Name == selectedCh;
@@ -231,11 +233,11 @@ std::string Messages::restoreText(const std::string& sent, const std::string& ty
 
 void Messages::handleEvents() {
   if (channelBtns.size() < channels.size()) channelBtns.resize(channels.size());
-  for (size_t i = 0; i < channelBtns.size(); ++i) {
-    if (!channelBtns[i].Clicked() || i >= channels.size()) continue;
+  channelRows.TakeEach(channelBtns, [&](size_t i) {
+    if (i >= channels.size()) return;
     selectedCh = channels[i].Name;
     startHistory(selectedCh);
-  }
+  });
   if (sendBtn.Clicked() && !sendEd.Text.empty() && !selectedCh.empty()) {
     const std::string text = sendEd.Text;
     sendEd.SetText("");

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/page/cards.h"
 #include "ui/page/helpers.h"
 #include "ui/toolkit/offset_list.h"
 
@@ -49,6 +50,7 @@ struct Messages : Loadable {
   float senderWidth(size_t i, float listW) const;
 
   unsigned long gen = 0;      // Clear voids whatever was started before it
+  LaidRows channelRows;       // the rows that can hold a click
   unsigned long histSeq = 0;  // only the latest history request may land
   // One-line widths of each message's three texts (reply order), kept per
   // history; row heights (display order) per list width.

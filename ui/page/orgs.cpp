@@ -63,38 +63,45 @@ void Orgs::Clear() {
 
 Rect Orgs::layoutOrgList(Context&, const Theme& th) {
   return Card(cardStyle, nullptr, [&] {
-    layoutHeader(th, util::Format("Organizations (%d)", orgs.size()), addOrgBtn, "+ Create Org",
-                 theme::ColorAccent);
-    Gap(12);
-    if (showCreateOrg) {
-      layoutCreateForm(th, orgNameEd, "Org name", orgDescEd, createOrgBtn, cancelOrgBtn);
-      Gap(12);
-    }
+    layoutCardTop(th, util::Format("Organizations (%d)", orgs.size()), addOrgBtn, "+ Create Org",
+                  theme::ColorAccent, showCreateOrg, orgNameEd, "Org name", orgDescEd, createOrgBtn,
+                  cancelOrgBtn);
     // A failed load has its error above the cards; an empty text would read
     // as an answer.
     if (orgs.empty() && !loading && !orgsFailed)
       layoutEmpty(th, "", "No organizations yet. Create one to manage teams and projects.");
-    InlineList(static_cast<int>(orgs.size()), itemHeight(th), [&](int i) {
-      const api::Org& o = orgs[static_cast<size_t>(i)];
-      layoutListItem(th, orgBtns[static_cast<size_t>(i)], o.Name, o.Slug, o.ID == selectedOrg);
-    });
+    layoutRows(th, orgRows, orgs, orgBtns, selectedOrg);
   });
 }
 
 Rect Orgs::layoutTeamList(Context&, const Theme& th) {
   return Card(cardStyle, nullptr, [&] {
-    layoutHeader(th, util::Format("Teams (%d)", teams.size()), addTeamBtn, "+ Create Team",
-                 theme::ColorSuccess);
-    Gap(12);
-    if (showCreateTeam) {
-      layoutCreateForm(th, teamNameEd, "Team name", teamDescEd, createTeamBtn, cancelTeamBtn);
-      Gap(12);
-    }
+    layoutCardTop(th, util::Format("Teams (%d)", teams.size()), addTeamBtn, "+ Create Team",
+                  theme::ColorSuccess, showCreateTeam, teamNameEd, "Team name", teamDescEd,
+                  createTeamBtn, cancelTeamBtn);
     if (teams.empty() && !loading) layoutEmpty(th, teamsErr, "No teams in this organization.");
-    InlineList(static_cast<int>(teams.size()), itemHeight(th), [&](int i) {
-      const api::Team& t = teams[static_cast<size_t>(i)];
-      layoutListItem(th, teamBtns[static_cast<size_t>(i)], t.Name, t.Slug, t.ID == selectedTeam);
-    });
+    layoutRows(th, teamRows, teams, teamBtns, selectedTeam);
+  });
+}
+
+void Orgs::layoutCardTop(const Theme& th, const std::string& title, Clickable& add,
+                         const char* label, Color bg, bool showForm, Editor& name, const char* hint,
+                         Editor& desc, Clickable& create, Clickable& cancel) {
+  layoutHeader(th, title, add, label, bg);
+  Gap(12);
+  if (!showForm) return;
+  layoutCreateForm(th, name, hint, desc, create, cancel);
+  Gap(12);
+}
+
+template <class T>
+void Orgs::layoutRows(const Theme& th, LaidRows& laid, const std::vector<T>& items,
+                      std::vector<Clickable>& btns, const std::string& selected) {
+  laid.Begin();
+  InlineList(static_cast<int>(items.size()), itemHeight(th), [&](int i) {
+    laid.Saw(i);
+    const T& it = items[static_cast<size_t>(i)];
+    layoutListItem(th, btns[static_cast<size_t>(i)], it.Name, it.Slug, it.ID == selected);
   });
 }
 
@@ -143,13 +150,8 @@ Rect Orgs::layoutCreateForm(const Theme& th, Editor& name, const char* hint, Edi
     Gap(6);
     desc.Layout(th.Editor(), "Description");
     Gap(8);
-    const ButtonStyle ok = smallButton(th, theme::ColorSuccess);
-    CenterRow row(buttonHeight(ok));
-    row.Item(buttonHeight(ok), [&] { Button(create, "Create", ok); });
-    row.Gap(6);
-    row.Item(buttonHeight(ok),
-             [&] { Button(cancel, "Cancel", smallButton(th, theme::ColorSurfaceAlt)); });
-    row.End();
+    buttonPair(create, "Create", smallButton(th, theme::ColorSuccess), 6, cancel, "Cancel",
+               smallButton(th, theme::ColorSurfaceAlt));
   });
 }
 
@@ -204,8 +206,8 @@ Color Orgs::roleColor(const std::string& role) {
 
 void Orgs::handleEvents() {
   if (orgBtns.size() < orgs.size()) orgBtns.resize(orgs.size());
-  for (size_t i = 0; i < orgBtns.size(); ++i) {
-    if (!orgBtns[i].Clicked() || i >= orgs.size()) continue;
+  orgRows.TakeEach(orgBtns, [&](size_t i) {
+    if (i >= orgs.size()) return;
     selectedOrg = orgs[i].ID;
     selectedTeam.clear();
     teams.clear();
@@ -214,15 +216,15 @@ void Orgs::handleEvents() {
     membersErr.clear();
     dropClicks(teamBtns);
     needLoad = true;
-  }
+  });
   if (teamBtns.size() < teams.size()) teamBtns.resize(teams.size());
-  for (size_t i = 0; i < teamBtns.size(); ++i) {
-    if (!teamBtns[i].Clicked() || i >= teams.size()) continue;
+  teamRows.TakeEach(teamBtns, [&](size_t i) {
+    if (i >= teams.size()) return;
     selectedTeam = teams[i].ID;
     members.clear();
     membersErr.clear();
     needLoad = true;
-  }
+  });
   if (addOrgBtn.Clicked()) showCreateOrg = true;
   if (cancelOrgBtn.Clicked()) showCreateOrg = false;
   if (createOrgBtn.Clicked() && showCreateOrg) startCreateOrg();
@@ -281,36 +283,32 @@ void Orgs::apply(Loaded l) {
 
 void Orgs::startCreateOrg() {
   if (orgNameEd.Text.empty() || !Client) return;
-  Go([c = Client, name = orgNameEd.Text, desc = orgDescEd.Text, g = gen, this]() -> Apply {
-    auto r = c->CreateOrg(name, desc);
-    return [this, g, e = r.Err] {
-      if (g != gen) return;
-      if (!e.empty()) {
-        err = e;
-        return;
-      }
-      showCreateOrg = false;
-      orgNameEd.SetText("");
-      orgDescEd.SetText("");
-      needLoad = true;
-    };
-  });
+  startCreate([name = orgNameEd.Text,
+               desc = orgDescEd.Text](api::Client& c) { return c.CreateOrg(name, desc).Err; },
+              showCreateOrg, orgNameEd, orgDescEd);
 }
 
 void Orgs::startCreateTeam() {
   if (teamNameEd.Text.empty() || selectedOrg.empty() || !Client) return;
-  Go([c = Client, org = selectedOrg, name = teamNameEd.Text, desc = teamDescEd.Text, g = gen,
-      this]() -> Apply {
-    auto r = c->CreateTeam(org, name, desc);
-    return [this, g, e = r.Err] {
+  startCreate([org = selectedOrg, name = teamNameEd.Text, desc = teamDescEd.Text](
+                  api::Client& c) { return c.CreateTeam(org, name, desc).Err; },
+              showCreateTeam, teamNameEd, teamDescEd);
+}
+
+void Orgs::startCreate(std::function<util::Error(api::Client&)> call, bool& shown, Editor& name,
+                       Editor& desc) {
+  Go([c = Client, call = std::move(call), g = gen, this, &shown, &name, &desc]() -> Apply {
+    const util::Error e = call(*c);
+    return [this, g, e, &shown, &name, &desc] {
       if (g != gen) return;
+      // A refused creation keeps its form and texts for another try.
       if (!e.empty()) {
         err = e;
         return;
       }
-      showCreateTeam = false;
-      teamNameEd.SetText("");
-      teamDescEd.SetText("");
+      shown = false;
+      name.SetText("");
+      desc.SetText("");
       needLoad = true;
     };
   });

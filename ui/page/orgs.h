@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "ui/page/cards.h"
 #include "ui/page/helpers.h"
 
 namespace zelmora::ui::page {
@@ -53,12 +55,22 @@ struct Orgs : Loadable {
   void startLoad();
   void startCreateOrg();
   void startCreateTeam();
+  // Runs a creation; on success closes its form and empties its fields.
+  void startCreate(std::function<util::Error(api::Client&)> call, bool& shown,
+                   toolkit::Editor& name, toolkit::Editor& desc);
 
   Rect layoutOrgList(Context& gtx, const Theme& th);
   Rect layoutTeamList(Context& gtx, const Theme& th);
   Rect layoutMemberList(Context& gtx, const Theme& th);
   Rect layoutHeader(const Theme& th, const std::string& title, toolkit::Clickable& btn,
                     const char* label, toolkit::Color bg);
+  void layoutCardTop(const Theme& th, const std::string& title, toolkit::Clickable& add,
+                     const char* label, toolkit::Color bg, bool showForm, toolkit::Editor& name,
+                     const char* hint, toolkit::Editor& desc, toolkit::Clickable& create,
+                     toolkit::Clickable& cancel);
+  template <class T>
+  void layoutRows(const Theme& th, LaidRows& laid, const std::vector<T>& items,
+                  std::vector<toolkit::Clickable>& btns, const std::string& selected);
   Rect layoutCreateForm(const Theme& th, toolkit::Editor& name, const char* hint,
                         toolkit::Editor& desc, toolkit::Clickable& create,
                         toolkit::Clickable& cancel);
@@ -68,6 +80,8 @@ struct Orgs : Loadable {
 
   // Clear voids whatever was started before it.
   unsigned long gen = 0;
+  // Only rows laid out can hold a click: a frame looks at those alone.
+  LaidRows orgRows, teamRows;
 };
 
 }  // namespace zelmora::ui::page
