@@ -151,7 +151,8 @@ TEST_F(KBTest, LoadsOnRequestAndAFailedLoadShowsItsErrorUntilOneSucceeds) {
   EXPECT_EQ(problems.problems.size(), 2u);
   EXPECT_THAT(client->Ops(), ElementsAre("ListNotes", "ListProblems"));
 
-  client->Fail["ListNotes"] = client->Fail["ListProblems"] = "rpc error: code = Unavailable desc = x";
+  client->Fail["ListNotes"] = client->Fail["ListProblems"] =
+      "rpc error: code = Unavailable desc = x";
   notes.Reload();
   problems.Reload();
   draw();
