@@ -63,6 +63,14 @@ class WorkPagesE2E : public SignedInTest {
     const HttpAnswer a = ui.Get("/state");
     return a.Status == 200 && std::chrono::steady_clock::now() - t0 < 2s;
   }
+  // Clicks into the question editor at the bottom of the content; the move
+  // goes without --sync, which stalls when the pointer is already there.
+  void focusEditor() {
+    RunCommand({"/usr/bin/xdotool", "mousemove", "500", "762"}, std::chrono::seconds(10));
+    std::this_thread::sleep_for(200ms);
+    RunCommand({"/usr/bin/xdotool", "click", "1"}, std::chrono::seconds(10));
+    std::this_thread::sleep_for(300ms);
+  }
   // Opens the first project on its documentation tab, once its load ended.
   void openDocsTab() {
     ASSERT_EQ(ui.Post("/cmd/navigate?route=projects").Body, "ok: navigated to projects");
@@ -106,8 +114,7 @@ TEST_F(WorkPagesE2E, AIAnswersTypedQuestionsChipsAndErrorsAndClearChatKeepsLateA
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("messages") == "1"; }));
   shots("ai-greeting");
 
-  // The editor sits in the input row at the bottom of the content.
-  ClickAt(500, 762);
+  focusEditor();
   XType("  status  ");
   XKey("Return");
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("messages") == "3"; }));
@@ -129,7 +136,7 @@ TEST_F(WorkPagesE2E, AIAnswersTypedQuestionsChipsAndErrorsAndClearChatKeepsLateA
   ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.AIService/Chat","code":"Unavailable",
                            "message":"model offline"})"),
             200);
-  ClickAt(500, 762);
+  focusEditor();
   XType("why");
   XKey("Return");
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("messages") == "7"; }));
@@ -137,7 +144,7 @@ TEST_F(WorkPagesE2E, AIAnswersTypedQuestionsChipsAndErrorsAndClearChatKeepsLateA
 
   // An answer outstanding while "Clear Chat" is clicked lands after the notice.
   ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.AIService/Chat","delay_ms":2000})"), 200);
-  ClickAt(500, 762);
+  focusEditor();
   XType("slow");
   XKey("Return");
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("messages") == "8"; }));
