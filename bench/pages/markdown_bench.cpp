@@ -22,7 +22,8 @@ std::string bigDocument() {
          "keeps their logs until the retention period ends.\n\n"
          "- drain the node\n- restart the service\n\n1. one\n2. two\n\n"
          "```\n$ zelmora-ctl runners restart " +
-         n + "\n```\n\n> Note: restarting drops running jobs.\n\n"
+         n +
+         "\n```\n\n> Note: restarting drops running jobs.\n\n"
          "| key | value |\n|---|---|\n| slots | 4 |\n\n";
   }
   return d;
