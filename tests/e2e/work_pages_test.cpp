@@ -71,6 +71,19 @@ class WorkPagesE2E : public SignedInTest {
     RunCommand({"/usr/bin/xdotool", "click", "1"}, std::chrono::seconds(10));
     std::this_thread::sleep_for(300ms);
   }
+  // Types a question and sends it with Enter, until the conversation has
+  // want messages: a click that lands while the window is still settling
+  // after a resize leaves the editor without focus, so it is tried again.
+  bool ask(const std::string& text, const std::string& want) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      focusEditor();
+      XKey("ctrl+a");
+      XType(text);
+      XKey("Return");
+      if (ui.WaitFor([&] { return ui.Screen("messages") == want; }, 5s)) return true;
+    }
+    return false;
+  }
   // Opens the first project on its documentation tab, once its load ended.
   void openDocsTab() {
     ASSERT_EQ(ui.Post("/cmd/navigate?route=projects").Body, "ok: navigated to projects");
@@ -114,10 +127,7 @@ TEST_F(WorkPagesE2E, AIAnswersTypedQuestionsChipsAndErrorsAndClearChatKeepsLateA
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("messages") == "1"; }));
   shots("ai-greeting");
 
-  focusEditor();
-  XType("  status  ");
-  XKey("Return");
-  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("messages") == "3"; }));
+  ASSERT_TRUE(ask("  status  ", "3"));
   auto calls = Calls(srv, ai);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0]["request"]["message"], "status");
@@ -136,18 +146,12 @@ TEST_F(WorkPagesE2E, AIAnswersTypedQuestionsChipsAndErrorsAndClearChatKeepsLateA
   ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.AIService/Chat","code":"Unavailable",
                            "message":"model offline"})"),
             200);
-  focusEditor();
-  XType("why");
-  XKey("Return");
-  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("messages") == "7"; }));
+  ASSERT_TRUE(ask("why", "7"));
   shots("ai-conversation");
 
   // An answer outstanding while "Clear Chat" is clicked lands after the notice.
   ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.AIService/Chat","delay_ms":2000})"), 200);
-  focusEditor();
-  XType("slow");
-  XKey("Return");
-  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("messages") == "8"; }));
+  ASSERT_TRUE(ask("slow", "8"));
   const auto clear = FindColour(ui.Screenshot("probe"), "#58A6FF", Box{900, 0, 380, 45}, 5);
   ASSERT_TRUE(clear);
   ClickAt(clear->CX(), clear->CY());
