@@ -28,8 +28,8 @@ class ProjectDocsTest : public PageTest<WorkClient> {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    client->Trees["docs"] = {file("README.md"), dir("guide"), dir("empty"), file("notes.MD"),
-                             dir("deep"), file("x.txt")};
+    client->Trees["docs"] = {file("README.md"), dir("guide"), dir("empty"),
+                             file("notes.MD"),  dir("deep"),  file("x.txt")};
     client->Trees["docs/guide"] = {file("index.md"), file("release-notes_final.md")};
     client->Trees["docs/empty"] = {file("a.txt")};
     client->Trees["docs/deep"] = {dir("deeper")};
@@ -49,12 +49,12 @@ class ProjectDocsTest : public PageTest<WorkClient> {
 
 TEST_F(ProjectDocsTest, WalksDocsDirectoriesFirstAndOpensTheFirstReadme) {
   load();
-  EXPECT_THAT(rows(tab.docFlat),
-              ElementsAre("+Guide=docs/guide", "  Index=docs/guide/index.md",
-                          "  Release notes final=docs/guide/release-notes_final.md",
-                          "+Deep=docs/deep", "  +Deeper=docs/deep/deeper",
-                          "    Api reference=docs/deep/deeper/api_reference.md",
-                          "README=docs/README.md"));
+  EXPECT_THAT(
+      rows(tab.docFlat),
+      ElementsAre("+Guide=docs/guide", "  Index=docs/guide/index.md",
+                  "  Release notes final=docs/guide/release-notes_final.md", "+Deep=docs/deep",
+                  "  +Deeper=docs/deep/deeper",
+                  "    Api reference=docs/deep/deeper/api_reference.md", "README=docs/README.md"));
   EXPECT_EQ(tab.Count(), 7);
   // guide/index.md is the first match of the walk, not README.md.
   EXPECT_EQ(tab.docPath, "docs/guide/index.md");
@@ -134,11 +134,11 @@ TEST_F(ProjectDocsTest, FoldingHidesDescendantsAndKeepsTheirOwnFolding) {
   EXPECT_FALSE(page::toggleDir(tab.docTree, "docs/none"));
   EXPECT_EQ(page::flattenTree(tab.docTree).size(), 5u);
   page::toggleDir(tab.docTree, "docs/deep");
-  EXPECT_THAT(rows(page::flattenTree(tab.docTree)),
-              ElementsAre("+Guide=docs/guide", "  Index=docs/guide/index.md",
-                          "  Release notes final=docs/guide/release-notes_final.md",
-                          "+Deep=docs/deep", "  +Deeper=docs/deep/deeper",
-                          "README=docs/README.md"));
+  EXPECT_THAT(
+      rows(page::flattenTree(tab.docTree)),
+      ElementsAre("+Guide=docs/guide", "  Index=docs/guide/index.md",
+                  "  Release notes final=docs/guide/release-notes_final.md", "+Deep=docs/deep",
+                  "  +Deeper=docs/deep/deeper", "README=docs/README.md"));
 }
 
 TEST_F(ProjectDocsTest, RowClicksFoldAndOpenAndTheLastReadWins) {
@@ -204,9 +204,13 @@ TEST_F(ProjectDocsTest, LateReadOfAnEarlierClickIsDropped) {
 TEST_F(ProjectDocsTest, AFailedReadEmptiesTheContentsAndBadBytesAreRepaired) {
   client->Files["docs/guide/index.md"] = std::string("# A\0B\n\xFF# C", 10);
   load();
-  EXPECT_EQ(tab.docContent, "# A\xEF\xBF\xBD" "B\n\xEF\xBF\xBD# C");
+  EXPECT_EQ(tab.docContent,
+            "# A\xEF\xBF\xBD"
+            "B\n\xEF\xBF\xBD# C");
   ASSERT_EQ(tab.docTOC.size(), 1u);
-  EXPECT_EQ(tab.docTOC[0].text, "A\xEF\xBF\xBD" "B");
+  EXPECT_EQ(tab.docTOC[0].text,
+            "A\xEF\xBF\xBD"
+            "B");
   draw();
   client->Fail["GetFileContent"] = "rpc error: code = NotFound desc = file";
   tab.docClicks[6].Click();

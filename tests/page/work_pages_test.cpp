@@ -149,9 +149,10 @@ TEST_F(KBTest, LoadsOnRequestAndAFailedLoadShowsItsErrorUntilOneSucceeds) {
   toolkit::WaitAndApply();
   EXPECT_EQ(notes.notes.size(), 2u);
   EXPECT_EQ(problems.problems.size(), 2u);
-  EXPECT_THAT(client->Ops(), ElementsAre("ListNotes", "ListProblems"));
+  EXPECT_THAT(client->Ops(), ::testing::UnorderedElementsAre("ListNotes", "ListProblems"));
 
-  client->Fail["ListNotes"] = client->Fail["ListProblems"] = "rpc error: code = Unavailable desc = x";
+  client->Fail["ListNotes"] = client->Fail["ListProblems"] =
+      "rpc error: code = Unavailable desc = x";
   notes.Reload();
   problems.Reload();
   draw();

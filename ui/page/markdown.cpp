@@ -1,7 +1,6 @@
 #include "ui/page/markdown.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "ui/toolkit/inline_offset_list.h"
 #include "ui/toolkit/wrap.h"
@@ -11,6 +10,12 @@ namespace zelmora::ui::page {
 using namespace toolkit;
 
 namespace {
+
+using Owned = std::vector<std::unique_ptr<std::string>>;
+
+const std::string& keep(Owned& owned, std::string s) {
+  return *owned.emplace_back(std::make_unique<std::string>(std::move(s)));
+}
 
 constexpr float fixedSize = 12;  // code lines and table cells, whatever the theme
 
@@ -83,10 +88,10 @@ float heading(Builder& b, uint8_t style, const mdBlock& blk, float top, float bo
   return Dp(top) + h + Dp(bottom);
 }
 
-float codeBlock(Builder& b, const mdBlock& blk, std::deque<std::string>& owned) {
+float codeBlock(Builder& b, const mdBlock& blk, Owned& owned) {
   const TextStyle ts = mdTextStyle(b.th, mdCode);
   const float lh = PixelSize(ts);
-  const std::string& shown = owned.emplace_back(normalizeBoxChars(blk.content));
+  const std::string& shown = keep(owned, normalizeBoxChars(blk.content));
   const float innerW = std::max(0.0f, b.width - Dp(28));
   // The lines first, into a list of their own, so the surface goes beneath.
   std::vector<mdOp> lines;
@@ -102,7 +107,7 @@ float codeBlock(Builder& b, const mdBlock& blk, std::deque<std::string>& owned) 
     } else {
       float w = MeasureText(line, ts).x;
       if (w > innerW) {
-        line = owned.emplace_back(EllipsizeText(line, ts, innerW));
+        line = keep(owned, EllipsizeText(line, ts, innerW));
         w = innerW;
       }
       widest = std::max(widest, w);
@@ -130,14 +135,14 @@ float quote(Builder& b, const mdBlock& blk) {
   return Dp(4) + boxH + Dp(4);
 }
 
-float list(Builder& b, const mdBlock& blk, bool ordered, std::deque<std::string>& owned) {
+float list(Builder& b, const mdBlock& blk, bool ordered, Owned& owned) {
   const TextStyle marker = mdTextStyle(b.th, mdMarker);
   const float lh = PixelSize(marker);
   float y = Dp(2);
   for (size_t i = 0; i < blk.lines.size(); ++i) {
     y += Dp(2);
-    const std::string& m =
-        ordered ? owned.emplace_back(orderedMarker(i)) : owned.emplace_back("  \xE2\x80\xA2  ");
+    static const std::string bullet = "  \xE2\x80\xA2  ";
+    const std::string& m = ordered ? keep(owned, orderedMarker(i)) : bullet;
     const float mw = MeasureText(m, marker).x;
     b.text(mdMarker, Dp(12), y, m);
     const float textW = b.width - Dp(12) - mw;
@@ -189,7 +194,7 @@ float table(Builder& b, const mdBlock& blk) {
 mdLaidBlock layBlock(const Theme& th, const mdBlock& blk, float width) {
   mdLaidBlock out;
   Builder b(th, out, width);
-  std::deque<std::string>& owned = out.owned;
+  Owned& owned = out.owned;
   const std::string& k = blk.kind;
   if (k == "h1")
     out.height = heading(b, mdH1, blk, 12, 6);

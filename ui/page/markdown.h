@@ -6,7 +6,6 @@
 // only when it changes; the blocks are measured once per width into lines
 // and shapes, and each frame draws only what meets the visible part of the
 // enclosing scroll area, so a 2 MB document costs a frame what a page does.
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,7 +33,9 @@ struct mdLaidBlock {
   float height = 0;  // outer spacing included
   float width = 0;
   std::vector<mdOp> ops;
-  std::deque<std::string> owned;  // texts the ops show that the block lacks; never moved
+  // Texts the ops show that the block lacks, each in its own allocation so
+  // that the views stay valid wherever the block moves.
+  std::vector<std::unique_ptr<std::string>> owned;
 };
 
 class MarkdownView {

@@ -163,7 +163,11 @@ std::string stripMDInline(std::string_view s) {
   if (open0 == std::string_view::npos || s.find("](", open0) == std::string_view::npos)
     return dropBold(s);
   const auto n = static_cast<int32_t>(s.size());
-  std::vector<int32_t> next(static_cast<size_t>(n)), prev(static_cast<size_t>(n));
+  // Kept per thread: a long paragraph would otherwise fault in fresh pages
+  // for its links on every call.
+  thread_local std::vector<int32_t> next, prev;
+  next.resize(static_cast<size_t>(n));
+  prev.resize(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     next[static_cast<size_t>(i)] = i + 1;
     prev[static_cast<size_t>(i)] = i - 1;

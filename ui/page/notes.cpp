@@ -19,26 +19,11 @@ Rect Notes::Layout(Context&, const Theme& th) {
 }
 
 void Notes::SignOut() {
-  notes.clear();
-  err.clear();
-  needLoad = loading = false;
-  ++gen;
+  clearKB(*this, notes, err, gen);
 }
 
 void Notes::startLoad() {
-  if (!needLoad || loading || !Client) return;
-  loading = true;
-  needLoad = false;
-  toolkit::Go([c = Client, g = gen, this]() -> toolkit::Apply {
-    auto r = c->ListNotes();
-    return [this, g, r = std::move(r)]() mutable {
-      if (g != gen) return;
-      // A failed load empties the list; its error stands in for the hint.
-      notes = std::move(r.Value);
-      err = r.Err;
-      loading = false;
-    };
-  });
+  startKBLoad(*this, notes, err, gen, [](api::Client& c) { return c.ListNotes(); });
 }
 
 }  // namespace zelmora::ui::page

@@ -19,26 +19,11 @@ Rect Problems::Layout(Context&, const Theme& th) {
 }
 
 void Problems::SignOut() {
-  problems.clear();
-  err.clear();
-  needLoad = loading = false;
-  ++gen;
+  clearKB(*this, problems, err, gen);
 }
 
 void Problems::startLoad() {
-  if (!needLoad || loading || !Client) return;
-  loading = true;
-  needLoad = false;
-  toolkit::Go([c = Client, g = gen, this]() -> toolkit::Apply {
-    auto r = c->ListProblems();
-    return [this, g, r = std::move(r)]() mutable {
-      if (g != gen) return;
-      // A failed load empties the list; its error stands in for the hint.
-      problems = std::move(r.Value);
-      err = r.Err;
-      loading = false;
-    };
-  });
+  startKBLoad(*this, problems, err, gen, [](api::Client& c) { return c.ListProblems(); });
 }
 
 }  // namespace zelmora::ui::page
