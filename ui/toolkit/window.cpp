@@ -9,6 +9,7 @@
 
 #include <chrono>
 
+#include "ui/toolkit/fonts.h"
 #include "ui/toolkit/frame.h"
 #include "ui/toolkit/key_names.h"
 #include "ui/toolkit/units.h"
@@ -136,6 +137,7 @@ WindowEvent Window::NextEvent() {
 }
 
 Context& Window::BeginFrame() {
+  if (ExtendFonts(ImGui::GetIO())) force = true;
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   if (pointerInside) ImGui::GetIO().MousePos = ImVec2(pointerX, pointerY);
@@ -189,6 +191,7 @@ Headless::~Headless() {
 
 Context& Headless::BeginFrame() {
   ImGui::SetCurrentContext(static_cast<ImGuiContext*>(imgui));
+  ExtendFonts(ImGui::GetIO());
   ImGui::NewFrame();
   ctx.Max = ImGui::GetIO().DisplaySize;
   ctx.Now += 1.0 / 60;
