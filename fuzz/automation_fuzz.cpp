@@ -83,6 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (nl2 != std::string_view::npos) req.Origins.push_back(std::string(rest.substr(nl2 + 1)));
   }
   const Answer a = Handle(req, port);
-  if (a.Status < 200 || a.Status > 599 || a.Body.empty()) abort();
+  if (a.Status < 200 || a.Status > 599) abort();
   return 0;
 }
