@@ -103,7 +103,7 @@ Rect RepoDetail::layoutHeader(Context& gtx, const Theme& th) {
   });
   if (Repo && Repo->IsPrivate) {
     row.Space(12);
-    row.Rigid([&] { badge(gtx, th, "private", theme::ColorWarning); });
+    row.Rigid([&] { pill(gtx, th, "private", theme::ColorWarning); });
   }
   row.Flexed(1, [] {});
   row.Rigid([&] {
