@@ -4,11 +4,11 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config ccache clang-format
+  cmake g++ make pkg-config ccache clang-format clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libimgui-dev libsdl2-dev libfreetype-dev libfontconfig-dev libgl-dev libegl-dev
   libgl1-mesa-dri libdecor-0-plugin-1-cairo
-  fonts-dejavu-core fonts-noto-core fonts-noto-mono
+  fonts-dejavu-core fonts-noto-core fonts-noto-mono fonts-wqy-microhei
   libgrpc++-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler libssl-dev openssl
   libcpp-httplib-dev nlohmann-json3-dev
   xvfb xauth x11-utils imagemagick xdotool curl

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the normal
 # build (unit, server and GUI tests under Xvfb), then the unit tests again built
-# with AddressSanitizer and UBSan.
+# with AddressSanitizer and UBSan, then each fuzz target for a bounded time.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup-deps.sh"
@@ -26,3 +26,23 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$asan" --output-on-failure -j"$jobs" --timeout 300 -LE gui
+
+# Fuzzing: every target of fuzz/, built with clang under ASan and UBSan (only
+# the libraries the targets link), runs from its seeds in fuzz/corpus for a
+# bounded time; what it finds new goes to a scratch folder, a crash ends the run.
+fuzz="$here/build-fuzz"
+cmake -S "$here" -B "$fuzz" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DZELMORA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" >/dev/null
+cmake --build "$fuzz" -j"$jobs" --target fuzz
+fuzz_seconds="${ZELMORA_FUZZ_SECONDS:-60}"
+for src in "$here"/fuzz/*_fuzz.cpp; do
+  name="$(basename "$src" .cpp)"
+  scratch="$(mktemp -d)"
+  seeds="$here/fuzz/corpus/$name"
+  mkdir -p "$seeds"
+  echo "fuzzing $name for ${fuzz_seconds}s" >&2
+  "$fuzz/fuzz/$name" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$fuzz/$name-" "$scratch" "$seeds"
+  rm -rf "$scratch"
+done

@@ -2,6 +2,7 @@
 // the automation commands.
 #include "ui/app.h"
 #include "ui/debug/debug.h"
+#include "ui/debug/targets.h"
 #include "ui/util/text.h"
 
 namespace zelmora::ui {
@@ -19,28 +20,6 @@ std::string paramsText(const std::map<std::string, std::string>& params) {
     out += k + ":" + (k == "pass" ? std::string("***") : v);
   }
   return out + "]";
-}
-
-// The text after prefix, when target starts with it and something follows.
-std::optional<std::string_view> after(std::string_view target, std::string_view prefix) {
-  if (target.size() <= prefix.size() || !util::HasPrefix(target, prefix)) return std::nullopt;
-  return target.substr(prefix.size());
-}
-
-// One character read as a digit: its code minus '0', modulo 256.
-int digitOf(std::string_view s) {
-  return static_cast<int>(static_cast<unsigned char>(s[0] - '0'));
-}
-
-// The leading decimal number (with a sign); none when there is none or it
-// does not fit.
-std::optional<long long> leadingNumber(std::string_view s) {
-  size_t n = 0;
-  if (n < s.size() && (s[n] == '-' || s[n] == '+')) ++n;
-  const size_t digits = n;
-  while (n < s.size() && s[n] >= '0' && s[n] <= '9') ++n;
-  if (n == digits) return std::nullopt;
-  return util::ParseInt(s.substr(0, n));
 }
 
 debug::TreeNode node(std::string type, std::string name,
@@ -110,55 +89,55 @@ void App::startAutomationAuth(const debug::Command& cmd, bool create) {
 }
 
 std::string App::handleClick(const std::string& target) {
-  if (auto rest = after(target, "sidebar:")) {
-    const auto n = leadingNumber(*rest);
-    if (!n || *n < 0 || *n >= static_cast<long long>(sidebarRoutes.size()))
-      return "error: invalid sidebar index";
-    sidebar.Active = static_cast<long>(*n);
-    route = sidebarRoutes[static_cast<size_t>(*n)];
-    reloadCurrent();
-    RequestFrame();
-    return util::Format("ok: sidebar %d \xE2\x86\x92 %s", *n, RouteKey(route));
-  }
-  if (auto rest = after(target, "repo:")) {
-    const auto r = repos.RepoAt(digitOf(*rest));
-    if (!r) return "error: no repo at index";
-    repoDetail.Load(r->ID);
-    route = RouteRepoDetail;
-    RequestFrame();
-    return "ok: opened repo " + r->Name;
-  }
-  if (auto rest = after(target, "project:")) {
-    const auto p = projects.ProjectAt(digitOf(*rest));
-    if (!p) return "error: no project at index";
-    projectDetail.Load(p->ID);
-    route = RouteProjectDetail;
-    RequestFrame();
-    return "ok: opened project " + p->Name;
-  }
-  if (auto rest = after(target, "user:")) {
-    const int d = digitOf(*rest);
-    if (d >= admin.Count()) return "error: no user at index";
-    // Opens that user's profile on the users screen, as a click on its row does.
-    admin.Reload();
-    admin.OpenUserAt(d);
-    navigateTo(RouteAdmin);
-    RequestFrame();
-    return util::Format("ok: opening user %d", d);
-  }
-  if (auto rest = after(target, "tab:")) {
-    const int d = digitOf(*rest);
-    if (d > 3) return util::Format("error: invalid tab %d", d);
-    repoDetail.SetTab(d);
-    RequestFrame();
-    return util::Format("ok: switched to tab %d", d);
-  }
-  if (auto rest = after(target, "ptab:")) {
-    const long long n = leadingNumber(*rest).value_or(0);
-    if (n < 0 || n > 9) return util::Format("error: invalid project tab %d", n);
-    projectDetail.SetTab(static_cast<int>(n));
-    RequestFrame();
-    return util::Format("ok: project tab %d", n);
+  using debug::TargetKind;
+  const debug::ClickTarget t = debug::ParseClickTarget(target);
+  const long long n = t.Index.value_or(-1);
+  switch (t.Kind) {
+    case TargetKind::Sidebar: {
+      if (n < 0 || n >= static_cast<long long>(sidebarRoutes.size()))
+        return "error: invalid sidebar index";
+      sidebar.Active = static_cast<long>(n);
+      route = sidebarRoutes[static_cast<size_t>(n)];
+      reloadCurrent();
+      RequestFrame();
+      return util::Format("ok: sidebar %d \xE2\x86\x92 %s", n, RouteKey(route));
+    }
+    case TargetKind::Repo: {
+      const auto r = repos.RepoAt(static_cast<int>(n));
+      if (!r) return "error: no repo at index";
+      repoDetail.Load(r->ID);
+      route = RouteRepoDetail;
+      RequestFrame();
+      return "ok: opened repo " + r->Name;
+    }
+    case TargetKind::Project: {
+      const auto p = projects.ProjectAt(static_cast<int>(n));
+      if (!p) return "error: no project at index";
+      projectDetail.Load(p->ID);
+      route = RouteProjectDetail;
+      RequestFrame();
+      return "ok: opened project " + p->Name;
+    }
+    case TargetKind::User:
+      if (n >= admin.Count()) return "error: no user at index";
+      // Opens that user's profile on the users screen, as a click on its row does.
+      admin.Reload();
+      admin.OpenUserAt(static_cast<int>(n));
+      navigateTo(RouteAdmin);
+      RequestFrame();
+      return util::Format("ok: opening user %d", n);
+    case TargetKind::Tab:
+      if (n > 3) return util::Format("error: invalid tab %d", n);
+      repoDetail.SetTab(static_cast<int>(n));
+      RequestFrame();
+      return util::Format("ok: switched to tab %d", n);
+    case TargetKind::ProjectTab:
+      if (n < 0 || n > 9) return util::Format("error: invalid project tab %d", n);
+      projectDetail.SetTab(static_cast<int>(n));
+      RequestFrame();
+      return util::Format("ok: project tab %d", n);
+    case TargetKind::Unknown:
+      break;
   }
   return "error: unknown target " + target;
 }

@@ -1,5 +1,9 @@
 #include "ui/topbar.h"
 
+#include <algorithm>
+
+#include "ui/toolkit/align.h"
+
 namespace zelmora::ui {
 
 using namespace toolkit;
@@ -25,7 +29,12 @@ Rect Topbar::Layout(Context&, const Theme& th, std::string_view title, std::stri
     });
     if (!Username.empty()) {
       if (logoutBtn.Clicked()) LogoutHit = true;
-      row.Rigid([&] { Label(Username, th.Text(th.Caption(), ColorTextSubtle)); });
+      // At most a fixed width, cut with "…": after the weighted title, the
+      // name's own region follows from its width of the last frame.
+      row.Rigid([&] {
+        const TextStyle s = OneLine(th.Text(th.Caption(), ColorTextSubtle));
+        Width(std::min(MeasureText(Username, s).x, Dp(240)), [&] { Label(Username, s); });
+      });
       row.Space(8);
       row.Rigid([&] {
         ButtonStyle s = th.Button();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/api/calls.h"
 #include "tests/testserver/server.h"
 #include "ui/api/client.h"
 
@@ -29,18 +30,5 @@ class ClientTest : public ::testing::Test {
   std::shared_ptr<api::Client> client;
   std::shared_ptr<api::VaultClient> vault;
 };
-
-// One call of the client with fixed arguments; returns its error text.
-struct CallCase {
-  std::string Method;  // the path the call must reach
-  std::function<std::string(api::Client&, api::VaultClient&)> Run;
-  bool Documentation = false;  // sent without deadline and token
-};
-
-const std::vector<CallCase>& AllCalls();
-
-inline std::string Path(const std::string& service, const std::string& method) {
-  return "/zelmora.v1." + service + "/" + method;
-}
 
 }  // namespace zelmora::apitest

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "tests/shell/app_fixture.h"
 
 namespace zelmora::ui::testing {
@@ -179,6 +181,42 @@ TEST_F(AppTest, SidebarClickSwitchesRouteWithoutNavEvent) {
   frame();
   EXPECT_THAT(events(), IsEmpty());
   EXPECT_FALSE(app->repos.needLoad);
+}
+
+// A server that restarted must be tried at once when the user asks again,
+// whatever the connection's reconnect wait has grown to.
+TEST_F(AppTest, EveryReloadTheUserAsksForRetriesTheConnectionAtOnce) {
+  signIn();
+  const auto resets = [this] {
+    int n = 0;
+    for (const auto& c : fake->Calls()) n += c.Op == "ResetConnectionBackoff";
+    return n;
+  };
+  EXPECT_EQ(resets(), 0);
+  const std::vector<std::pair<const char*, std::function<void()>>> asks = {
+      {"F5", [this] { key("F5"); }},
+      {"navigation", [this] { key("3", true); }},
+      {"sidebar click",
+       [this] {
+         app->sidebar.items[4].click.Click();
+         frame();
+       }},
+      {"F5 on a screen that does not reload", [this, &resets] {
+         app->navigateTo(RouteDocs);
+         const int before = resets();
+         key("F5");
+         EXPECT_EQ(resets(), before + 1);
+       }}};
+  for (const auto& [what, ask] : asks) {
+    SCOPED_TRACE(what);
+    const int before = resets();
+    ask();
+    EXPECT_GE(resets(), before + 1);
+  }
+  // A frame without input asks nothing of the connection.
+  const int before = resets();
+  frame();
+  EXPECT_EQ(resets(), before);
 }
 
 TEST_F(AppTest, SignOutTellsTheServerWithTheTokenHeldAndStaysSignedOut) {

@@ -76,6 +76,7 @@ class FakeClient : public api::Client {
     return {orgs, {}};
   }
   void Close() override { record("Close", {}); }
+  void ResetConnectionBackoff() override { record("ResetConnectionBackoff", {}); }
 
  private:
   void record(std::string op, std::vector<std::string> args) {

@@ -41,17 +41,32 @@ static std::shared_ptr<grpc::ChannelCredentials> transportCredentials(bool insec
   return grpc::experimental::TlsCredentials(opts);
 }
 
+// The framework's reconnect wait grows towards two minutes, so a client left
+// running across a server restart would stay cut off long after the server is
+// back; an interactive client tries again within seconds.
+static grpc::ChannelArguments channelArguments() {
+  grpc::ChannelArguments args;
+  args.SetInt(GRPC_ARG_INITIAL_RECONNECT_BACKOFF_MS, 1000);
+  args.SetInt(GRPC_ARG_MIN_RECONNECT_BACKOFF_MS, 1000);
+  args.SetInt(GRPC_ARG_MAX_RECONNECT_BACKOFF_MS, 4000);
+  return args;
+}
+
 util::Result<std::shared_ptr<Client>> Client::New(const std::string& addr, bool insecure) {
   using R = util::Result<std::shared_ptr<Client>>;
   auto creds = transportCredentials(insecure);
   if (!creds) return R::Failure(util::Format("dial %s: cannot make TLS credentials", addr));
-  auto ch = grpc::CreateChannel(addr, creds);
+  auto ch = grpc::CreateCustomChannel(addr, creds, channelArguments());
   // The framework never refuses a target outright: for one it cannot resolve it
   // hands back a channel that fails every call, and only such a channel is in
   // transient failure before anything tried to connect.
   if (!ch || ch->GetState(false) == GRPC_CHANNEL_TRANSIENT_FAILURE)
     return R::Failure(util::Format("dial %s: the target uri is not valid", addr));
   return R::Success(std::shared_ptr<Client>(new Client(std::make_shared<Conn>(std::move(ch)))));
+}
+
+std::shared_ptr<Client> Client::OnChannel(std::shared_ptr<grpc::Channel> channel) {
+  return std::shared_ptr<Client>(new Client(std::make_shared<Conn>(std::move(channel))));
 }
 
 Client::Client() : token(std::make_shared<TokenStore>()) {}
@@ -109,6 +124,13 @@ void Client::Close() {
   // Calls may still be under way on other threads, so the stubs stay alive; the
   // channel goes with the last holder of the connection record.
   if (conn) conn->closed.store(true, std::memory_order_release);
+}
+
+void Client::ResetConnectionBackoff() {
+  if (!conn) return;
+  grpc::experimental::ChannelResetConnectionBackoff(conn->channel.get());
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  conn->reconnectUntil.store(until.time_since_epoch().count(), std::memory_order_release);
 }
 
 std::shared_ptr<VaultClient> Client::NewVaultClient() {

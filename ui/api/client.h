@@ -17,6 +17,10 @@
 #include "ui/api/vault.h"
 #include "ui/util/result.h"
 
+namespace grpc {
+class Channel;
+}
+
 namespace zelmora::ui::api {
 
 // The error of every call of a client made without a connection.
@@ -34,6 +38,8 @@ class Client {
   // set, the server's certificate is not verified at all; otherwise the system's
   // trusted roots verify it for the host named in the address.
   static util::Result<std::shared_ptr<Client>> New(const std::string& addr, bool insecure);
+  // A client on a channel made elsewhere, such as an in-process server's.
+  static std::shared_ptr<Client> OnChannel(std::shared_ptr<grpc::Channel> channel);
 
   virtual ~Client();
   Client(const Client&) = delete;
@@ -50,6 +56,9 @@ class Client {
   // it); the reply and any error are ignored. Does not change the stored token.
   virtual void Logout(const std::string& token);
   virtual void Close();
+  // Forgets the wait before the next attempt to reach an unreachable server,
+  // so that the next call tries at once: for a reload the user asked for.
+  virtual void ResetConnectionBackoff();
   // A vault client on this connection that signs with this client's token of the
   // moment. Never empty, even for a client without a connection.
   virtual std::shared_ptr<VaultClient> NewVaultClient();

@@ -39,6 +39,9 @@ struct Conn {
   std::unique_ptr<pb::ProblemService::Stub> problem;
   // Set by Close; the vault clients share this record and must stop too.
   std::atomic<bool> closed{false};
+  // Until then (steady clock, nanoseconds) calls wait for the reconnect that
+  // a reset of the backoff started, instead of failing on the old failure.
+  std::atomic<int64_t> reconnectUntil{0};
 
   explicit Conn(std::shared_ptr<grpc::Channel> ch);
 };
@@ -71,6 +74,22 @@ inline util::Error Usable(const std::shared_ptr<Conn>& conn) {
   return {};
 }
 
+// The channel reports its last failure until the attempt that a reset of the
+// backoff starts is under way; a call made right after the reset waits for
+// that (briefly), so it goes to the server that is back.
+inline void AwaitReconnect(Conn& conn) {
+  const int64_t until = conn.reconnectUntil.load(std::memory_order_acquire);
+  if (until == 0) return;
+  const auto left =
+      std::chrono::nanoseconds(until - std::chrono::steady_clock::now().time_since_epoch().count());
+  if (left <= std::chrono::nanoseconds(0)) return;
+  if (conn.channel->GetState(false) != GRPC_CHANNEL_TRANSIENT_FAILURE) return;
+  conn.channel->WaitForStateChange(
+      GRPC_CHANNEL_TRANSIENT_FAILURE,
+      std::chrono::system_clock::now() +
+          std::chrono::duration_cast<std::chrono::system_clock::duration>(left));
+}
+
 // One unary call on one stub of the connection.
 template <class Stub, class Req, class Rep>
 util::Error Unary(const std::shared_ptr<Conn>& conn, std::unique_ptr<Stub> Conn::*stub,
@@ -79,6 +98,7 @@ util::Error Unary(const std::shared_ptr<Conn>& conn, std::unique_ptr<Stub> Conn:
   if (auto err = Usable(conn); !err.empty()) return err;
   grpc::ClientContext ctx;
   if (auto err = PrepareContext(ctx, auth); !err.empty()) return err;
+  AwaitReconnect(*conn);
   return StatusError(((*(conn.get()->*stub)).*method)(&ctx, req, rep));
 }
 
@@ -90,6 +110,7 @@ template <class Msg, class Req, class OnMsg>
 util::Error ReadStream(Conn& conn, const char* path, grpc::ClientContext& ctx, const Req& req,
                        OnMsg&& onMsg) {
   const grpc::internal::RpcMethod method(path, grpc::internal::RpcMethod::SERVER_STREAMING);
+  AwaitReconnect(conn);
   std::unique_ptr<grpc::ClientReader<grpc::ByteBuffer>> reader(
       grpc::internal::ClientReaderFactory<grpc::ByteBuffer>::Create(conn.channel.get(), method,
                                                                     &ctx, req));

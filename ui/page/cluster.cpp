@@ -43,6 +43,10 @@ float buttonWidth(const ButtonStyle& s, std::string_view text) {
   return MeasureText(text, s.Text).x + Dp(s.Inset.Left) + Dp(s.Inset.Right);
 }
 
+float badgeWidth(std::string_view text) {
+  return MeasureText(text, pillText()).x + Dp(12);
+}
+
 Color dim(const Theme& th) {
   return WithAlpha(th.Fg, 160);
 }
@@ -91,13 +95,16 @@ void Cluster::layoutHeader(const Theme& th) {
   if (!err.empty()) {
     TextStyle s = th.Text(th.Body(), ColorDanger);
     s.Wrap = true;
+    s.MaxLines = 3;
     Label("Cluster: " + err, s);
     return;
   }
   if (graph) {
-    const TextStyle title = th.Text(th.Title(), th.Fg, Medium);
+    const TextStyle title = OneLine(th.Text(th.Title(), th.Fg, Medium));
     CenterRow row(std::max(PixelSize(title), pillHeight()));
-    row.Item(PixelSize(title), [&] { Label(fmt::Title(*graph), title); });
+    const float pills =
+        Dp(24) + badgeWidth(fmt::HealthPill(*graph)) + badgeWidth(fmt::SlotsPill(*graph));
+    row.Item(PixelSize(title), pills, [&] { Label(fmt::Title(*graph), title); });
     row.Gap(16);
     row.Item(pillHeight(),
              [&] { badge(th, fmt::HealthPill(*graph), fmt::HealthColor(graph->ClusterHealth)); });
@@ -161,8 +168,8 @@ void Cluster::layoutNodeCard(const Theme& th, const api::ClusterNode& n, size_t 
   FillRoundRect(Rect{at, ImVec2(at.x + w, at.y + h)}, 8, ColorSurface);
   const float pad = Dp(12);
   PushRegion(Rect{ImVec2(at.x + pad, at.y + pad), ImVec2(at.x + w - pad, at.y + h - pad)});
-  const TextStyle name = th.Text(th.TextSize, th.Fg, 700);
-  const TextStyle small = th.Text(th.Caption(), dim(th));
+  const TextStyle name = OneLine(th.Text(th.TextSize, th.Fg, 700));
+  const TextStyle small = OneLine(th.Text(th.Caption(), dim(th)));
   const bool details = i < healthBtns.size();
   float first = std::max({Dp(10), PixelSize(name), pillHeight()});
   if (details) first = std::max(first, buttonHeight());
@@ -177,7 +184,9 @@ void Cluster::layoutNodeCard(const Theme& th, const api::ClusterNode& n, size_t 
       Space(ImVec2(Dp(10), Dp(10)));
     });
     row.Gap(8);
-    row.Item(PixelSize(name), [&] { Label(n.Name, name); });
+    float after = Dp(16) + badgeWidth(n.Role) + badgeWidth(fmt::Percent(n.HealthScore));
+    if (details) after += buttonWidth(detailsStyle(th), "Details") + Dp(8);
+    row.Item(PixelSize(name), after, [&] { Label(n.Name, name); });
     row.Gap(8);
     row.Item(pillHeight(), [&] { badge(th, n.Role, ColorBorder); });
     row.Gap(8);
@@ -195,10 +204,13 @@ void Cluster::layoutNodeCard(const Theme& th, const api::ClusterNode& n, size_t 
   SetCursor(ImVec2(at.x + pad, y));
   {
     CenterRow row(PixelSize(small));
-    row.Item(PixelSize(small), [&] { Label(n.Address, small); });
-    row.Gap(16);
-    row.Item(PixelSize(small), [&] { Label(fmt::SlotsLabel(n), small); });
+    const std::string slots = fmt::SlotsLabel(n);
     const std::string tasks = fmt::TasksLabel(n);
+    float after = Dp(16) + MeasureText(slots, small).x;
+    if (!tasks.empty()) after += Dp(16) + MeasureText(tasks, small).x;
+    row.Item(PixelSize(small), after, [&] { Label(n.Address, small); });
+    row.Gap(16);
+    row.Item(PixelSize(small), [&] { Label(slots, small); });
     if (!tasks.empty()) {
       row.Gap(16);
       row.Item(PixelSize(small), [&] { Label(tasks, small); });
@@ -210,7 +222,11 @@ void Cluster::layoutNodeCard(const Theme& th, const api::ClusterNode& n, size_t 
     y += PixelSize(small) + Dp(4);
     SetCursor(ImVec2(at.x + pad, y));
     CenterRow row(PixelSize(small));
-    if (!n.Labels.empty()) row.Item(PixelSize(small), [&] { Label(fmt::LabelsLabel(n), small); });
+    // Labels and capabilities share the row; neither may push the other out.
+    const float half = (Region().Max.x - Cursor().x) / 2;
+    if (!n.Labels.empty())
+      row.Item(PixelSize(small), n.Capabilities.empty() ? 0 : half,
+               [&] { Label(fmt::LabelsLabel(n), small); });
     row.Gap(16);
     if (!n.Capabilities.empty())
       row.Item(PixelSize(small), [&] { Label(fmt::CapsLabel(n), small); });
@@ -227,10 +243,12 @@ void Cluster::layoutHealth(const Theme& th) {
     return;
   }
   const api::HealthMatrix& m = *matrix;
-  const TextStyle node = th.Text(th.TextSize, th.Fg, 700);
-  const TextStyle method = th.Text(th.Caption(), dim(th));
+  const TextStyle node = OneLine(th.Text(th.TextSize, th.Fg, 700));
+  const TextStyle method = OneLine(th.Text(th.Caption(), dim(th)));
   CenterRow row(std::max({PixelSize(node), pillHeight(), PixelSize(method)}));
-  row.Item(PixelSize(node), [&] { Label("Node: " + m.NodeID, node); });
+  const float after = Dp(20) + badgeWidth(fmt::Percent(m.Score)) +
+                      std::min(MeasureText(m.Method, method).x, AvailWidth() / 3);
+  row.Item(PixelSize(node), after, [&] { Label("Node: " + m.NodeID, node); });
   row.Gap(12);
   row.Item(pillHeight(), [&] { badge(th, fmt::Percent(m.Score), fmt::HealthColor(m.Score)); });
   row.Gap(8);
@@ -238,7 +256,7 @@ void Cluster::layoutHealth(const Theme& th) {
   row.End();
   Gap(8);
   if (!m.MetricNames.empty()) Label(fmt::MatrixHeader(m.MetricNames), method);
-  const TextStyle line = th.Text(th.Caption(), th.Fg);
+  const TextStyle line = OneLine(th.Text(th.Caption(), th.Fg));
   for (size_t i = fmt::FirstRowShown(m.Rows.size()); i < m.Rows.size(); ++i)
     Label(fmt::MatrixRow(m.Rows[i]), line);
 }
@@ -246,7 +264,7 @@ void Cluster::layoutHealth(const Theme& th) {
 Rect Cluster::badge(const Theme&, std::string_view text, Color c) {
   return Behind(
       [&] {
-        Inset({2, 6, 2, 6}, [&] { Label(text, pillText()); });
+        Inset({2, 6, 2, 6}, [&] { Label(text, OneLine(pillText())); });
       },
       [&](const Rect& r) { FillRoundRect(r, 4, c); });
 }

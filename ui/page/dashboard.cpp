@@ -131,7 +131,7 @@ void Dashboard::layoutReposAndRunners(Context& gtx, const Theme& th) {
 
 void Dashboard::layoutVersionInfo(const Theme& th) {
   const fmt::VersionInfo v = fmt::VersionLine(serverVersion, Version);
-  Label(v.Text, th.Text(th.Caption(), v.Mismatch ? ColorWarning : ColorTextSubtle));
+  Label(v.Text, OneLine(th.Text(th.Caption(), v.Mismatch ? ColorWarning : ColorTextSubtle)));
 }
 
 template <class F>
@@ -220,9 +220,9 @@ Rect Dashboard::metricCard(const Theme& th, std::string_view title, std::string_
           fullWidth();
           Label(title, th.Text(th.Caption(), ColorTextMuted));
           Gap(2);
-          Label(value, th.Text(th.TextSize * 34 / 16, c));
+          Label(value, OneLine(th.Text(th.TextSize * 34 / 16, c)));
           Gap(2);
-          Label(sub, th.Text(th.Caption(), ColorTextSubtle));
+          Label(sub, OneLine(th.Text(th.Caption(), ColorTextSubtle)));
         });
       },
       [&](const Rect& r) {

@@ -22,6 +22,7 @@ Rect badge(Context&, const Theme& th, std::string_view text, toolkit::Color c,
         toolkit::Inset({2, 8, 2, 8}, [&] {
           toolkit::TextStyle s = th.Text(th.Caption(), c);
           s.Wrap = true;
+          s.MaxLines = 2;
           // Wrap only when the text would not fit on one line.
           const float need = toolkit::MeasureText(text, s).x;
           if (need <= toolkit::AvailWidth()) s.Wrap = false;

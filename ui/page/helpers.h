@@ -23,7 +23,8 @@ Rect LayoutHeading(const Theme& th, std::string_view title);
 Rect LayoutErrorText(const Theme& th, std::string_view text, float sizeSp);
 
 // A word in a colour on a pill of the same colour at low opacity; wraps
-// inside the pill when the region is too narrow. Returns the pill.
+// inside the pill when the region is too narrow, to two lines at most.
+// Returns the pill.
 Rect badge(Context& gtx, const Theme& th, std::string_view text, toolkit::Color c,
            uint8_t backgroundAlpha = 30);
 

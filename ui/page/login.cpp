@@ -76,6 +76,7 @@ void Login::layoutCard(const Theme& th) {
             if (!err.empty()) {
               TextStyle e = th.Text(th.Body(), ColorDanger);
               e.Wrap = true;
+              e.MaxLines = 4;
               Label(err, e);
               Gap(12);
             }
@@ -106,6 +107,8 @@ void Login::start(bool create) {
   loading = true;
   err.clear();
   Go([this, c = Client, name = username.Text, pass = password.Text, create]() -> Apply {
+    // Asking again is the user's retry: a server that came back is tried now.
+    c->ResetConnectionBackoff();
     auto res = create ? c->Register(name, RegisterMail(name), pass) : c->Login(name, pass);
     return [this, res = std::move(res)] {
       if (res.Ok())

@@ -70,6 +70,7 @@ void Onboarding::layoutCard(const Theme& th, float width) {
               Gap(8);
               TextStyle e = th.Text(th.Body(), ColorDanger);
               e.Wrap = true;
+              e.MaxLines = 4;
               Label(err, e);
             }
             Gap(20);

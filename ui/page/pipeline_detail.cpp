@@ -54,6 +54,7 @@ Rect Pipelines::layoutDetail(Context& gtx, const Theme& th) {
     if (!detailErr.empty()) {
       TextStyle s = th.Text(th.Body(), theme::ColorDanger);
       s.Wrap = true;
+      s.MaxLines = 3;
       Label(detailErr, s);
       Gap(8);
     }
@@ -79,7 +80,9 @@ Rect Pipelines::layoutDetailHeader(Context& gtx, const Theme& th, const api::Pip
                                    Color statusColor, bool cancellable) {
   return Card(headerCard, nullptr, [&] {
     Flex row("##detailhead", Axis::Horizontal, Align::Center);
-    row.Rigid([&] { Label(detailTitle(d), th.Text(th.Title(), theme::ColorText, theme::Medium)); });
+    row.Rigid([&] {
+      Label(detailTitle(d), OneLine(th.Text(th.Title(), theme::ColorText, theme::Medium)));
+    });
     row.Flexed(1, [] {});
     row.Rigid([&] { pill(gtx, th, d.Status, statusColor); });
     row.End();
@@ -88,7 +91,7 @@ Rect Pipelines::layoutDetailHeader(Context& gtx, const Theme& th, const api::Pip
     const std::string meta = detailMetaLine(d);
     if (!meta.empty()) {
       Gap(6);
-      Label(meta, th.Text(th.Body(), theme::ColorTextMuted));
+      Label(meta, OneLine(th.Text(th.Body(), theme::ColorTextMuted)));
     }
     if (cancellable) {
       Gap(10);
@@ -123,7 +126,7 @@ Rect Pipelines::layoutLogs(Context&, const Theme& th) {
     head.Rigid([&] { Button(logBackBtn, "< Back to Pipeline", secondary(12)); });
     head.Space(12);
     head.Rigid([&] {
-      Label("Logs: " + logJobName, th.Text(th.Title(), theme::ColorText, theme::Medium));
+      Label("Logs: " + logJobName, OneLine(th.Text(th.Title(), theme::ColorText, theme::Medium)));
     });
     head.Flexed(1, [] {});
     if (logLoading)

@@ -78,6 +78,7 @@ Rect Pipelines::layoutMain(Context& gtx, const Theme& th) {
     if (!listErr.empty()) {
       TextStyle s = th.Text(th.Body(), theme::ColorDanger);
       s.Wrap = true;
+      s.MaxLines = 3;
       Label(listErr, s);
       Gap(8);
     }
@@ -138,7 +139,7 @@ Rect Pipelines::layoutRunners(Context& gtx, const Theme& th) {
           FillCircle(ImVec2((dot.Min.x + dot.Max.x) / 2, (dot.Min.y + dot.Max.y) / 2), Dp(4), col);
         });
         chip.Space(8);
-        chip.Rigid([&] { Label(r.Name, th.Text(th.Body(), theme::ColorText)); });
+        chip.Rigid([&] { Label(r.Name, OneLine(th.Text(th.Body(), theme::ColorText))); });
         chip.Space(8);
         chip.Rigid([&] { pill(gtx, th, r.Status, col); });
         chip.End();

@@ -57,7 +57,7 @@ Rect RepoDetail::draw(Context& gtx, const Theme& th) {
     const std::string& msg = !deleteMsg.empty() ? deleteMsg : prMsg;
     if (!msg.empty()) {
       Gap(4);
-      Label(msg, th.Text(th.Caption(), theme::ColorWarning));
+      Label(msg, OneLine(th.Text(th.Caption(), theme::ColorWarning)));
       Gap(4);
     }
     if (Repo && !Repo->Description.empty()) {
@@ -98,10 +98,12 @@ Rect RepoDetail::layoutHeader(Context& gtx, const Theme& th) {
   Flex row("##header", Axis::Horizontal, Align::Center);
   row.Rigid([&] { Button(backBtn, "<", smallButton(theme::ColorSurfaceAlt, 4, 8, th)); });
   row.Space(12);
-  row.Rigid([&] { Label(Repo ? Repo->Name : RepoID, th.Text(th.Headline(), theme::ColorText)); });
+  row.Rigid([&] {
+    Label(Repo ? Repo->Name : RepoID, OneLine(th.Text(th.Headline(), theme::ColorText)));
+  });
   if (Repo && Repo->IsPrivate) {
     row.Space(12);
-    row.Rigid([&] { badge(gtx, th, "private", theme::ColorWarning); });
+    row.Rigid([&] { pill(gtx, th, "private", theme::ColorWarning); });
   }
   row.Flexed(1, [] {});
   row.Rigid([&] {

@@ -33,7 +33,7 @@ Rect Repos::Layout(Context& gtx, const Theme& th) {
       if (loading)
         Label("Loading...", th.Text(th.Body(), theme::ColorTextSubtle));
       else
-        Label(err, th.Text(th.Body(), theme::ColorDanger));
+        Label(err, OneLine(th.Text(th.Body(), theme::ColorDanger)));
     }
     Gap(16);
     const auto& t = tops.Get(Count(), version, [&](int i) { return cardHeight(th, i); });
@@ -64,7 +64,7 @@ Rect Repos::layoutRepoCard(Context& gtx, const Theme& th, int i) {
   const api::Repo& r = repos[static_cast<size_t>(i)];
   return Card(cardStyle, &clicks[static_cast<size_t>(i)], [&] {
     Flex row1("##row1", Axis::Horizontal, Align::Center);
-    row1.Rigid([&] { Label(r.Name, th.Text(th.Base(), theme::ColorAccent)); });
+    row1.Rigid([&] { Label(r.Name, OneLine(th.Text(th.Base(), theme::ColorAccent))); });
     if (r.IsPrivate) {
       row1.Space(8);
       row1.Rigid([&] { pill(gtx, th, "private", theme::ColorWarning); });
@@ -78,7 +78,7 @@ Rect Repos::layoutRepoCard(Context& gtx, const Theme& th, int i) {
     }
     Gap(8);
     Flex row3("##row3", Axis::Horizontal, Align::Center);
-    const TextStyle small = th.Text(th.Caption(), theme::ColorTextSubtle);
+    const TextStyle small = OneLine(th.Text(th.Caption(), theme::ColorTextSubtle));
     row3.Rigid([&] { Label(r.DefaultBranch, small); });
     row3.Rigid([&] { Label(repoSizeText(r.SizeKB), small); });
     row3.End();

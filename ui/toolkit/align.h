@@ -51,6 +51,16 @@ class CenterRow {
     x = r.Max.x > x ? r.Max.x : x;
     return r;
   }
+  // Like Item, but the body's region ends reservePx before the row's right
+  // end, so a text cut at its edge leaves room for the items after it.
+  template <class F>
+  Rect Item(float heightPx, float reservePx, F&& body) {
+    const float end = right - reservePx > x ? right - reservePx : x;
+    PushRegion(Rect{ImVec2(x, top.y), ImVec2(end, top.y + height)});
+    const Rect r = Item(heightPx, body);
+    PopRegion();
+    return r;
+  }
   // Empty space in the row.
   void Gap(float dp);
   // Lays body out in what is left of the row but reservePx at its right end

@@ -5,6 +5,8 @@
 // through fontconfig for what neither covers.
 #include <imgui.h>
 
+#include <string_view>
+
 namespace zelmora::ui::toolkit {
 
 enum class Face { Regular, Medium, Bold, Italic, Mono };
@@ -28,5 +30,17 @@ ImFont* FontFor(Face face, float px);
 
 // Glyph ranges baked for every face; exposed for tests that check coverage.
 const ImWchar* GlyphRanges();
+
+// Records the characters of text that font lacks, as it is measured or
+// drawn, and asks for a frame; cheap for text the font has. ImWchar is 16 bits
+// wide, so characters beyond U+FFFF are never baked: they draw as U+FFFD.
+void NoteText(const ImFont* font, std::string_view text);
+
+// At the start of a frame, before ImGui's: merges what system fonts found
+// through fontconfig have of the characters recorded since into the fonts
+// that lacked them and builds the atlas once for all of them; the window
+// uploads the new pixels at the start of its frame. True when it did. Characters no system font has
+// are not asked for again.
+bool ExtendFonts(ImGuiIO& io);
 
 }  // namespace zelmora::ui::toolkit

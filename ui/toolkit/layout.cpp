@@ -179,7 +179,17 @@ void Flex::begin(float weight) {
     if (index >= static_cast<int>(weights->size())) totalWeight += weight;
     size = totalWeight > 0 ? flexLeft * weight / totalWeight : flexLeft;
   } else {
-    size = ImMax(0.0f, extent - pos);
+    // A rigid child of a row may fill what the rigid children after it leave
+    // (as last laid out), so a text that cuts itself at its edge never pushes
+    // a badge or button out of the row.
+    float after = 0;
+    if (axis == Axis::Horizontal) {
+      for (size_t i = static_cast<size_t>(index) + 1; i < cache->size(); ++i) {
+        if (i < weights->size() && (*weights)[i] > 0) continue;
+        after += (*cache)[i].x + gap;
+      }
+    }
+    size = ImMax(0.0f, extent - pos - after);
   }
   Rect r;
   // A centred child starts on a whole pixel: ImGui floors the cursor after

@@ -92,8 +92,10 @@ enum class Axis { Horizontal, Vertical };
 enum class Align { Start, Center, End };
 
 // A row or column: rigid children take their own size, weighted ones share
-// what is left. Sizes of the previous frame place this frame's children, so a
-// change in size costs one extra frame, which is requested at once.
+// what is left. In a row, a rigid child's region stops where the rigid
+// children after it begin, so one cut with an ellipsis leaves them room. Sizes of the previous
+// frame place this frame's children, so a change in size costs one extra frame, which is requested
+// at once.
 class Flex {
  public:
   explicit Flex(const char* id, Axis axis = Axis::Horizontal, Align cross = Align::Start,

@@ -149,12 +149,14 @@ float PixelSize(const TextStyle& s) {
 
 ImVec2 MeasureText(std::string_view text, const TextStyle& s, float wrapWidth) {
   ImFont* font = FontOf(s);
+  NoteText(font, text);
   return font->CalcTextSizeA(PixelSize(s), FLT_MAX, wrapWidth, text.data(),
                              text.data() + text.size());
 }
 
 Rect Label(std::string_view text, const TextStyle& s) {
   ImFont* font = FontOf(s);
+  NoteText(font, text);
   const float px = PixelSize(s);
   const ImVec2 at = Cursor();
   const float avail = AvailWidth();
@@ -206,7 +208,9 @@ Rect Label(std::string_view text, const TextStyle& s) {
 }
 
 void DrawText(ImVec2 pos, std::string_view text, const TextStyle& s) {
-  addText(ImGui::GetWindowDrawList(), FontOf(s), PixelSize(s), pos, s.Col.U32(), text, 0);
+  ImFont* font = FontOf(s);
+  NoteText(font, text);
+  addText(ImGui::GetWindowDrawList(), font, PixelSize(s), pos, s.Col.U32(), text, 0);
 }
 
 // ---- buttons -----------------------------------------------------------------------
@@ -250,6 +254,9 @@ bool Editor::Submitted() {
 
 Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, float heightPx) {
   ImFont* font = FontOf(s.Text);
+  // A masked field draws bullets: what its text holds is nobody's business.
+  if (!Mask) NoteText(font, Text);
+  NoteText(font, hint);
   const float px = PixelSize(s.Text);
   const float width = widthPx > 0 ? widthPx : ImMax(1.0f, AvailWidth());
   ImGui::PushFont(font);

@@ -60,6 +60,13 @@ struct TextStyle {
   Align Alignment = Align::Start;  // within the region's width
 };
 
+// The style as one line cut with "…" at the region's right edge: for user
+// data, whose length nobody controls.
+inline TextStyle OneLine(TextStyle s) {
+  s.Ellipsis = true;
+  return s;
+}
+
 ImFont* FontOf(const TextStyle& s);
 float PixelSize(const TextStyle& s);
 ImVec2 MeasureText(std::string_view text, const TextStyle& s, float wrapWidth = 0);

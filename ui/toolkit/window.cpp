@@ -217,6 +217,7 @@ WindowEvent Window::NextEvent() {
 }
 
 Context& Window::BeginFrame() {
+  if (ExtendFonts(ImGui::GetIO())) force = true;
   uploadAtlas();
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
@@ -273,6 +274,7 @@ Headless::~Headless() {
 
 Context& Headless::BeginFrame() {
   ImGui::SetCurrentContext(static_cast<ImGuiContext*>(imgui));
+  ExtendFonts(ImGui::GetIO());
   ctx.Now += 1.0 / 60;
   BlinkCaret(ctx.Now, lastInput);
   ImGui::NewFrame();
