@@ -18,7 +18,7 @@ struct DialogCase {
 
 TEST_F(AppTest, EachDialogSendsItsTextsAndMarksItsListOnSuccess) {
   signIn();
-  app->kanban.activeProjectID = "p-first";
+  app->kanban.projectID = "p-first";
   const std::vector<DialogCase> cases = {
       {RouteRepos,
        ModalRepo,

@@ -222,9 +222,11 @@ Rect Kanban::layoutMetaRows(Context&, const Theme& th, const api::Task& t) {
     const TextStyle sub = th.Text(th.Body(), theme::ColorTextSubtle);
     const TextStyle val = cut(th.Text(th.Body(), theme::ColorText));
     for (const metaRow& r : rows) {
-      const float lw = std::max(Dp(120), MeasureText(r.label, sub).x);
+      // At least 120 wide, so that the values of all rows line up.
+      const float lw = MeasureText(r.label, sub).x;
       CenterRow row(Sp(th.Body()));
-      row.Item(Sp(th.Body()), [&] { Width(lw, [&] { Label(r.label, sub); }); });
+      row.Item(Sp(th.Body()), [&] { Label(r.label, sub); });
+      if (lw < Dp(120)) row.Gap((Dp(120) - lw) / Scale());
       row.Fill(Sp(th.Body()), 0, [&] { Label(r.value, val); });
       row.End();
       Gap(4);

@@ -37,12 +37,7 @@ Rect Kanban::layoutEditorBox(const Theme& th, Editor& ed, bool multiLine, std::s
                 std::max(Dp(minDp), static_cast<float>(lineCount(ed.Text)) * line + Dp(4));
             ed.Layout(th.Editor(), hint, 0, h);
           } else {
-            const float pad = std::max(0.0f, (Dp(minDp) - line) / 2);
-            const ImVec2 at = Cursor();
-            SetCursor(ImVec2(at.x, at.y + pad));
-            ed.Layout(th.Editor(), hint);
-            SetCursor(at);
-            Space(ImVec2(AvailWidth(), std::max(Dp(minDp), line)));
+            ed.Layout(th.Editor(), hint, 0, std::max(Dp(minDp), line));
           }
         });
       },

@@ -103,7 +103,7 @@ class Editor {
   void SetText(std::string_view t) { Text = t; }
 
   // Lays the field out at the cursor, width filling the region unless given
-  // (pixels); height: one line, or the given pixels for a multi-line field.
+  // (pixels); height: one line, or the given pixels (a single line centred).
   Rect Layout(const EditorStyle& s, std::string_view hint, float widthPx = 0, float heightPx = 0);
 
  private:
