@@ -189,8 +189,8 @@ TEST_F(KanbanE2E, OpensACardEditsAndSavesAndAFailedSaveKeepsTheInput) {
   const auto form = FindColour(ui.Screenshot("probe"), "#21262D", Box{260, 130, 560, 80});
   ASSERT_TRUE(form);
   ClickAt(form->CX(), form->CY());
-  XKey("ctrl+a");
-  XType("Runner keys v2");
+  // The click puts the caret after the short title.
+  XType(" v2");
   std::this_thread::sleep_for(300ms);
   srv.ClearCalls();
   auto save = button("#3FB950", topBar);

@@ -99,6 +99,23 @@ void drawPanel(const Rect& r) {
   StrokeRoundRect(r, Dp(10), Dp(1), theme::ColorBorder);
 }
 
+void beginPanel(const Rect& card, float vDp, float hDp, const char* scrollID) {
+  drawPanel(card);
+  const ImVec2 min(card.Min.x + Dp(hDp), card.Min.y + Dp(vDp));
+  const Rect inner{
+      min, ImVec2(std::max(min.x, card.Max.x - Dp(hDp)), std::max(min.y, card.Max.y - Dp(vDp)))};
+  PushRegion(inner);
+  SetCursor(inner.Min);
+  BeginScroll(scrollID, inner.Size());
+}
+
+Rect endPanel(const Rect& card) {
+  EndScroll();
+  PopRegion();
+  SetCursor(card.Min);
+  return Space(card.Size());
+}
+
 namespace {
 
 // The third row of a card: its type pill, one pill per label and the
