@@ -256,8 +256,12 @@ Rect Kanban::layoutColumn(Context& gtx, const Theme& th, int i, const kanbanColu
               const TextStyle hint = th.Text(th.Caption(), col.Color);
               const std::string text = util::Format("\xE2\x86\x93 Drop #%d here", dragNumber);
               CenterRow row(Sp(th.Caption()));
-              row.Item(Sp(th.Caption()), [&] { Label(text, hint); });
-              row.Gap(8);
+              // A narrow column cuts the hint rather than let it out of its box.
+              const float room = std::max(0.0f, row.Right() - Cursor().x);
+              const float textW = std::min(MeasureText(text, hint).x + 1, room);
+              row.Item(Sp(th.Caption()),
+                       [&] { Width(textW, [&] { Label(text, ellipsis(hint)); }); });
+              row.Gap(std::min(8.0f, (room - textW) / Scale()));
               row.Fill(Sp(th.Caption()), 0, [&] {
                 TextStyle s = ellipsis(th.Text(th.Caption(), theme::ColorTextSubtle));
                 s.Alignment = Align::End;
