@@ -36,7 +36,7 @@ TextStyle ellipsis(TextStyle s) {
 
 }  // namespace
 
-// ---- shared pieces ------------------------------------------------------------------
+// ---- shared helpers -----------------------------------------------------------------
 
 ButtonStyle kanbanButton(const Theme&, Color bg, float textSp, float v, float h) {
   ButtonStyle s;

@@ -1,5 +1,5 @@
 #pragma once
-// Drawing pieces the kanban screen's views share.
+// Drawing helpers the kanban screen's views share.
 #include <string_view>
 #include <vector>
 
