@@ -1,5 +1,6 @@
 // One headless frame of the kanban board with 20 and with 100,000 tasks,
-// idle and while a card is dragged across the columns by the pointer.
+// idle and while a card is dragged across the columns by the pointer; 1,000
+// tasks already fill every column, so from there on the frame must stay flat.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -70,8 +71,10 @@ void BM_KanbanFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_KanbanFrame)
     ->Args({20, 0})
+    ->Args({1000, 0})
     ->Args({100000, 0})
     ->Args({20, 1})
+    ->Args({1000, 1})
     ->Args({100000, 1})
     ->ArgNames({"tasks", "drag"})
     ->Unit(benchmark::kMicrosecond);

@@ -36,6 +36,12 @@ class KanbanE2E : public SignedInTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
+    // The dashboard's own load lists projects and tasks too.
+    ASSERT_TRUE(ui.WaitFor([&] {
+      for (const auto& e : Events(ui))
+        if (e.rfind("dashboard|loaded|", 0) == 0) return true;
+      return false;
+    }));
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=kanban").Body, "ok: navigated to kanban");
     ASSERT_TRUE(waitLoaded(1));
@@ -83,7 +89,9 @@ TEST_F(KanbanE2E, LoadsEveryProjectsTasksInOrderWithTheToken) {
   EXPECT_THAT(Names(srv), ElementsAre("ListProjects", "ListTasks", "ListTasks"));
   const auto lists = taskCalls("ListTasks");
   ASSERT_EQ(lists.size(), 2u);
-  EXPECT_EQ(lists[0]["request"], json::parse(R"({"project_id":"proj-1","limit":200})"));
+  EXPECT_EQ(lists[0]["request"]["project_id"], "proj-1");
+  EXPECT_EQ(lists[0]["request"]["limit"], 200);
+  EXPECT_EQ(lists[0]["request"]["offset"], 0);
   EXPECT_EQ(lists[1]["request"]["project_id"], "proj-2");
   for (const auto& c : Calls(srv))
     EXPECT_EQ(c.value("authorization", "").rfind("Bearer ", 0), 0u) << c.value("method", "");
@@ -114,6 +122,8 @@ TEST_F(KanbanE2E, APointerDragMovesACardAndOneReleasedInPlaceStays) {
   ui.Screenshot("kanban-drag-800x500");
   WindowSize(1280, 800);
   pointer({"mouseup", "1"});
+  // Off the cards, so no hover shading changes their colour.
+  moveTo(700, 790);
   ASSERT_TRUE(ui.WaitFor([&] { return !taskCalls("MoveTask").empty(); }));
   EXPECT_EQ(taskCalls("MoveTask")[0]["request"],
             json::parse(R"({"task_id":"task-2","status":"in_progress"})"));
@@ -144,12 +154,16 @@ TEST_F(KanbanE2E, ALoadThatEndsDuringADragLeavesTheDropOnItsTask) {
       {"id":"task-new","project_id":"proj-1","number":9,"title":"Newcomer","status":"todo"},
       {"id":"task-2","project_id":"proj-1","number":2,"title":"Runner keys","status":"todo"}]}})"),
             200);
+  // A reload asked for now ends while the card is being dragged.
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.ProjectService/ListProjects","delay_ms":2500})"),
+            200);
   srv.ClearCalls();
+  XKey("F5");
   drag(*todo, 40, false);
   ASSERT_TRUE(HasEvent(ui, "kanban|drag_start|#2"));
-  XKey("F5");
   ASSERT_TRUE(waitLoaded(2));
   EXPECT_THAT(Events(ui), Contains("kanban|loaded|tasks=3"));
+  EXPECT_FALSE(HasEvent(ui, "kanban|drop_same|#2 stayed in todo"));
   for (int i = 1; i <= 4; ++i) moveTo(todo->CX() + 40 + static_cast<int>(colW) * i / 2, todo->CY());
   pointer({"mouseup", "1"});
   ASSERT_TRUE(ui.WaitFor([&] { return !taskCalls("MoveTask").empty(); }));
@@ -175,17 +189,20 @@ TEST_F(KanbanE2E, OpensACardEditsAndSavesAndAFailedSaveKeepsTheInput) {
   const auto form = FindColour(ui.Screenshot("probe"), "#21262D", Box{260, 130, 560, 80});
   ASSERT_TRUE(form);
   ClickAt(form->CX(), form->CY());
-  XKey("ctrl+a");
-  XType("Runner keys v2");
+  // The click puts the caret after the short title.
+  XType(" v2");
   std::this_thread::sleep_for(300ms);
   srv.ClearCalls();
   auto save = button("#3FB950", topBar);
   ASSERT_TRUE(save);
   ClickAt(save->CX(), save->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return !taskCalls("UpdateTask").empty(); }));
-  EXPECT_EQ(taskCalls("UpdateTask")[0]["request"],
-            json::parse(R"({"task_id":"task-2","title":"Runner keys v2",
-                            "description":"Details of Runner keys.","qa_type":"both"})"));
+  const json req = taskCalls("UpdateTask")[0]["request"];
+  EXPECT_EQ(req["task_id"], "task-2");
+  EXPECT_EQ(req["title"], "Runner keys v2");
+  EXPECT_EQ(req["description"], "Details of Runner keys.");
+  EXPECT_EQ(req["qa_type"], "both");
+  EXPECT_EQ(req["priority"], 0);
   ASSERT_TRUE(waitLoaded(2));
   // Saved: back in read mode, the Edit button again.
   EXPECT_TRUE(button("#58A6FF", topBar));
@@ -219,12 +236,13 @@ TEST_F(KanbanE2E, MovesAndDeletesFromTheDetailView) {
   // task in To Do the third is "Review".
   const float rightX = 244 + (1012 - 12) * 3 / 5 + 12;
   const auto buttons = FindColour(ui.Screenshot("probe"), "#21262D",
-                                  Box{static_cast<int>(rightX) + 10, 100, 380, 400});
+                                  Box{static_cast<int>(rightX) + 40, 140, 300, 300});
   ASSERT_TRUE(buttons);
   ClickAt(buttons->CX(), buttons->Y + 28 * 2 + 12);
   ASSERT_TRUE(ui.WaitFor([&] { return !taskCalls("MoveTask").empty(); }));
   EXPECT_EQ(taskCalls("MoveTask")[0]["request"],
-            json::parse(R"({"task_id":"task-2","status":"review"})"));
+            json::parse(R"({"task_id":"task-2","status":"review"})"))
+      << buttons->X << "," << buttons->Y << " " << buttons->W << "x" << buttons->H;
   EXPECT_TRUE(HasEvent(ui, "kanban|move_task|id=task-2 \xE2\x86\x92 review"));
   ASSERT_TRUE(waitLoaded(2));
   const auto del = button("#F85149", Box{static_cast<int>(rightX), 100, 400, 500}, 0);
@@ -254,9 +272,10 @@ TEST_F(KanbanE2E, CreatesTasksWithTheFormAndWithTheShellsDialog) {
   ASSERT_TRUE(create);
   ClickAt(create->CX(), create->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return !taskCalls("CreateTask").empty(); }));
-  EXPECT_EQ(taskCalls("CreateTask")[0]["request"],
-            json::parse(R"({"project_id":"proj-1","title":"Write the docs","type":"feature",
-                            "priority":1,"qa_type":"both"})"));
+  const json req = taskCalls("CreateTask")[0]["request"];
+  const json want = json::parse(R"({"project_id":"proj-1","title":"Write the docs",
+      "type":"feature","priority":1,"qa_type":"both","description":"","ai_prompt":""})");
+  for (const auto& [k, v] : want.items()) EXPECT_EQ(req.value(k, json()), v) << k;
   ASSERT_TRUE(waitLoaded(2));
   EXPECT_THAT(Events(ui), Contains("kanban|loaded|tasks=6"));
   // Back on the board: the form closed.

@@ -36,7 +36,7 @@ TextStyle ellipsis(TextStyle s) {
 
 }  // namespace
 
-// ---- shared pieces ------------------------------------------------------------------
+// ---- shared helpers -----------------------------------------------------------------
 
 ButtonStyle kanbanButton(const Theme&, Color bg, float textSp, float v, float h) {
   ButtonStyle s;
@@ -50,7 +50,9 @@ ButtonStyle kanbanButton(const Theme&, Color bg, float textSp, float v, float h)
 flowItem flowPill(const Theme& th, std::string_view text, Color c, float width) {
   const TextStyle caption = th.Text(th.Caption(), c);
   const float pad = Dp(16);
-  flowItem it{text, c, true};
+  flowItem it;
+  it.text = text;
+  it.col = c;
   const float natural = MeasureText(text, caption).x + pad + 1;
   it.w = std::min(natural, width);
   // A pill wider than the flow wraps its word inside, as the badge does.
@@ -97,6 +99,23 @@ void drawPanel(const Rect& r) {
   StrokeRoundRect(r, Dp(10), Dp(1), theme::ColorBorder);
 }
 
+void beginPanel(const Rect& card, float vDp, float hDp, const char* scrollID) {
+  drawPanel(card);
+  const ImVec2 min(card.Min.x + Dp(hDp), card.Min.y + Dp(vDp));
+  const Rect inner{
+      min, ImVec2(std::max(min.x, card.Max.x - Dp(hDp)), std::max(min.y, card.Max.y - Dp(vDp)))};
+  PushRegion(inner);
+  SetCursor(inner.Min);
+  BeginScroll(scrollID, inner.Size());
+}
+
+Rect endPanel(const Rect& card) {
+  EndScroll();
+  PopRegion();
+  SetCursor(card.Min);
+  return Space(card.Size());
+}
+
 namespace {
 
 // The third row of a card: its type pill, one pill per label and the
@@ -107,7 +126,10 @@ float placeRow3(const Theme& th, const kanbanCard& c, float width, std::vector<f
   if (!c.Type.empty()) items.push_back(flowPill(th, c.Type, cardTypeColor(c.Type), width));
   for (const auto& l : c.Labels) items.push_back(flowPill(th, l, theme::ColorPurple, width));
   if (!c.AssigneeID.empty()) {
-    flowItem it{c.AssigneeID, theme::ColorTextSubtle, false};
+    flowItem it;
+    it.text = c.AssigneeID;
+    it.col = theme::ColorTextSubtle;
+    it.pill = false;
     it.w = std::min(MeasureText(c.AssigneeID, th.Text(th.Caption())).x + 1, width);
     it.h = Sp(th.Caption());
     items.push_back(it);
@@ -218,8 +240,10 @@ Rect Kanban::layoutColumn(Context& gtx, const Theme& th, int i, const kanbanColu
       Space(ImVec2(Dp(8), Dp(8)));
     });
     row.Gap(8);
-    row.Fill(Sp(th.Body()), MeasureText(countText, count).x + 1,
-             [&] { Label(col.Name, ellipsis(th.Text(th.Body(), theme::ColorText))); });
+    const TextStyle name = ellipsis(th.Text(th.Body(), theme::ColorText));
+    const float room = row.Right() - Cursor().x - Dp(8) - MeasureText(countText, count).x - 1;
+    const float nameW = std::max(0.0f, std::min(MeasureText(col.Name, name).x + 1, room));
+    row.Item(Sp(th.Body()), [&] { Width(nameW, [&] { Label(col.Name, name); }); });
     row.Item(Sp(th.Caption()), [&] { Label(countText, count); });
     row.End();
   });
@@ -232,8 +256,12 @@ Rect Kanban::layoutColumn(Context& gtx, const Theme& th, int i, const kanbanColu
               const TextStyle hint = th.Text(th.Caption(), col.Color);
               const std::string text = util::Format("\xE2\x86\x93 Drop #%d here", dragNumber);
               CenterRow row(Sp(th.Caption()));
-              row.Item(Sp(th.Caption()), [&] { Label(text, hint); });
-              row.Gap(8);
+              // A narrow column cuts the hint rather than let it out of its box.
+              const float room = std::max(0.0f, row.Right() - Cursor().x);
+              const float textW = std::min(MeasureText(text, hint).x + 1, room);
+              row.Item(Sp(th.Caption()),
+                       [&] { Width(textW, [&] { Label(text, ellipsis(hint)); }); });
+              row.Gap(std::min(8.0f, (room - textW) / Scale()));
               row.Fill(Sp(th.Caption()), 0, [&] {
                 TextStyle s = ellipsis(th.Text(th.Caption(), theme::ColorTextSubtle));
                 s.Alignment = Align::End;

@@ -113,13 +113,7 @@ Rect Kanban::layoutTaskInfo(Context& gtx, const Theme& th, const api::Task& t) {
   // As tall as its content up to the room there is; the content scrolls.
   const float h = std::min(maxH, detailContentH > 0 ? detailContentH + Dp(40) : maxH);
   const Rect card{at, ImVec2(at.x + w, at.y + h)};
-  drawPanel(card);
-  const Rect inner{ImVec2(at.x + Dp(24), at.y + Dp(20)),
-                   ImVec2(std::max(at.x + Dp(24), card.Max.x - Dp(24)),
-                          std::max(at.y + Dp(20), card.Max.y - Dp(20)))};
-  PushRegion(inner);
-  SetCursor(inner.Min);
-  BeginScroll("##detailList", inner.Size());
+  beginPanel(card, 20, 24, "##detailList");
   const Rect content = Box([&] {
     const TextStyle head = th.Text(th.Title(), theme::ColorTextSubtle, theme::Medium);
     Flex header("##head", Axis::Horizontal, Align::Center);
@@ -171,14 +165,12 @@ Rect Kanban::layoutTaskInfo(Context& gtx, const Theme& th, const api::Task& t) {
       Space(ImVec2(0, 0));
     }
   });
-  EndScroll();
-  PopRegion();
+  const Rect r = endPanel(card);
   if (std::abs(content.H() - detailContentH) > 0.5f) {
     detailContentH = content.H();
     RequestFrame();
   }
-  SetCursor(at);
-  return Space(card.Size());
+  return r;
 }
 
 Rect Kanban::layoutSection(const Theme& th, std::string_view title, std::string_view text,
@@ -222,9 +214,11 @@ Rect Kanban::layoutMetaRows(Context&, const Theme& th, const api::Task& t) {
     const TextStyle sub = th.Text(th.Body(), theme::ColorTextSubtle);
     const TextStyle val = cut(th.Text(th.Body(), theme::ColorText));
     for (const metaRow& r : rows) {
-      const float lw = std::max(Dp(120), MeasureText(r.label, sub).x);
+      // At least 120 wide, so that the values of all rows line up.
+      const float lw = MeasureText(r.label, sub).x;
       CenterRow row(Sp(th.Body()));
-      row.Item(Sp(th.Body()), [&] { Width(lw, [&] { Label(r.label, sub); }); });
+      row.Item(Sp(th.Body()), [&] { Label(r.label, sub); });
+      if (lw < Dp(120)) row.Gap((Dp(120) - lw) / Scale());
       row.Fill(Sp(th.Body()), 0, [&] { Label(r.value, val); });
       row.End();
       Gap(4);
@@ -237,14 +231,8 @@ Rect Kanban::layoutMetaRows(Context&, const Theme& th, const api::Task& t) {
 Rect Kanban::layoutTaskActions(Context& gtx, const Theme& th, const api::Task& t) {
   const ImVec2 at = Cursor();
   const Rect card{at, ImVec2(at.x + AvailWidth(), at.y + AvailHeight())};
-  drawPanel(card);
-  const Rect inner{ImVec2(at.x + Dp(20), at.y + Dp(20)),
-                   ImVec2(std::max(at.x + Dp(20), card.Max.x - Dp(20)),
-                          std::max(at.y + Dp(20), card.Max.y - Dp(20)))};
-  PushRegion(inner);
-  SetCursor(inner.Min);
   // A short window scrolls the buttons rather than cutting them off.
-  BeginScroll("##actions", inner.Size());
+  beginPanel(card, 20, 20, "##actions");
   Label("Move To", th.Text(th.Title(), theme::ColorText, theme::Medium));
   Gap(10);
   layoutStatusButtons(gtx, th, t.Status);
@@ -254,10 +242,7 @@ Rect Kanban::layoutTaskActions(Context& gtx, const Theme& th, const api::Task& t
   ButtonStyle del = kanbanButton(th, theme::ColorDanger, th.Body(), 8, 16);
   del.MinWidth = AvailWidth() / Scale();
   Button(deleteBtn, "Delete Task", del);
-  EndScroll();
-  PopRegion();
-  SetCursor(at);
-  return Space(card.Size());
+  return endPanel(card);
 }
 
 Rect Kanban::layoutStatusButtons(Context&, const Theme& th, const std::string& current) {

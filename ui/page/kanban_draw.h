@@ -1,5 +1,5 @@
 #pragma once
-// Drawing pieces the kanban screen's views share.
+// Drawing helpers the kanban screen's views share.
 #include <string_view>
 #include <vector>
 
@@ -28,8 +28,13 @@ float placeFlow(std::vector<flowItem>& items, float width, float aboveDp, float 
 // Draws placed items at the cursor and moves it below them.
 void drawFlow(Context& gtx, const Theme& th, const std::vector<flowItem>& items, float height);
 
-// The rounded card behind the detail view's and forms' parts: the region's
-// width, h high (pixels), surface colour with a border.
+// The rounded card behind the detail view's and forms' parts, in the
+// surface colour with a border.
 void drawPanel(const Rect& r);
+// Draws the panel over card and starts a scrolling area inside it, vDp
+// above and below and hDp at the sides.
+void beginPanel(const Rect& card, float vDp, float hDp, const char* scrollID);
+// Ends it and moves the cursor below the card; the card.
+Rect endPanel(const Rect& card);
 
 }  // namespace zelmora::ui::page

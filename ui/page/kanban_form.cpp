@@ -37,12 +37,7 @@ Rect Kanban::layoutEditorBox(const Theme& th, Editor& ed, bool multiLine, std::s
                 std::max(Dp(minDp), static_cast<float>(lineCount(ed.Text)) * line + Dp(4));
             ed.Layout(th.Editor(), hint, 0, h);
           } else {
-            const float pad = std::max(0.0f, (Dp(minDp) - line) / 2);
-            const ImVec2 at = Cursor();
-            SetCursor(ImVec2(at.x, at.y + pad));
-            ed.Layout(th.Editor(), hint);
-            SetCursor(at);
-            Space(ImVec2(AvailWidth(), std::max(Dp(minDp), line)));
+            ed.Layout(th.Editor(), hint, 0, std::max(Dp(minDp), line));
           }
         });
       },
@@ -136,13 +131,7 @@ Rect Kanban::layoutQATypeSelector(const Theme& th, std::array<Clickable, 3>& btn
 Rect Kanban::layoutTaskEdit(Context& gtx, const Theme& th, const api::Task& t) {
   const ImVec2 at = Cursor();
   const Rect card{at, ImVec2(at.x + AvailWidth(), at.y + AvailHeight())};
-  drawPanel(card);
-  const Rect inner{ImVec2(at.x + Dp(24), at.y + Dp(20)),
-                   ImVec2(std::max(at.x + Dp(24), card.Max.x - Dp(24)),
-                          std::max(at.y + Dp(20), card.Max.y - Dp(20)))};
-  PushRegion(inner);
-  SetCursor(inner.Min);
-  BeginScroll("##detailList", inner.Size());
+  beginPanel(card, 20, 24, "##detailList");
   Label(util::Format("Edit Task #%d", t.Number),
         th.Text(th.Title(), theme::ColorText, theme::Medium));
   Gap(16);
@@ -158,10 +147,7 @@ Rect Kanban::layoutTaskEdit(Context& gtx, const Theme& th, const api::Task& t) {
                                flowPill(th, t.Priority, theme::ColorTextSubtle, w),
                                flowPill(th, t.Type, theme::ColorAccent, w)};
   drawFlow(gtx, th, badges, placeFlow(badges, w, 0, 6));
-  EndScroll();
-  PopRegion();
-  SetCursor(at);
-  return Space(card.Size());
+  return endPanel(card);
 }
 
 // ---- the create form ---------------------------------------------------------------------
@@ -186,14 +172,8 @@ Rect Kanban::layoutCreateTask(Context& gtx, const Theme& th) {
     }
     const ImVec2 at = Cursor();
     const Rect card{at, ImVec2(at.x + AvailWidth(), at.y + AvailHeight())};
-    drawPanel(card);
-    const Rect inner{ImVec2(at.x + Dp(32), at.y + Dp(24)),
-                     ImVec2(std::max(at.x + Dp(32), card.Max.x - Dp(32)),
-                            std::max(at.y + Dp(24), card.Max.y - Dp(24)))};
-    PushRegion(inner);
-    SetCursor(inner.Min);
     // Scrolls when the window is too short for all its fields.
-    BeginScroll("##createForm", inner.Size());
+    beginPanel(card, 24, 32, "##createForm");
     Label("New Task", th.Text(th.Title(), theme::ColorText, theme::Medium));
     Gap(20);
     layoutEditorFieldHint(th, "Title", newTitleEd, false, "Task title...");
@@ -204,10 +184,7 @@ Rect Kanban::layoutCreateTask(Context& gtx, const Theme& th) {
                           "qa/N-slug.sh (auto-generated)");
     layoutQATypeSelector(th, newQATypeBtns, newQATypeVal);
     layoutEditorFieldHint(th, "Docs Path", newDocsPathEd, false, "docs/N-slug.md (auto-generated)");
-    EndScroll();
-    PopRegion();
-    SetCursor(at);
-    Space(card.Size());
+    endPanel(card);
   });
 }
 

@@ -265,7 +265,10 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
   ImGui::PushStyleColor(ImGuiCol_Text, s.Text.Col.Vec4());
   ImGui::PushStyleColor(ImGuiCol_TextDisabled, s.Hint.Vec4());
   ImGui::PushStyleColor(ImGuiCol_TextSelectedBg, s.Selection.Vec4());
-  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
+  // A single-line field given a height takes all of it, text centred, so a
+  // click anywhere in it reaches the field.
+  const float padY = SingleLine && heightPx > px ? (heightPx - px) * 0.5f : 0;
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, padY));
   ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0);
   ImGui::PushID(static_cast<int>(uid));
   if (reload) {
@@ -380,7 +383,9 @@ Draggable::Draggable() : uid(nextUID++) {}
 
 void Draggable::Layout(const Rect& area) {
   const ImGuiID id = idOf(uid);
-  gid = id;
+  // The pointer is held under the id it was taken with, wherever the area
+  // is laid out meanwhile (a list that moved its row).
+  if (!pressed) gid = id;
   const ImRect bb(area.Min, area.Max);
   if (!ImGui::ItemAdd(bb, id)) return;
   ImGuiContext& g = *GImGui;

@@ -116,7 +116,7 @@ class Editor {
   }
 
   // Lays the field out at the cursor, width filling the region unless given
-  // (pixels); height: one line, or the given pixels for a multi-line field.
+  // (pixels); height: one line, or the given pixels (a single line centred).
   Rect Layout(const EditorStyle& s, std::string_view hint, float widthPx = 0, float heightPx = 0);
 
  private:
