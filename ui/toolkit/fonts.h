@@ -39,8 +39,8 @@ void NoteText(const ImFont* font, std::string_view text);
 // At the start of a frame, before ImGui's: merges what system fonts found
 // through fontconfig have of the characters recorded since into the fonts
 // that lacked them and builds the atlas once for all of them; the window
-// uploads the new pixels at the start of its frame. True when it did. Characters no system font has
-// are not asked for again.
+// uploads the new pixels at the start of its frame. True when it did.
+// Characters no system font has are not asked for again.
 bool ExtendFonts(ImGuiIO& io);
 
 }  // namespace zelmora::ui::toolkit
