@@ -271,14 +271,12 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, padY));
   ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0);
   ImGui::PushID(static_cast<int>(uid));
-  if (reload) {
-    reload = false;
-    // An active field edits its own copy of the text: let go of it, and take
-    // the focus back so the caret stays in the field.
-    if (ImGui::GetActiveID() == ImGui::GetID("##e")) {
-      ImGui::ClearActiveID();
-      wantFocus = true;
-    }
+  // While a field is being edited ImGui shows and writes back its own copy of
+  // the text: a text set from outside makes it start over from the new one,
+  // with the focus kept so the caret stays in the field.
+  if (ImGui::GetActiveID() == ImGui::GetID("##e") && Text != editedText) {
+    ImGui::ClearActiveID();
+    wantFocus = true;
   }
   if (wantFocus) {
     ImGui::SetKeyboardFocusHere();

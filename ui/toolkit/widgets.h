@@ -108,12 +108,9 @@ class Editor {
   // Asks for the keyboard focus at the next layout.
   void Focus() { wantFocus = true; }
   bool Focused() const { return focused; }
-  // Replaces the text; a field being edited takes the new text up at once
-  // instead of writing its own back over it.
-  void SetText(std::string_view t) {
-    Text = t;
-    reload = true;
-  }
+  // A field being edited takes up a text set from outside at once instead of
+  // writing its own back over it.
+  void SetText(std::string_view t) { Text = t; }
 
   // Lays the field out at the cursor, width filling the region unless given
   // (pixels); height: one line, or the given pixels (a single line centred).
@@ -125,7 +122,6 @@ class Editor {
   int submits = 0;
   bool wantFocus = false;
   bool focused = false;
-  bool reload = false;
 
  public:
   Editor();
