@@ -1,5 +1,6 @@
 // The Markdown parser on any bytes, and the fast inline link reduction held
 // to the plain repeated search.
+// fuzz-libs: zelmora_pages
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
