@@ -150,7 +150,10 @@ Rect ProjectDetail::layoutEnvironmentsTab(Context& gtx, const Theme& th) {
     for (const api::EnvironmentInfo& e : environments) {
       if (pastBottom()) break;
       Card(card, nullptr, [&] {
-        const auto [word, colour] = deployBadge(e.DeployStatus);
+        // Named copies: lambdas cannot capture structured bindings everywhere.
+        const auto badgeOf = deployBadge(e.DeployStatus);
+        const auto& word = badgeOf.first;
+        const auto colour = badgeOf.second;
         const TextStyle version = th.Text(th.Caption(), theme::ColorAccent);
         const float pillW = MeasureText(word, th.Text(th.Caption())).x + Dp(16) + 1;
         const float versionW =
