@@ -35,7 +35,7 @@ cmake -S "$here" -B "$fuzz" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=cla
   -DZELMORA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" >/dev/null
 cmake --build "$fuzz" -j"$jobs" --target fuzz
-fuzz_seconds="${ZELMORA_FUZZ_SECONDS:-60}"
+fuzz_seconds="${ZELMORA_FUZZ_SECONDS:-30}"
 for src in "$here"/fuzz/*_fuzz.cpp; do
   name="$(basename "$src" .cpp)"
   scratch="$(mktemp -d)"

@@ -67,11 +67,14 @@ class ProjectsE2E : public SignedInTest {
       if (m.rfind(service, 0) == 0) out.push_back(m.substr(service.size()));
     return out;
   }
-  // The active tab button: the one accent fill of the Docs tab, whose
-  // content has none. Its row is where every tab button lies.
+  // The active tab button: the topmost accent fill of the Docs tab (the open
+  // document below it is marked in the accent colour too). Its row is where
+  // every tab button lies.
   Box tabRow() {
     tab(7);
-    const auto b = FindColour(ui.Screenshot("probe"), "#58A6FF", ContentArea());
+    const std::string shot = ui.Screenshot("probe");
+    auto b = FindColour(shot, "#58A6FF", ContentArea());
+    if (b) b = FindColour(shot, "#58A6FF", Box{221, b->Y, 1059, 32});
     EXPECT_TRUE(b);
     return b ? Box{221, b->Y, 1059, b->H} : Box{};
   }

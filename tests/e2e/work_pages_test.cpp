@@ -117,8 +117,9 @@ class WorkPagesE2E : public SignedInTest {
   }
   // The highlighted row of the navigation card: the open document.
   std::optional<Box> openRow() {
-    // A strip through the rows' highlights and nothing else.
-    return FindColour(ui.Screenshot("probe"), "#21262D", Box{300, 60, 12, 700});
+    // A strip through the rows' highlights and nothing else: below the back
+    // button and the tab buttons, which share the highlight's colour.
+    return FindColour(ui.Screenshot("probe"), "#21262D", Box{300, 222, 12, 540});
   }
 };
 
