@@ -53,12 +53,7 @@ Rect actionBtn(const Theme& th, Clickable& c, std::string_view title, Color col,
 Rect Admin::layoutProfile(Context& gtx, const Theme& th) {
   handleProfileActions();
   return Box([&] {
-    ButtonStyle back;
-    back.Text = th.Text(12, th.ContrastFg);
-    back.Background = theme::ColorSurfaceAlt;
-    back.Radius = 6;
-    back.Inset = Insets{6, 12, 6, 12};
-    Button(backBtn, "< Back to Users", back);
+    Button(backBtn, "< Back to Users", BackButtonStyle(th));
     Gap(16);
     if (!profileErr.empty()) {
       LayoutErrorText(th, profileErr, th.Body());

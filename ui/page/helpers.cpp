@@ -49,6 +49,15 @@ Rect layoutAvatar(const Theme& th, std::string_view name, int sizeDp) {
   return toolkit::Space(ImVec2(s, s));
 }
 
+toolkit::ButtonStyle BackButtonStyle(const Theme& th) {
+  toolkit::ButtonStyle back;
+  back.Text = th.Text(12, th.ContrastFg);
+  back.Background = theme::ColorSurfaceAlt;
+  back.Radius = 6;
+  back.Inset = toolkit::Insets{6, 12, 6, 12};
+  return back;
+}
+
 Rect LayoutPlaceholder(Context& gtx, const Theme& th, std::string_view title) {
   return toolkit::Inset(ContentInset, [&] { LayoutHeading(th, title); });
 }

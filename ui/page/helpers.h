@@ -33,6 +33,10 @@ Rect badge(Context& gtx, const Theme& th, std::string_view text, toolkit::Color 
 // colour at the base text size. No state, no input.
 Rect layoutAvatar(const Theme& th, std::string_view name, int sizeDp);
 
+// The button that leads from a detail screen back to its list: the
+// alternate surface, caption-sized contrast text.
+toolkit::ButtonStyle BackButtonStyle(const Theme& th);
+
 // What a screen without its own layout yet shows: its title.
 Rect LayoutPlaceholder(Context& gtx, const Theme& th, std::string_view title);
 

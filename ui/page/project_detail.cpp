@@ -113,12 +113,7 @@ Rect ProjectDetail::Layout(Context& gtx, const Theme& th) {
   }
   heights.NewFrame();
   return Inset(ContentInset, [&] {
-    ButtonStyle back;
-    back.Text = th.Text(12, th.ContrastFg);
-    back.Background = theme::ColorSurfaceAlt;
-    back.Radius = 6;
-    back.Inset = Insets{6, 12, 6, 12};
-    Button(backBtn, "< Back to Projects", back);
+    Button(backBtn, "< Back to Projects", BackButtonStyle(th));
     Gap(12);
     if (!err.empty()) {
       TextStyle s = th.Text(th.Body(), theme::ColorDanger);
