@@ -86,12 +86,7 @@ class AdminClient : public StandInClient {
   util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
     record(op, std::move(args));
     wait(op);
-    std::string err;
-    {
-      std::lock_guard l(mu);
-      if (auto it = Fail.find(op); it != Fail.end()) err = it->second;
-    }
-    if (!err.empty()) return util::Result<T>::Failure(err);
+    if (auto e = failure(op); !e.empty()) return util::Result<T>::Failure(e);
     return util::Result<T>::Success(std::move(value));
   }
 };

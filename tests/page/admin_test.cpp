@@ -69,8 +69,8 @@ TEST_F(AdminPageTest, LoadsUsersThenModulesAndShowsAFailedLoadsError) {
   EXPECT_TRUE(screen.modulesLoaded);
   EXPECT_THAT(events(), ElementsAre("admin|loaded|users=2 modules=2"));
 
-  client->Fail["ListUsers"] = "rpc error: code = Unavailable desc = down";
-  client->Fail["ListModules"] = "rpc error: code = Internal desc = modules";
+  client->SetFail("ListUsers", "rpc error: code = Unavailable desc = down");
+  client->SetFail("ListModules", "rpc error: code = Internal desc = modules");
   load();
   EXPECT_EQ(screen.Count(), 0);
   EXPECT_EQ(screen.usersErr, "rpc error: code = Unavailable desc = down");
@@ -79,7 +79,7 @@ TEST_F(AdminPageTest, LoadsUsersThenModulesAndShowsAFailedLoadsError) {
   EXPECT_EQ(events().back(), "admin|loaded|users=0 modules=0");
 
   // The next good load clears the errors.
-  client->Fail.clear();
+  client->ClearFails();
   load();
   EXPECT_EQ(screen.usersErr, "");
   EXPECT_EQ(screen.modulesErr, "");
@@ -108,7 +108,7 @@ TEST_F(AdminPageTest, OpensAProfileWithTheSignedInUsersKeysAndGoesBack) {
 
 TEST_F(AdminPageTest, AFailedProfileShowsItsErrorAndKeysErrorsAreNotAnEmptyList) {
   load();
-  client->Fail["GetUser"] = "rpc error: code = NotFound desc = user";
+  client->SetFail("GetUser", "rpc error: code = NotFound desc = user");
   open(0);
   EXPECT_TRUE(screen.IsShowingProfile());
   EXPECT_FALSE(screen.profile);
@@ -118,7 +118,7 @@ TEST_F(AdminPageTest, AFailedProfileShowsItsErrorAndKeysErrorsAreNotAnEmptyList)
   draw();
   draw();
 
-  client->Fail = {{"ListSSHKeys", "rpc error: code = Unavailable desc = keys"}};
+  client->SetFails({{"ListSSHKeys", "rpc error: code = Unavailable desc = keys"}});
   open(0);
   ASSERT_TRUE(screen.profile);
   EXPECT_EQ(screen.profileErr, "");
@@ -151,7 +151,7 @@ TEST_F(AdminPageTest, RoleChangesApplyToTheOpenProfileAndARefusalKeepsTheRoles) 
   EXPECT_EQ(screen.profile->Roles, (Strings{"developer"}));
   EXPECT_EQ(events().back(), "admin|roles_action|user=alice");
 
-  client->Fail["UpdateUserRoles"] = "rpc error: code = PermissionDenied desc = no";
+  client->SetFail("UpdateUserRoles", "rpc error: code = PermissionDenied desc = no");
   screen.rolesBtn.Click();
   draw();
   toolkit::WaitAndApply();
@@ -160,7 +160,7 @@ TEST_F(AdminPageTest, RoleChangesApplyToTheOpenProfileAndARefusalKeepsTheRoles) 
   EXPECT_EQ(screen.profileErr, "rpc error: code = PermissionDenied desc = no");
 
   // A good change empties the error line again.
-  client->Fail.clear();
+  client->ClearFails();
   screen.rolesBtn.Click();
   draw();
   toolkit::WaitAndApply();
@@ -193,7 +193,7 @@ TEST_F(AdminPageTest, LateResultsLandOnlyOnTheProfileTheyWereStartedFor) {
   // open leave it alone.
   client->Hold("UpdateUserRoles");
   client->Hold("DeleteUser");
-  client->Fail["DeleteUser"] = "rpc error: code = Internal desc = x";
+  client->SetFail("DeleteUser", "rpc error: code = Internal desc = x");
   screen.rolesBtn.Click();
   screen.deleteBtn.Click();
   draw();

@@ -47,8 +47,8 @@ TEST_F(AgentsTest, LoadsAgentsThenKeysAndKeepsAReloadAskedMeanwhile) {
 
 TEST_F(AgentsTest, FailedLoadsSayWhyInsteadOfLookingEmpty) {
   load();
-  client->Fail["ListAgents"] = "rpc error: code = Unavailable desc = agents";
-  client->Fail["ListAgentKeys"] = "rpc error: code = Unavailable desc = keys";
+  client->SetFail("ListAgents", "rpc error: code = Unavailable desc = agents");
+  client->SetFail("ListAgentKeys", "rpc error: code = Unavailable desc = keys");
   screen.Reload();
   step();
   EXPECT_EQ(screen.err, "rpc error: code = Unavailable desc = agents");
@@ -57,7 +57,7 @@ TEST_F(AgentsTest, FailedLoadsSayWhyInsteadOfLookingEmpty) {
   EXPECT_EQ(screen.keysErr, "rpc error: code = Unavailable desc = keys");
   screen.tab = 1;
   draw();
-  client->Fail.clear();
+  client->ClearFails();
   screen.Reload();
   step();
   EXPECT_EQ(screen.err, "");
@@ -105,7 +105,7 @@ TEST_F(AgentsTest, PlusAgentResetsTheFormAndAFailedCreationKeepsIt) {
   EXPECT_EQ(screen.typeEd.Text, "custom");
   EXPECT_EQ(screen.capsEd.Text, "code,review");
   screen.nameEd.SetText("bot");
-  client->Fail["CreateAgent"] = "rpc error: code = InvalidArgument desc = bad type";
+  client->SetFail("CreateAgent", "rpc error: code = InvalidArgument desc = bad type");
   screen.createBtn.Click();
   step();
   EXPECT_EQ(screen.err, "rpc error: code = InvalidArgument desc = bad type");
@@ -113,7 +113,7 @@ TEST_F(AgentsTest, PlusAgentResetsTheFormAndAFailedCreationKeepsIt) {
   EXPECT_EQ(screen.nameEd.Text, "bot");
   EXPECT_FALSE(screen.needLoad);
 
-  client->Fail.clear();
+  client->ClearFails();
   client->ClearCalls();
   screen.createBtn.Click();
   step();
@@ -149,7 +149,7 @@ TEST_F(AgentsTest, DeleteAndRevokeActOnTheirRowsAndReload) {
   screen.tab = 0;
   draw();
   client->ClearCalls();
-  client->Fail["DeleteAgent"] = "rpc error: code = NotFound desc = gone";
+  client->SetFail("DeleteAgent", "rpc error: code = NotFound desc = gone");
   screen.deleteBtns[0].Click();
   step();
   step();
@@ -177,7 +177,7 @@ TEST_F(AgentsTest, ATokenIsShownOnceAndNeverLogged) {
   EXPECT_EQ(screen.tokenResult, "");
   EXPECT_FALSE(screen.showToken);
 
-  client->Fail["CreateAgentToken"] = "rpc error: code = NotFound desc = no agent";
+  client->SetFail("CreateAgentToken", "rpc error: code = NotFound desc = no agent");
   screen.showToken = true;
   screen.tokenBtn.Click();
   step();

@@ -94,7 +94,7 @@ TEST_F(AuditPageTest, AFailedLoadEmptiesTheListAndShowsItsError) {
   screen.Reload();
   loadNow();
   ASSERT_EQ(screen.Count(), 2);
-  client->Fail["ListAuditLog"] = "rpc error: code = InvalidArgument desc = bad filter";
+  client->SetFail("ListAuditLog", "rpc error: code = InvalidArgument desc = bad filter");
   screen.applyFilterBtn.Click();
   draw();
   loadNow();
@@ -102,7 +102,7 @@ TEST_F(AuditPageTest, AFailedLoadEmptiesTheListAndShowsItsError) {
   EXPECT_EQ(screen.err, "rpc error: code = InvalidArgument desc = bad filter");
   EXPECT_EQ(events().back(),
             "audit|load_error|rpc error: code = InvalidArgument desc = bad filter");
-  client->Fail.clear();
+  client->ClearFails();
   screen.Reload();
   loadNow();
   EXPECT_EQ(screen.err, "");

@@ -120,7 +120,7 @@ TEST_F(BackupPageTest, ABackupAddsHistoryOnlyOnSuccess) {
   EXPECT_THAT(events(), ElementsAre("backup|start|includeImages=true",
                                     "backup|done|size=4100 file=" + client->Archive.Path));
 
-  client->Fail["CreateBackup"] = "rpc error: code = DeadlineExceeded desc = cut off";
+  client->SetFail("CreateBackup", "rpc error: code = DeadlineExceeded desc = cut off");
   click(screen.backupBtn);
   EXPECT_EQ(screen.HistoryCount(), 1);
   EXPECT_FALSE(screen.backupDone);
@@ -163,7 +163,7 @@ TEST_F(BackupPageTest, RestoreSendsTheFileAndReportsEachOutcome) {
                                     "restore|done|msg=restored"));
 
   // A refusal, stated in the reply or as a status, is an error.
-  client->Fail["RestoreBackup"] = "archive is empty";
+  client->SetFail("RestoreBackup", "archive is empty");
   click(screen.restoreBtn);
   EXPECT_EQ(screen.restoreMsg, "error: archive is empty");
   EXPECT_TRUE(page::isErrorMessage(screen.restoreMsg));

@@ -146,12 +146,12 @@ TEST_F(ClusterTest, DetailsSelectsThatNodeAndKeepsTheTab) {
   EXPECT_EQ(cluster.tab, page::Cluster::TabNodes);
 
   // A failed matrix load changes nothing; the selection lasts across reloads.
-  client->Fail["GetHealthMatrix"] = "rpc error: code = NotFound desc = gone";
+  client->SetFail("GetHealthMatrix", "rpc error: code = NotFound desc = gone");
   cluster.healthBtns[0].Click();
   draw();
   toolkit::WaitAndApply();
   EXPECT_EQ(cluster.matrix->NodeID, "node-3");
-  client->Fail.clear();
+  client->ClearFails();
   client->ClearCalls();
   load();
   EXPECT_THAT(client->Calls(),
@@ -171,7 +171,7 @@ TEST_F(ClusterTest, TabsSwitchOnClick) {
 TEST_F(ClusterTest, AFailedReloadKeepsTheCardsAndShowsTheError) {
   load();
   const std::string down = "rpc error: code = Unavailable desc = down";
-  client->Fail["GetClusterGraph"] = down;
+  client->SetFail("GetClusterGraph", down);
   client->Graph.Nodes.resize(1);
   client->ClearCalls();
   load();
@@ -185,7 +185,7 @@ TEST_F(ClusterTest, AFailedReloadKeepsTheCardsAndShowsTheError) {
   toolkit::WaitAndApply();
   EXPECT_EQ(cluster.matrix->NodeID, "node-2");
   // A smaller graph later keeps every button; the error goes.
-  client->Fail.clear();
+  client->ClearFails();
   load();
   EXPECT_EQ(cluster.err, "");
   EXPECT_EQ(cluster.graph->Nodes.size(), 1u);

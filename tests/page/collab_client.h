@@ -97,12 +97,7 @@ class CollabClient : public StandInClient {
     wait(op);
     wait(op + ":" + first);
     wait(op + "#" + std::to_string(n));
-    std::string e;
-    {
-      std::lock_guard l(mu);
-      if (auto it = Fail.find(op); it != Fail.end()) e = it->second;
-    }
-    if (!e.empty()) return util::Result<T>::Failure(e);
+    if (auto e = failure(op); !e.empty()) return util::Result<T>::Failure(e);
     return util::Result<T>::Success(std::move(value));
   }
 };

@@ -172,8 +172,9 @@ TEST_F(DashboardTest, LoadMakesItsCallsInOrderAndCountsWhatCameBack) {
 TEST_F(DashboardTest, ErrorsAreIgnoredAndLeaveThatPartOut) {
   load();
   client->ClearCalls();
-  client->Fail["GetSystemStatus"] = "rpc error: code = Unavailable desc = down";
-  client->FailFor = {"ListPipelines:repo-2", "ListTasks:proj-1"};
+  client->SetFail("GetSystemStatus", "rpc error: code = Unavailable desc = down");
+  for (const char* opArg : {"ListPipelines:repo-2", "ListTasks:proj-1"})
+    client->SetFail(opArg, "on");
   client->Version = "v9";
   load();
   EXPECT_EQ(dash.serverVersion, "v7.13.0");  // kept
@@ -184,8 +185,7 @@ TEST_F(DashboardTest, ErrorsAreIgnoredAndLeaveThatPartOut) {
   EXPECT_EQ(client->Calls().size(), 9u);
 
   // Failed lists count as empty.
-  client->Fail = {{"ListRepos", "x"}, {"ListRunners", "x"}, {"ListProjects", "x"}};
-  client->FailFor.clear();
+  client->SetFails({{"ListRepos", "x"}, {"ListRunners", "x"}, {"ListProjects", "x"}});
   load();
   const auto c = dash.Counts();
   EXPECT_EQ(c.Repos + c.Pipelines + c.Tasks, 0);

@@ -24,7 +24,6 @@ class HomeClient : public StandInClient {
   std::vector<api::Org> Orgs;
   api::ClusterGraph Graph;
   std::map<std::string, api::HealthMatrix> Matrices;  // by node
-  std::set<std::string> FailFor;                      // "op:argument"
 
   util::Result<api::AuthResult> Login(const std::string& u, const std::string& p) override {
     if (auto e = enter("Login", {u, p}); !e.empty())
@@ -89,9 +88,9 @@ class HomeClient : public StandInClient {
     const std::string first = args.empty() ? "" : args.front();
     record(op, std::move(args));
     wait(op);
-    if (FailFor.count(op + ":" + first)) return "rpc error: code = Internal desc = " + first;
-    auto it = Fail.find(op);
-    return it == Fail.end() ? "" : it->second;
+    // A failure set for "op:argument" fails only the call with that argument.
+    if (!failure(op + ":" + first).empty()) return "rpc error: code = Internal desc = " + first;
+    return failure(op);
   }
   template <class T>
   util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {

@@ -57,11 +57,7 @@ class KanbanClient : public StandInClient {
  private:
   template <class T>
   util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
-    std::string err;
-    {
-      std::lock_guard l(mu);
-      if (auto it = Fail.find(op); it != Fail.end()) err = it->second;
-    }
+    const std::string err = failure(op);
     record(op, std::move(args));
     wait(op);
     if (!err.empty()) return util::Result<T>::Failure(err);

@@ -243,14 +243,14 @@ TEST_F(KanbanTest, LoadsEveryProjectsTasksInOrderAndAdoptsTheFirstProject) {
 }
 
 TEST_F(KanbanTest, FailedListingsShowWhatWasFound) {
-  client->Fail["ListTasks"] = "rpc error: code = Unavailable desc = down";
+  client->SetFail("ListTasks", "rpc error: code = Unavailable desc = down");
   load();
   EXPECT_EQ(screen.ColumnCount(), 5);
   EXPECT_TRUE(screen.allTasks.empty());
   EXPECT_EQ(screen.ActiveProjectID(), "p1");
   EXPECT_EQ(screen.detailErr, "");
 
-  client->Fail = {{"ListProjects", "rpc error: code = Unavailable desc = down"}};
+  client->SetFails({{"ListProjects", "rpc error: code = Unavailable desc = down"}});
   page::Kanban fresh;
   fresh.Client = client;
   fresh.Reload();
@@ -397,7 +397,7 @@ TEST_F(KanbanTest, ALoadDuringADragKeepsTheDropOnItsTask) {
 
 TEST_F(KanbanTest, AFailedDropIsOnlyLogged) {
   load();
-  client->Fail["MoveTask"] = "rpc error: code = Internal desc = boom";
+  client->SetFail("MoveTask", "rpc error: code = Internal desc = boom");
   drag(firstCard(1), screen.boardWidth / 5);
   toolkit::WaitAndApply();
   draw();
@@ -440,7 +440,7 @@ TEST_F(KanbanTest, EditAndSaveSendTheEditorsAndUpdateOnlyTheirOwnView) {
   screen.editBtn.Click();
   draw();
   screen.titleEd.Text = "Typed";
-  client->Fail["UpdateTaskFull"] = "rpc error: code = InvalidArgument desc = no";
+  client->SetFail("UpdateTaskFull", "rpc error: code = InvalidArgument desc = no");
   screen.saveBtn.Click();
   draw();
   toolkit::WaitAndApply();
@@ -454,7 +454,7 @@ TEST_F(KanbanTest, EditAndSaveSendTheEditorsAndUpdateOnlyTheirOwnView) {
 
   // A slow save of this task lands after another task was opened: it
   // touches neither that view nor its error line.
-  client->Fail.clear();
+  client->ClearFails();
   client->Hold("UpdateTaskFull");
   screen.editBtn.Click();
   draw();
@@ -464,7 +464,7 @@ TEST_F(KanbanTest, EditAndSaveSendTheEditorsAndUpdateOnlyTheirOwnView) {
   screen.openDetail(std::make_shared<api::Task>(screen.allTasks[1]));
   screen.editBtn.Click();
   draw();
-  client->Fail["UpdateTaskFull"] = "late";
+  client->SetFail("UpdateTaskFull", "late");
   client->Release("UpdateTaskFull");
   toolkit::WaitAndApply();
   draw();
@@ -490,13 +490,13 @@ TEST_F(KanbanTest, MoveAndDeleteFromTheDetailView) {
   // After the reload the task sits in Backlog; the view still says blocked.
   EXPECT_EQ(screen.detailTask->Status, "blocked");
 
-  client->Fail["DeleteTask"] = "rpc error: code = PermissionDenied desc = no";
+  client->SetFail("DeleteTask", "rpc error: code = PermissionDenied desc = no");
   screen.deleteBtn.Click();
   draw();
   toolkit::WaitAndApply();
   EXPECT_TRUE(screen.showDetail);
   EXPECT_EQ(screen.detailErr, "rpc error: code = PermissionDenied desc = no");
-  client->Fail.clear();
+  client->ClearFails();
   screen.deleteBtn.Click();
   draw();
   toolkit::WaitAndApply();
@@ -534,7 +534,7 @@ TEST_F(KanbanTest, TheCreateFormsRules) {
   screen.newDocsPathEd.Text = "docs/x.md";
   screen.newQATypeBtns[1].Click();
   draw();
-  client->Fail["CreateTaskFull"] = "rpc error: code = InvalidArgument desc = title";
+  client->SetFail("CreateTaskFull", "rpc error: code = InvalidArgument desc = title");
   screen.createSave.Click();
   draw();
   toolkit::WaitAndApply();
@@ -557,7 +557,7 @@ TEST_F(KanbanTest, TheCreateFormsRules) {
 
   // A slow creation's success does not close a form opened after it; the
   // board still reloads. Its project is the one at the click.
-  client->Fail.clear();
+  client->ClearFails();
   client->Hold("CreateTaskFull");
   screen.newTitleEd.Text = "Slow";
   screen.createSave.Click();

@@ -123,7 +123,7 @@ TEST_F(LoginTest, EnterSignsInOnlyFromThePasswordField) {
 
 TEST_F(LoginTest, ErrorShowsUntilTheNextAttemptStarts) {
   const std::string refused = "rpc error: code = Unauthenticated desc = invalid credentials";
-  client->Fail["Login"] = refused;
+  client->SetFail("Login", refused);
   login.loginBtn.Click();
   draw();
   toolkit::WaitAndApply();
@@ -131,7 +131,7 @@ TEST_F(LoginTest, ErrorShowsUntilTheNextAttemptStarts) {
   EXPECT_FALSE(login.LoggedInUser());
   EXPECT_FALSE(login.IsLoading());
 
-  client->Fail.clear();
+  client->ClearFails();
   client->Hold("Register");
   login.regBtn.Click();
   draw();

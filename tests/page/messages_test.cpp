@@ -97,7 +97,7 @@ TEST_F(MessagesTest, AFailedSendPutsItsTextBack) {
     std::string typedSince, want;
   };
   const std::vector<Case> cases = {{"", "lost?"}, {"more", "lost?\nmore"}};
-  client->Fail["SendMessage"] = "rpc error: code = Unavailable desc = down";
+  client->SetFail("SendMessage", "rpc error: code = Unavailable desc = down");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typedSince);
     screen.sendEd.SetText("lost?");
@@ -160,12 +160,12 @@ TEST_F(MessagesTest, OnlyTheLatestHistoryOfTheShownChannelLands) {
 
 TEST_F(MessagesTest, AFailedHistorySaysSoAndDuplicateNamesShareIt) {
   open(0);
-  client->Fail["GetMessageHistory"] = "rpc error: code = NotFound desc = no channel";
+  client->SetFail("GetMessageHistory", "rpc error: code = NotFound desc = no channel");
   screen.channelBtns[2].Click();  // another channel called "general"
   step();
   EXPECT_TRUE(screen.messages.empty());
   EXPECT_EQ(screen.historyErr, "rpc error: code = NotFound desc = no channel");
-  client->Fail.clear();
+  client->ClearFails();
   screen.channelBtns[2].Click();
   step();
   EXPECT_EQ(screen.historyErr, "");
@@ -174,7 +174,7 @@ TEST_F(MessagesTest, AFailedHistorySaysSoAndDuplicateNamesShareIt) {
               ElementsAre("GetMessageHistory(general,50)", "GetMessageHistory(general,50)"));
 
   // A failed channel load keeps the column and its error is kept for it.
-  client->Fail["ListMsgChannels"] = "rpc error: code = Unavailable desc = down";
+  client->SetFail("ListMsgChannels", "rpc error: code = Unavailable desc = down");
   screen.Reload();
   step();
   EXPECT_EQ(screen.err, "rpc error: code = Unavailable desc = down");

@@ -37,7 +37,7 @@ TEST_F(OnboardingTest, ShowsOnlyForAUserWithoutOrganisation) {
   client->Orgs.push_back(api::Org{"org-1", "Acme", "acme", "", ""});
   EXPECT_FALSE(wiz.ShouldShow());
   client->Orgs.clear();
-  client->Fail["ListMyOrgs"] = "rpc error: code = Unavailable desc = down";
+  client->SetFail("ListMyOrgs", "rpc error: code = Unavailable desc = down");
   EXPECT_FALSE(wiz.ShouldShow());
   EXPECT_EQ(client->Ops(), std::vector<std::string>(3, "ListMyOrgs"));
   wiz.Client.reset();
@@ -78,13 +78,13 @@ TEST_F(OnboardingTest, EachStepUsesWhatTheLastOneMade) {
 
 TEST_F(OnboardingTest, AFailedStepStaysAndRetriesWithTheCurrentText) {
   const std::string taken = "rpc error: code = AlreadyExists desc = name taken";
-  client->Fail["CreateOrg"] = taken;
+  client->SetFail("CreateOrg", taken);
   wiz.orgNameEd.Text = "Acme";
   next();
   EXPECT_EQ(wiz.err, taken);
   EXPECT_EQ(wiz.step, 0);
   EXPECT_FALSE(wiz.working);
-  client->Fail.clear();
+  client->ClearFails();
   wiz.orgNameEd.Text = "   ";  // blanks are a name
   next();
   EXPECT_EQ(wiz.step, 1);

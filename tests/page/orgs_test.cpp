@@ -114,9 +114,9 @@ TEST_F(OrgsTest, ListsOfAnEarlierSelectionDoNotLandUnderTheNewOne) {
 TEST_F(OrgsTest, FailedLoadsShowTheirErrorAndKeepWhatTheyMust) {
   select(0, 0);
   ASSERT_EQ(screen.orgs.size(), 2u);
-  client->Fail["ListMyOrgs"] = down;
-  client->Fail["ListTeams"] = "rpc error: code = Internal desc = teams";
-  client->Fail["ListOrgMembers"] = "rpc error: code = Internal desc = members";
+  client->SetFail("ListMyOrgs", down);
+  client->SetFail("ListTeams", "rpc error: code = Internal desc = teams");
+  client->SetFail("ListOrgMembers", "rpc error: code = Internal desc = members");
   screen.Reload();
   step();
   // The organisations stay under the error line; teams and members empty
@@ -131,7 +131,7 @@ TEST_F(OrgsTest, FailedLoadsShowTheirErrorAndKeepWhatTheyMust) {
   EXPECT_FALSE(screen.loading);
   EXPECT_EQ(events().back(), "orgs|loaded|orgs=2 teams=0");
 
-  client->Fail.clear();
+  client->ClearFails();
   screen.Reload();
   step();
   EXPECT_EQ(screen.err, "");
@@ -192,7 +192,7 @@ TEST_F(OrgsTest, AFailedCreationKeepsTheFormAndASuccessReloadsWithoutSelecting) 
     ASSERT_TRUE(shown);
     name.SetText("New");
     desc.SetText("about");
-    client->Fail[op] = "rpc error: code = AlreadyExists desc = taken";
+    client->SetFail(op, "rpc error: code = AlreadyExists desc = taken");
     create.Click();
     step();
     EXPECT_EQ(screen.err, "rpc error: code = AlreadyExists desc = taken");
@@ -200,7 +200,7 @@ TEST_F(OrgsTest, AFailedCreationKeepsTheFormAndASuccessReloadsWithoutSelecting) 
     EXPECT_EQ(name.Text, "New");
     EXPECT_EQ(desc.Text, "about");
 
-    client->Fail.clear();
+    client->ClearFails();
     client->ClearCalls();
     create.Click();
     step();

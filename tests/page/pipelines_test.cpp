@@ -55,7 +55,7 @@ class PipelinesTest : public ScmTest {
 };
 
 TEST_F(PipelinesTest, LoadsAllRepositoriesAndTheRunners) {
-  client->Fail["ListRunners"] = "rpc error: code = Unavailable desc = x";
+  client->SetFail("ListRunners", "rpc error: code = Unavailable desc = x");
   loaded();
   EXPECT_THAT(client->Calls(),
               ElementsAre(Call{"ListPipelines", {"", "50"}}, Call{"ListRunners", {}}));
@@ -96,13 +96,13 @@ TEST_F(PipelinesTest, ACardOpensItsPipelineAndACardClickedMeanwhileDoesNothing) 
 
 TEST_F(PipelinesTest, AFailedDetailLoadReturnsToTheListWithItsError) {
   loaded();
-  client->Fail["GetPipeline"] = "rpc error: code = NotFound desc = pipeline";
+  client->SetFail("GetPipeline", "rpc error: code = NotFound desc = pipeline");
   openPipeline(0);
   EXPECT_FALSE(screen.showDetail);
   EXPECT_FALSE(screen.detail);
   EXPECT_EQ(screen.listErr, "rpc error: code = NotFound desc = pipeline");
   // The cards work again; the next click empties the error.
-  client->Fail.clear();
+  client->ClearFails();
   openPipeline(1);
   ASSERT_TRUE(screen.detail);
   EXPECT_EQ(screen.detail->ID, "pl-2");
@@ -112,7 +112,7 @@ TEST_F(PipelinesTest, AFailedDetailLoadReturnsToTheListWithItsError) {
 TEST_F(PipelinesTest, CancellingChangesOnlyThePipelineItWasMeantFor) {
   loaded();
   openPipeline(0);
-  client->Fail["CancelPipeline"] = "rpc error: code = Internal desc = no";
+  client->SetFail("CancelPipeline", "rpc error: code = Internal desc = no");
   screen.cancelBtn.Click();
   draw();
   toolkit::WaitAndApply();
@@ -120,7 +120,7 @@ TEST_F(PipelinesTest, CancellingChangesOnlyThePipelineItWasMeantFor) {
   EXPECT_EQ(screen.detail->Status, "running");
   EXPECT_FALSE(screen.needLoad);
 
-  client->Fail.clear();
+  client->ClearFails();
   screen.cancelBtn.Click();
   draw();
   toolkit::WaitAndApply();
@@ -203,7 +203,7 @@ TEST_F(PipelinesTest, AStreamLeftBehindNeverWritesIntoTheNextLog) {
 
 TEST_F(PipelinesTest, RunPipelineShowsItsFailureAndReloadsOnSuccess) {
   loaded();
-  client->Fail["TriggerPipeline"] = "rpc error: code = NotFound desc = repository ";
+  client->SetFail("TriggerPipeline", "rpc error: code = NotFound desc = repository ");
   screen.triggerBtn.Click();
   draw();
   toolkit::WaitAndApply();
@@ -211,7 +211,7 @@ TEST_F(PipelinesTest, RunPipelineShowsItsFailureAndReloadsOnSuccess) {
   EXPECT_EQ(events().back(), "pipelines|trigger_err|rpc error: code = NotFound desc = repository ");
   EXPECT_FALSE(screen.needLoad);
 
-  client->Fail.clear();
+  client->ClearFails();
   screen.triggerBtn.Click();
   draw();
   screen.triggerBtn.Click();

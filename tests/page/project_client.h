@@ -29,7 +29,7 @@ class ProjectClient : public StandInClient {
   }
   util::Result<api::ProjectDetail> GetProject(const std::string& id) override {
     auto it = Details.find(id);
-    if (it == Details.end() && !Fail.count("GetProject"))
+    if (it == Details.end() && failure("GetProject").empty())
       return gate("GetProject", {id},
                   util::Result<api::ProjectDetail>::Failure(
                       "rpc error: code = NotFound desc = project not found"));

@@ -164,11 +164,11 @@ TEST_F(ProjectDetailTest, ALoadOvertakenByAnotherWritesNothing) {
                                     "releases=0 docs=0"));
 
   // A failure of the overtaken project's fetch does not show either.
-  client->Fail["GetProject"] = "rpc error: code = Unavailable desc = late";
+  client->SetFail("GetProject", "rpc error: code = Unavailable desc = late");
   client->Hold("GetProject");
   screen.Load("p1");
   ASSERT_TRUE(client->WaitReached("GetProject"));
-  client->Fail.clear();
+  client->ClearFails();
   screen.Load("p2");
   client->Release("GetProject");
   toolkit::WaitAndApply();
@@ -177,7 +177,7 @@ TEST_F(ProjectDetailTest, ALoadOvertakenByAnotherWritesNothing) {
 }
 
 TEST_F(ProjectDetailTest, AFailedProjectFetchShowsItsErrorAndLogsNoLoadedEvent) {
-  client->Fail["GetProject"] = "rpc error: code = NotFound desc = project not found";
+  client->SetFail("GetProject", "rpc error: code = NotFound desc = project not found");
   open("p1");
   EXPECT_EQ(screen.err, "rpc error: code = NotFound desc = project not found");
   EXPECT_FALSE(screen.project);
@@ -186,7 +186,7 @@ TEST_F(ProjectDetailTest, AFailedProjectFetchShowsItsErrorAndLogsNoLoadedEvent) 
   EXPECT_TRUE(loaded().empty());
 
   // Later calls that fail leave their lists empty, without a word.
-  client->Fail = {{"ListMembers", "rpc error: code = Internal desc = x"}};
+  client->SetFails({{"ListMembers", "rpc error: code = Internal desc = x"}});
   open("p1");
   EXPECT_EQ(screen.err, "");
   EXPECT_TRUE(screen.members.empty());
@@ -232,7 +232,7 @@ TEST_F(ProjectDetailTest, ReleaseFormChecksSendsTrimmedAndRefreshes) {
   EXPECT_EQ(screen.relMsg, "Tag and title are required");
   EXPECT_TRUE(client->Calls().empty());
 
-  client->Fail["CreateRelease"] = "rpc error: code = AlreadyExists desc = tag";
+  client->SetFail("CreateRelease", "rpc error: code = AlreadyExists desc = tag");
   screen.relTagEd.Text = " v2.0.0 ";
   screen.relNotesEd.Text = " notes ";
   click(screen.relCreateBtn);
@@ -240,7 +240,7 @@ TEST_F(ProjectDetailTest, ReleaseFormChecksSendsTrimmedAndRefreshes) {
   EXPECT_EQ(screen.relTagEd.Text, " v2.0.0 ");
   EXPECT_EQ(screen.releases.size(), 2u);
 
-  client->Fail.clear();
+  client->ClearFails();
   client->ClearCalls();
   click(screen.relCreateBtn);
   EXPECT_EQ(screen.relMsg, "Release v2.0.0 created");
@@ -272,8 +272,8 @@ TEST_F(ProjectDetailTest, VerifyAndNotesReportOnTheMessageLineForTheRowClicked) 
   EXPECT_EQ(screen.relMsg, "Notes generated (9 chars)");
   EXPECT_THAT(client->Calls(), ElementsAre(Call{"VerifyRelease", {"rel-2"}},
                                            Call{"GenerateReleaseNotes", {"rel-1"}}));
-  client->Fail = {{"VerifyRelease", "rpc error: code = Internal desc = v"},
-                  {"GenerateReleaseNotes", "rpc error: code = Internal desc = n"}};
+  client->SetFails({{"VerifyRelease", "rpc error: code = Internal desc = v"},
+                    {"GenerateReleaseNotes", "rpc error: code = Internal desc = n"}});
   click(screen.relVerifyBtns[0]);
   EXPECT_EQ(screen.relMsg, "Verify error: rpc error: code = Internal desc = v");
   click(screen.relNotesBtns[0]);
@@ -295,12 +295,12 @@ TEST_F(ProjectDetailTest, WebhookFormValidatesCreatesAndDeletes) {
 
   screen.whNameEd.Text = "  ci  ";
   screen.whEventsEd.Text = "git.push, task.moved,";
-  client->Fail["CreateWebhook"] = "rpc error: code = InvalidArgument desc = bad url";
+  client->SetFail("CreateWebhook", "rpc error: code = InvalidArgument desc = bad url");
   click(screen.whCreateBtn);
   EXPECT_EQ(screen.whMsg, "Error: rpc error: code = InvalidArgument desc = bad url");
   EXPECT_EQ(screen.whNameEd.Text, "  ci  ");
 
-  client->Fail.clear();
+  client->ClearFails();
   client->ClearCalls();
   click(screen.whCreateBtn);
   EXPECT_EQ(screen.whMsg, "Webhook 'ci' created");
@@ -320,7 +320,7 @@ TEST_F(ProjectDetailTest, WebhookFormValidatesCreatesAndDeletes) {
   EXPECT_EQ(screen.webhooks.size(), 2u);
   EXPECT_EQ(screen.whMsg, "Webhook 'ci' created");  // a deletion says nothing
 
-  client->Fail["DeleteWebhook"] = "rpc error: code = NotFound desc = webhook";
+  client->SetFail("DeleteWebhook", "rpc error: code = NotFound desc = webhook");
   draw();
   click(screen.whDeleteBtns[1]);
   EXPECT_EQ(screen.whMsg, "rpc error: code = NotFound desc = webhook");
@@ -339,13 +339,13 @@ TEST_F(ProjectDetailTest, FeedbackIsSentAsTypedAndRefreshedWithFifty) {
   EXPECT_TRUE(client->Calls().empty());
   EXPECT_EQ(screen.fbMsg, "");
 
-  client->Fail["SubmitFeedback"] = "rpc error: code = Internal desc = no";
+  client->SetFail("SubmitFeedback", "rpc error: code = Internal desc = no");
   screen.fbMessageEd.Text = "   ";
   click(screen.fbSubmitBtn);
   EXPECT_EQ(screen.fbMsg, "rpc error: code = Internal desc = no");
   EXPECT_EQ(screen.fbMessageEd.Text, "   ");
 
-  client->Fail.clear();
+  client->ClearFails();
   client->ClearCalls();
   click(screen.fbSubmitBtn);
   EXPECT_EQ(screen.fbMsg, "Feedback submitted");

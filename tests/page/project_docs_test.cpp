@@ -212,7 +212,7 @@ TEST_F(ProjectDocsTest, AFailedReadEmptiesTheContentsAndBadBytesAreRepaired) {
             "A\xEF\xBF\xBD"
             "B");
   draw();
-  client->Fail["GetFileContent"] = "rpc error: code = NotFound desc = file";
+  client->SetFail("GetFileContent", "rpc error: code = NotFound desc = file");
   tab.docClicks[6].Click();
   draw();
   toolkit::WaitAndApply();

@@ -58,11 +58,11 @@ TEST_F(ProjectsTest, LoadsOnlyWhenAskedAndReportsOneClickedCardAFrame) {
 TEST_F(ProjectsTest, AFailedReloadEmptiesTheListAndShowsItsError) {
   load();
   ASSERT_EQ(screen.Count(), 2);
-  client->Fail["ListProjects"] = "rpc error: code = Unavailable desc = down";
+  client->SetFail("ListProjects", "rpc error: code = Unavailable desc = down");
   load();
   EXPECT_EQ(screen.Count(), 0);
   EXPECT_EQ(screen.err, "rpc error: code = Unavailable desc = down");
-  client->Fail.clear();
+  client->ClearFails();
   load();
   EXPECT_EQ(screen.Count(), 2);
   EXPECT_EQ(screen.err, "");

@@ -61,7 +61,7 @@ TEST_F(RepoDetailTest, OpeningLoadsTheRepositoryThenItsRootAtTheDefaultBranch) {
 }
 
 TEST_F(RepoDetailTest, AFailedFetchOfTheRepositoryIsIgnoredAndTheTabAskedWithAnEmptyRef) {
-  client->Fail["GetRepo"] = "rpc error: code = NotFound desc = repository";
+  client->SetFail("GetRepo", "rpc error: code = NotFound desc = repository");
   open("r1");
   EXPECT_FALSE(screen.Repo);
   EXPECT_EQ(screen.ref, "");
@@ -133,7 +133,7 @@ TEST_F(RepoDetailTest, DeleteNeedsASecondClickAndLoadArmsItAgain) {
   open("r2");
   EXPECT_FALSE(screen.confirmDel);
 
-  client->Fail["DeleteRepo"] = "rpc error: code = PermissionDenied desc = no";
+  client->SetFail("DeleteRepo", "rpc error: code = PermissionDenied desc = no");
   screen.deleteBtn.Click();
   draw();
   screen.deleteBtn.Click();
@@ -145,7 +145,7 @@ TEST_F(RepoDetailTest, DeleteNeedsASecondClickAndLoadArmsItAgain) {
   EXPECT_THAT(events(),
               ElementsAre("repo|delete_error|rpc error: code = PermissionDenied desc = no"));
 
-  client->Fail.clear();
+  client->ClearFails();
   screen.deleteBtn.Click();
   draw();
   screen.deleteBtn.Click();
@@ -170,14 +170,14 @@ TEST_F(RepoDetailTest, MergeAndCloseReportOnTheMessageLineAndFetchThePullRequest
   EXPECT_FALSE(screen.loading);
 
   client->ClearCalls();
-  client->Fail["ClosePR"] = "rpc error: code = FailedPrecondition desc = pull request is merged";
+  client->SetFail("ClosePR", "rpc error: code = FailedPrecondition desc = pull request is merged");
   screen.prCloseBtns[1].Click();
   draw();
   toolkit::WaitAndApply();
   EXPECT_EQ(screen.prMsg, "rpc error: code = FailedPrecondition desc = pull request is merged");
   EXPECT_THAT(client->Calls(), ElementsAre(Call{"ClosePR", {"r1", "pr-2"}}));
 
-  client->Fail.clear();
+  client->ClearFails();
   screen.prCloseBtns[0].Click();
   draw();
   toolkit::WaitAndApply();

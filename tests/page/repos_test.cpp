@@ -45,7 +45,7 @@ TEST_F(ReposTest, LoadsOnRequestOnlyAndKeepsTheCardsWhenAReloadFails) {
   toolkit::WaitAndApply();
   EXPECT_THAT(client->Ops(), ElementsAre("ListRepos", "ListRepos"));
 
-  client->Fail["ListRepos"] = "rpc error: code = Unavailable desc = down";
+  client->SetFail("ListRepos", "rpc error: code = Unavailable desc = down");
   screen.Reload();
   draw();
   toolkit::WaitAndApply();
@@ -54,7 +54,7 @@ TEST_F(ReposTest, LoadsOnRequestOnlyAndKeepsTheCardsWhenAReloadFails) {
   EXPECT_EQ(screen.RepoAt(1)->Name, "beta");
   EXPECT_FALSE(screen.loading);
 
-  client->Fail.clear();
+  client->ClearFails();
   client->Repos.pop_back();
   screen.Reload();
   draw();

@@ -30,7 +30,7 @@ class ScmClient : public StandInClient {
     api::Repo found;
     for (const auto& r : Repos)
       if (r.ID == id) found = r;
-    if (found.ID.empty() && !Fail.count("GetRepo"))
+    if (found.ID.empty() && failure("GetRepo").empty())
       return gate("GetRepo", {id}, util::Result<api::Repo>::Failure("rpc error: not found"));
     return answer("GetRepo", {id}, found);
   }

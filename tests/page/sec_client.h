@@ -64,8 +64,7 @@ class SecClient : public StandInClient {
   util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
     record(op, std::move(args));
     wait(op);
-    std::lock_guard l(mu);
-    if (auto it = Fail.find(op); it != Fail.end()) return util::Result<T>::Failure(it->second);
+    if (auto e = failure(op); !e.empty()) return util::Result<T>::Failure(e);
     return util::Result<T>::Success(std::move(value));
   }
   std::string lastWrite() {

@@ -51,8 +51,8 @@ TEST_F(SecurityTest, LoadsThreeListsInOrderAndKeepsSSHRowsWhenTheirLoadFails) {
   EXPECT_EQ(screen.runnerKeys.size(), 2u);
   EXPECT_THAT(events(), Contains("security|loaded|ssh=2 mtls=1 rk=2"));
 
-  client->Fail["ListSSHKeys"] = "rpc error: code = Unavailable desc = down";
-  client->Fail["ListMTLSKeys"] = "rpc error: code = Unavailable desc = down";
+  client->SetFail("ListSSHKeys", "rpc error: code = Unavailable desc = down");
+  client->SetFail("ListMTLSKeys", "rpc error: code = Unavailable desc = down");
   screen.Reload();
   settleDraw();
   EXPECT_EQ(screen.err, "rpc error: code = Unavailable desc = down");
@@ -60,7 +60,7 @@ TEST_F(SecurityTest, LoadsThreeListsInOrderAndKeepsSSHRowsWhenTheirLoadFails) {
   EXPECT_EQ(screen.MTLSKeyCount(), 0);
   EXPECT_THAT(events(), Contains("security|loaded|ssh=0 mtls=0 rk=2"));
 
-  client->Fail.clear();
+  client->ClearFails();
   screen.Reload();
   settleDraw();
   EXPECT_EQ(screen.err, "");
@@ -79,7 +79,7 @@ TEST_F(SecurityTest, AddKeyChecksBothFieldsAndSendsThemAsTyped) {
   // Blanks are a name; the key goes with its blanks.
   screen.nameEd.Text = "  ";
   screen.keyEd.Text = " ssh-ed25519 AAAA ";
-  client->Fail["AddSSHKey"] = "rpc error: code = InvalidArgument desc = bad key";
+  client->SetFail("AddSSHKey", "rpc error: code = InvalidArgument desc = bad key");
   screen.addBtn.Click();
   settleDraw();
   EXPECT_EQ(client->Calls()[0], (StandInClient::Call{"AddSSHKey", {"  ", " ssh-ed25519 AAAA "}}));
@@ -87,7 +87,7 @@ TEST_F(SecurityTest, AddKeyChecksBothFieldsAndSendsThemAsTyped) {
   EXPECT_TRUE(screen.showForm);
   EXPECT_EQ(screen.keyEd.Text, " ssh-ed25519 AAAA ");
 
-  client->Fail.clear();
+  client->ClearFails();
   client->ClearCalls();
   screen.addBtn.Click();
   settleDraw();
@@ -125,7 +125,7 @@ TEST_F(SecurityTest, RemoveActsOnTheKeyItsRowShowedAndDropsAClickWhoseRowChanged
   settleDraw();
   // A failed removal is silent and reloads all the same.
   client->ClearCalls();
-  client->Fail["DeleteSSHKey"] = "rpc error: code = NotFound desc = gone";
+  client->SetFail("DeleteSSHKey", "rpc error: code = NotFound desc = gone");
   screen.delBtns.At(0).Click();
   settleDraw();
   EXPECT_THAT(client->Ops(),

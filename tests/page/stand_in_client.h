@@ -23,8 +23,21 @@ class StandInClient : public api::Client {
     bool operator==(const Call&) const = default;
   };
 
-  // An entry makes that operation fail with its text.
-  std::map<std::string, std::string> Fail;  // by operation
+  // Makes op fail with text from now on ("" answers again). Tests set this
+  // while background loads read it, so it is only reached under the lock.
+  void SetFail(const std::string& op, std::string text) {
+    std::lock_guard l(mu);
+    if (text.empty())
+      fails.erase(op);
+    else
+      fails[op] = std::move(text);
+  }
+  // Replaces every failure set before.
+  void SetFails(std::map<std::string, std::string> byOp = {}) {
+    std::lock_guard l(mu);
+    fails = std::move(byOp);
+  }
+  void ClearFails() { SetFails(); }
 
   std::vector<Call> Calls() {
     std::lock_guard l(mu);
@@ -77,6 +90,13 @@ class StandInClient : public api::Client {
     waiting.erase(op);
   }
 
+  // The failure set for op, "" when none.
+  std::string failure(const std::string& op) {
+    std::lock_guard l(mu);
+    auto it = fails.find(op);
+    return it == fails.end() ? "" : it->second;
+  }
+
   // Records the call, waits while it is held, then answers r.
   template <class T>
   util::Result<T> gate(const std::string& op, std::vector<std::string> args, util::Result<T> r) {
@@ -87,11 +107,7 @@ class StandInClient : public api::Client {
   // As gate, answering value or the failure set for op.
   template <class T>
   util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
-    std::string err;
-    {
-      std::lock_guard l(mu);
-      if (auto it = Fail.find(op); it != Fail.end()) err = it->second;
-    }
+    const std::string err = failure(op);
     if (!err.empty()) return gate(op, std::move(args), util::Result<T>::Failure(err));
     return gate(op, std::move(args), util::Result<T>::Success(std::move(value)));
   }
@@ -102,6 +118,7 @@ class StandInClient : public api::Client {
   std::condition_variable cv;
   std::vector<Call> calls;
   std::set<std::string> held, waiting;
+  std::map<std::string, std::string> fails;  // by operation
 };
 
 }  // namespace zelmora::ui::testing

@@ -73,7 +73,7 @@ TEST_F(VaultTest, HealthLoadShowsTheStatusAndKeepsItWhenALaterLoadFails) {
   EXPECT_TRUE(screen.health->Sealed);
   EXPECT_THAT(events(), Contains("vault|health|sealed=true err="));
 
-  client->Fail["Health"] = unavailable;
+  client->SetFail("Health", unavailable);
   screen.Reload();
   settleDraw();
   EXPECT_TRUE(screen.health->Sealed);
@@ -94,7 +94,7 @@ TEST_F(VaultTest, UnsealSendsTheKeyAsTypedAndKeepsItOnlyWhenRefused) {
   EXPECT_TRUE(screen.unsealEd.Mask);
 
   screen.unsealEd.Text = " k3y ";
-  client->Fail["Unseal"] = "rpc error: code = PermissionDenied desc = invalid unseal key";
+  client->SetFail("Unseal", "rpc error: code = PermissionDenied desc = invalid unseal key");
   screen.unsealBtn.Click();
   settleDraw();
   EXPECT_EQ(callsOf("Unseal")[0].Args, std::vector<std::string>{" k3y "});
@@ -102,7 +102,7 @@ TEST_F(VaultTest, UnsealSendsTheKeyAsTypedAndKeepsItOnlyWhenRefused) {
   EXPECT_EQ(screen.unsealEd.Text, " k3y ");
   EXPECT_THAT(callsOf("Health"), IsEmpty());
 
-  client->Fail.clear();
+  client->ClearFails();
   client->Health.Sealed = false;
   screen.unsealBtn.Click();
   settleDraw();
@@ -222,7 +222,7 @@ TEST_F(VaultTest, SaveWritesTheEditedRowsAndDeleteClosesOnlyTheDeletedSecret) {
   EXPECT_FALSE(screen.currentSecret);
   EXPECT_TRUE(screen.keyEditors.empty());
 
-  client->Fail["DeleteSecret"] = "rpc error: code = Internal desc = no";
+  client->SetFail("DeleteSecret", "rpc error: code = Internal desc = no");
   clickEntry(0);
   screen.deleteBtn.Click();
   settleDraw();
@@ -274,7 +274,7 @@ TEST_F(VaultTest, EnvironmentTemplateOnlyForNotFoundAndOtherErrorsKeepTheRows) {
                                            "secret NotFound"),
                                std::string("NotFound")}) {
     SCOPED_TRACE(e);
-    client->Fail["ReadSecret"] = e;
+    client->SetFail("ReadSecret", e);
     screen.envLoadBtn.Click();
     settleDraw();
     EXPECT_EQ(screen.err, "env not found in vault: " + e);
@@ -282,13 +282,13 @@ TEST_F(VaultTest, EnvironmentTemplateOnlyForNotFoundAndOtherErrorsKeepTheRows) {
     EXPECT_EQ(screen.envEditors[0].Text, "env-pw-1");
     ASSERT_TRUE(screen.envSecret);
   }
-  client->Fail.clear();
+  client->ClearFails();
   screen.envSaveBtn.Click();
   settleDraw();
   EXPECT_EQ(client->lastWrite(), "DB_PASS=env-pw-1;JWT_SECRET=env-pw-2;");
   EXPECT_THAT(events(), Contains("vault|env_save|keys=2"));
 
-  client->Fail["ReadSecret"] = notFound;
+  client->SetFail("ReadSecret", notFound);
   screen.envLoadBtn.Click();
   settleDraw();
   EXPECT_EQ(screen.err, "env not found in vault: " + notFound);
@@ -297,7 +297,7 @@ TEST_F(VaultTest, EnvironmentTemplateOnlyForNotFoundAndOtherErrorsKeepTheRows) {
   EXPECT_EQ(screen.envEditors.size(), 6u);
   EXPECT_EQ(screen.envEditors[0].Text, "");
   EXPECT_TRUE(screen.envSecret);  // the record of the last successful load stays
-  client->Fail.clear();
+  client->ClearFails();
   screen.envSaveBtn.Click();
   settleDraw();
   EXPECT_EQ(client->lastWrite(),
@@ -327,14 +327,14 @@ TEST_F(VaultTest, SyncsToTheRunnerItsRowShowed) {
   EXPECT_EQ(screen.err, "Select a runner first \xE2\x80\x94 click 'Select Runner' to choose");
   EXPECT_TRUE(client->Calls().empty());
 
-  client->Fail["ListRunners"] = "rpc error: code = Unavailable desc = x";
+  client->SetFail("ListRunners", "rpc error: code = Unavailable desc = x");
   screen.runnerListBtn.Click();
   settleDraw();
   EXPECT_EQ(screen.err, "load runners: rpc error: code = Unavailable desc = x");
   EXPECT_FALSE(screen.runnersLoaded);
   screen.runnerListBtn.Click();  // closes
   draw();
-  client->Fail.clear();
+  client->ClearFails();
   screen.runnerListBtn.Click();  // opens and tries again
   settleDraw();
   EXPECT_TRUE(screen.runnersLoaded);
@@ -361,7 +361,7 @@ TEST_F(VaultTest, SyncsToTheRunnerItsRowShowed) {
             (Call{"TriggerEnvSync",
                   {"run-3", "env/zelmora/production", "/opt/zelmora-server/.env", "true"}}));
   EXPECT_EQ(screen.err, "env-sync dispatched to runner run-7 \xE2\x80\x94 service will restart");
-  client->Fail["TriggerEnvSync"] = "runner offline";
+  client->SetFail("TriggerEnvSync", "runner offline");
   screen.syncRunnerBtn.Click();
   settleDraw();
   EXPECT_EQ(screen.err, "env-sync failed: runner offline");
@@ -398,13 +398,13 @@ TEST_F(VaultTest, TokensAndAudit) {
   EXPECT_EQ(screen.err, "Token created: hvs.tok-9");  // the tab's fetch leaves the line
 
   screen.auditPathEd.Text = " cicd/x ";
-  client->Fail["ListAudit"] = "rpc error: code = Unavailable desc = x";
+  client->SetFail("ListAudit", "rpc error: code = Unavailable desc = x");
   screen.auditBtn.Click();
   settleDraw();
   EXPECT_EQ(client->Calls()[1], (Call{"ListAudit", {" cicd/x "}}));
   EXPECT_EQ(screen.auditEntries.size(), 1u);
   EXPECT_EQ(screen.err, "rpc error: code = Unavailable desc = x");
-  client->Fail.clear();
+  client->ClearFails();
   client->Audit.clear();
   screen.auditBtn.Click();
   settleDraw();

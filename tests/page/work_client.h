@@ -64,8 +64,7 @@ class WorkClient : public StandInClient {
   util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
     record(op, std::move(args));
     wait(op);
-    auto it = Fail.find(op);
-    if (it != Fail.end()) return util::Result<T>::Failure(it->second);
+    if (auto e = failure(op); !e.empty()) return util::Result<T>::Failure(e);
     return util::Result<T>::Success(std::move(value));
   }
 };

@@ -59,7 +59,7 @@ TEST_F(AITest, EnterSendsTheTrimmedQuestionWithTheWholeHistory) {
 
 TEST_F(AITest, ChipsSendTheirWordAndErrorsBecomeAnswers) {
   ai.inputEd.SetText("draft");
-  client->Fail["AIChat"] = "rpc error: code = DeadlineExceeded desc = context deadline exceeded";
+  client->SetFail("AIChat", "rpc error: code = DeadlineExceeded desc = context deadline exceeded");
   ai.sugBtns[2].Click();
   draw();
   toolkit::WaitAndApply();
@@ -68,7 +68,7 @@ TEST_F(AITest, ChipsSendTheirWordAndErrorsBecomeAnswers) {
                                      "context deadline exceeded"));
   EXPECT_EQ(ai.inputEd.Text, "draft");
   // The error is history, as the assistant's.
-  client->Fail.clear();
+  client->ClearFails();
   ai.sugBtns[0].Click();
   draw();
   toolkit::WaitAndApply();
@@ -151,8 +151,8 @@ TEST_F(KBTest, LoadsOnRequestAndAFailedLoadShowsItsErrorUntilOneSucceeds) {
   EXPECT_EQ(problems.problems.size(), 2u);
   EXPECT_THAT(client->Ops(), ::testing::UnorderedElementsAre("ListNotes", "ListProblems"));
 
-  client->Fail["ListNotes"] = client->Fail["ListProblems"] =
-      "rpc error: code = Unavailable desc = x";
+  for (const char* op : {"ListNotes", "ListProblems"})
+    client->SetFail(op, "rpc error: code = Unavailable desc = x");
   notes.Reload();
   problems.Reload();
   draw();
@@ -162,7 +162,7 @@ TEST_F(KBTest, LoadsOnRequestAndAFailedLoadShowsItsErrorUntilOneSucceeds) {
   EXPECT_EQ(problems.err, "rpc error: code = Unavailable desc = x");
   draw();
 
-  client->Fail.clear();
+  client->ClearFails();
   notes.Reload();
   draw();
   toolkit::WaitAndApply();
@@ -260,7 +260,7 @@ TEST_F(DocsTest, ReadmeInOtherCaseOpensNothingAndTheLastClickWins) {
 }
 
 TEST_F(DocsTest, AFailedListStaysAndAFailedFileShowsItsError) {
-  client->Fail["ListEmbeddedDocs"] = "rpc error: code = Unavailable desc = down";
+  client->SetFail("ListEmbeddedDocs", "rpc error: code = Unavailable desc = down");
   docs.Reload();
   draw();
   toolkit::WaitAndApply();
@@ -273,7 +273,7 @@ TEST_F(DocsTest, AFailedListStaysAndAFailedFileShowsItsError) {
 
   page::Docs other;
   other.Client = client;
-  client->Fail = {{"GetEmbeddedDoc", "rpc error: code = NotFound desc = no"}};
+  client->SetFails({{"GetEmbeddedDoc", "rpc error: code = NotFound desc = no"}});
   other.loadDoc("x.md");
   toolkit::WaitAndApply();
   EXPECT_EQ(other.content, "Error: rpc error: code = NotFound desc = no");
