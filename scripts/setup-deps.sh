@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core fonts-noto-core fonts-noto-mono fonts-wqy-microhei
   libgrpc++-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler libssl-dev openssl
   libcpp-httplib-dev nlohmann-json3-dev
-  xvfb xauth x11-utils imagemagick xdotool curl
+  xvfb xauth x11-utils imagemagick xdotool xclip curl
 )
 
 missing=()
