@@ -115,6 +115,7 @@ void Sidebar::layoutItem(Context&, const Theme& th, size_t i) {
   Color fill = active ? ColorSurfaceAlt : ColorSurface;
   if (!active && it.click.Hovered()) fill = ColorSurfaceAlt;
   FillRoundRect(pill, Dp(6), fill);
+  it.click.Ripple(pill, Dp(6));
   const float cy = pill.Min.y + Dp(7);
   DrawText(ImVec2(pill.Min.x + Dp(12), cy), it.Icon,
            th.Text(th.Body(), active ? ColorAccent : ColorTextMuted));

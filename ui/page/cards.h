@@ -77,7 +77,7 @@ Rect Card(const CardStyle& s, toolkit::Clickable* click, F&& body) {
         [&](const Rect& r) { drawSurface(r, s, click); });
   };
   if (!click) return card();
-  return toolkit::ClickArea(*click, card);
+  return toolkit::ClickArea(*click, s.Radius, card);
 }
 
 }  // namespace zelmora::ui::page

@@ -41,7 +41,7 @@ Rect Docs::layoutNav(const Theme& th) {
       TextStyle s = base;
       s.Ellipsis = true;
       if (open) s.Col = theme::ColorAccent;
-      ClickArea(navBtns[static_cast<size_t>(i)], [&] {
+      ClickArea(navBtns[static_cast<size_t>(i)], 4, [&] {
         Behind(
             [&] {
               Inset({6, 10, 6, 10}, [&] {

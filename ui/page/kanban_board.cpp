@@ -305,7 +305,7 @@ Rect Kanban::layoutCard(Context& gtx, const Theme& th, const kanbanCard& card) {
   const bool dragged = dragging && card.TaskIndex == dragIdx;
   Clickable& click = cardClicks[k];
   return Inset(Insets{4, 8, 4, 8}, [&] {
-    const Rect box = ClickArea(click, [&] {
+    const Rect box = ClickArea(click, 6, [&] {
       Behind(
           [&] {
             Inset(Insets{10, 12, 10, 12}, [&] {

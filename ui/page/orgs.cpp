@@ -157,7 +157,7 @@ Rect Orgs::layoutCreateForm(const Theme& th, Editor& name, const char* hint, Edi
 
 Rect Orgs::layoutListItem(const Theme& th, Clickable& c, const std::string& name,
                           const std::string& slug, bool selected) {
-  return ClickArea(c, [&] {
+  return ClickArea(c, 4, [&] {
     Behind(
         [&] {
           Inset({8, 12, 8, 12}, [&] {

@@ -311,7 +311,7 @@ Rect ProjectDocs::layoutDocNav(const Theme& th) {
       TextStyle s = oneLine(base);
       if (open) s.Col = theme::ColorAccent;
       const Insets in{4, 6, 4, 6 + 14 * static_cast<float>(n.depth)};
-      ClickArea(docClicks[static_cast<size_t>(i)], [&] {
+      ClickArea(docClicks[static_cast<size_t>(i)], 4, [&] {
         Behind([&] { Inset(in, [&] { Label(label, s); }); },
                [&](const Rect& r) {
                  if (open) FillRoundRect(r, Dp(4), theme::ColorSurfaceAlt);

@@ -147,7 +147,7 @@ Rect Vault::layoutTabs(Context&, const Theme& th) {
       const CardStyle style{
           selected ? ColorSurfaceAlt : ColorSurface, Transparent, 6, {8, 16, 8, 16}, false};
       Clickable& c = tabBtns[i];
-      ClickArea(c, [&] {
+      ClickArea(c, style.Radius, [&] {
         Behind(
             [&] {
               Inset(style.Inset, [&] {

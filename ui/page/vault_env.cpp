@@ -255,7 +255,7 @@ Rect Vault::layoutRunnerRow(Context& gtx, const Theme& th, size_t i) {
   const bool chosen = r.ID == selectedRunner;
   const Color sc = runnerStatusColour(r.Status);
   Clickable& c = runnerBtns.Draw(i, DrawnRunner{r.ID, r.Name});
-  return ClickArea(c, [&] {
+  return ClickArea(c, 4, [&] {
     Behind(
         [&] {
           Inset({6, 10, 6, 10}, [&] {

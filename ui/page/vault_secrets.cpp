@@ -262,7 +262,7 @@ Rect Vault::layoutSecretPathRow(Context&, const Theme& th, size_t i) {
   const std::string& e = secretPaths[i];
   Clickable& c = pathBtns.Draw(i, DrawnEntry{listedPrefix, e});
   const bool folder = isFolder(e);
-  return ClickArea(c, [&] {
+  return ClickArea(c, 4, [&] {
     Behind(
         [&] {
           Inset({6, 0, 6, 0}, [&] {

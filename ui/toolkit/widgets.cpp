@@ -8,6 +8,7 @@
 
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/fonts.h"
+#include "ui/toolkit/ripple.h"
 #include "ui/toolkit/units.h"
 
 namespace zelmora::ui::toolkit {
@@ -125,13 +126,30 @@ void Clickable::Click() {
 void Clickable::Layout(const Rect& area) {
   const ImGuiID id = idOf(uid);
   const ImRect bb(area.Min, area.Max);
+  const bool wasPressed = pressed;
   hovered = pressed = false;
+  laidAt = area.Min;
   if (!ImGui::ItemAdd(bb, id)) return;
   bool h = false, held = false;
   if (ImGui::ButtonBehavior(bb, id, &h, &held)) Click();
   hovered = h;
   pressed = held;
+  if (held && !wasPressed) {
+    pressAt = ImGui::GetIO().MouseClickedPos[0] - area.Min;
+    pressTime = ImGui::GetTime();
+  }
   if (h) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+}
+
+void Clickable::Ripple(const Rect& shape, float radiusPx) {
+  if (pressTime < 0) return;
+  const double t = (ImGui::GetTime() - pressTime) / RippleSeconds;
+  if (t >= 1) {
+    pressTime = -1;
+    return;
+  }
+  DrawRipple(laidAt + pressAt, static_cast<float>(t), shape, radiusPx);
+  RequestFrame();
 }
 
 // ---- text ------------------------------------------------------------------------

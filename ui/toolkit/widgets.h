@@ -9,6 +9,7 @@
 
 #include "ui/toolkit/color.h"
 #include "ui/toolkit/layout.h"
+#include "ui/toolkit/units.h"
 
 namespace zelmora::ui::toolkit {
 
@@ -28,6 +29,9 @@ class Clickable {
 
   // Makes the area this frame's pointer target of this click state.
   void Layout(const Rect& area);
+  // Draws the ripple of the last press while it runs, within shape rounded
+  // by radiusPx, and asks for the frames it needs until it has faded.
+  void Ripple(const Rect& shape, float radiusPx);
   // Records a click as the pointer would (automation and tests).
   void Click();
 
@@ -36,15 +40,24 @@ class Clickable {
   int pending = 0;
   bool hovered = false;
   bool pressed = false;
+  ImVec2 laidAt;          // the area's corner as last laid out
+  ImVec2 pressAt;         // the last press, from that corner: the ripple follows a scroll
+  double pressTime = -1;  // ImGui's clock at that press; negative once its ripple ended
 };
 
-// Lays out body and makes all of it clickable; inner clickables laid out by
-// body keep their own clicks.
+// Lays out body and makes all of it clickable, with the press ripple over it
+// within its shape, rounded by radiusDp; inner clickables laid out by body
+// keep their own clicks.
 template <class F>
-Rect ClickArea(Clickable& c, F&& body) {
+Rect ClickArea(Clickable& c, float radiusDp, F&& body) {
   const Rect r = Box(body);
   c.Layout(r);
+  c.Ripple(r, Dp(radiusDp));
   return r;
+}
+template <class F>
+Rect ClickArea(Clickable& c, F&& body) {
+  return ClickArea(c, 0, body);
 }
 
 // ---- text -----------------------------------------------------------------------
