@@ -170,11 +170,17 @@ TEST_F(AgentsTest, ATokenIsShownOnceAndNeverLogged) {
   screen.tokenBtn.Click();
   step();
   EXPECT_EQ(calls().front(), "CreateAgentToken(reviewer,24h)");
-  EXPECT_EQ(screen.tokenResult, "Token: zat_secret\nExpires: 2030-01-01");
+  EXPECT_EQ(screen.newToken, "zat_secret");
+  EXPECT_EQ(screen.newTokenExpires, "2030-01-01");
+  EXPECT_EQ(screen.tokenResult, "");
+  draw();
+  EXPECT_EQ(screen.newTokenBox.Text, "zat_secret");
+  EXPECT_TRUE(screen.newTokenBox.ReadOnly);
   for (const auto& e : events()) EXPECT_EQ(e.find("zat_secret"), std::string::npos) << e;
   screen.tokenCloseBtn.Click();
   draw();
-  EXPECT_EQ(screen.tokenResult, "");
+  EXPECT_EQ(screen.newToken, "");
+  EXPECT_EQ(screen.newTokenBox.Text, "");
   EXPECT_FALSE(screen.showToken);
 
   client->SetFail("CreateAgentToken", "rpc error: code = NotFound desc = no agent");
@@ -183,9 +189,10 @@ TEST_F(AgentsTest, ATokenIsShownOnceAndNeverLogged) {
   step();
   EXPECT_EQ(screen.tokenResult, "Error: rpc error: code = NotFound desc = no agent");
   // Signing out leaves no token behind.
-  screen.tokenResult = "Token: zat_secret";
+  screen.newToken = "zat_secret";
   screen.Clear();
   EXPECT_EQ(screen.tokenResult, "");
+  EXPECT_EQ(screen.newToken, "");
   EXPECT_EQ(screen.tokenNameEd.Text, "");
   EXPECT_TRUE(screen.agents.empty());
 }

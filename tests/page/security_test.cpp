@@ -170,11 +170,15 @@ TEST_F(SecurityTest, RegistrationTokenShowsOnceAndGoesAtSignOut) {
   EXPECT_EQ(screen.rkToken, "tok-1");
   EXPECT_EQ(screen.rkExpires, "2026-12-17T00:00:00Z");
   EXPECT_FALSE(screen.showRKForm);
+  // Shown as text to select and copy, not to edit.
+  EXPECT_EQ(screen.rkTokenBox.Text, "tok-1");
+  EXPECT_TRUE(screen.rkTokenBox.ReadOnly);
 
   // Opening the form again removes the box for good.
   screen.rkCreateBtn.Click();
   draw();
   EXPECT_EQ(screen.rkToken, "");
+  EXPECT_EQ(screen.rkTokenBox.Text, "");
   screen.rkNameEd.Text = " ";
   client->ClearCalls();
   screen.rkSubmitBtn.Click();
@@ -201,6 +205,8 @@ TEST_F(SecurityTest, SignOutShowsNoTokenAndDropsLateLoads) {
   load();
   screen.rkToken = "secret-token";
   screen.rkExpires = "tomorrow";
+  draw();
+  ASSERT_EQ(screen.rkTokenBox.Text, "secret-token");
   client->SSHKeys.push_back({"k9", "late", "SHA256:late"});
   client->Hold("ListSSHKeys");
   screen.Reload();
@@ -213,6 +219,7 @@ TEST_F(SecurityTest, SignOutShowsNoTokenAndDropsLateLoads) {
   EXPECT_EQ(screen.KeyCount(), 2);
   EXPECT_EQ(screen.rkToken, "");
   EXPECT_EQ(screen.rkExpires, "");
+  EXPECT_EQ(screen.rkTokenBox.Text, "");
 }
 
 TEST_F(SecurityTest, WithoutAClientNothingIsSent) {

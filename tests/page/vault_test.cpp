@@ -386,6 +386,9 @@ TEST_F(VaultTest, TokensAndAudit) {
   settleDraw();
   EXPECT_EQ(client->Calls()[0], (Call{"CreateToken", {"ci", "", "[ci-read][env-write]", "24h"}}));
   EXPECT_EQ(screen.err, "Token created: hvs.tok-9");
+  // The identifier can be selected and copied from the line.
+  EXPECT_EQ(screen.newTokenBox.Text, "hvs.tok-9");
+  EXPECT_TRUE(screen.newTokenBox.ReadOnly);
   EXPECT_FALSE(screen.showNewToken);
   EXPECT_EQ(screen.tokNameEd.Text, "");
   for (const auto& e : events()) EXPECT_THAT(e, Not(HasSubstr("hvs.tok-9")));
@@ -404,6 +407,9 @@ TEST_F(VaultTest, TokensAndAudit) {
   EXPECT_EQ(client->Calls()[1], (Call{"ListAudit", {" cicd/x "}}));
   EXPECT_EQ(screen.auditEntries.size(), 1u);
   EXPECT_EQ(screen.err, "rpc error: code = Unavailable desc = x");
+  // Another message ends the token's showing.
+  EXPECT_EQ(screen.newToken, "");
+  EXPECT_EQ(screen.newTokenBox.Text, "");
   client->ClearFails();
   client->Audit.clear();
   screen.auditBtn.Click();

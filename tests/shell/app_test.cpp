@@ -271,7 +271,7 @@ TEST_F(AppTest, SignOutLeavesNoOrganisationAgentOrMessageDataBehind) {
   app->orgs.selectedOrg = "org-1";
   app->orgs.orgNameEd.Text = "draft";
   app->agents.keys = {{"ak-1", "agent-1", "bot", "SHA256:x", "active", ""}};
-  app->agents.tokenResult = "Token: zat_secret";
+  app->agents.newToken = "zat_secret";
   app->messages.selectedCh = "general";
   app->messages.messages = {{"m1", "c1", "alice", "user", "private", "10:00:00"}};
   app->messages.sendEd.Text = "half typed";
@@ -283,7 +283,7 @@ TEST_F(AppTest, SignOutLeavesNoOrganisationAgentOrMessageDataBehind) {
   EXPECT_EQ(app->orgs.selectedOrg, "");
   EXPECT_EQ(app->orgs.orgNameEd.Text, "");
   EXPECT_TRUE(app->agents.keys.empty());
-  EXPECT_EQ(app->agents.tokenResult, "");
+  EXPECT_EQ(app->agents.newToken, "");
   EXPECT_EQ(app->messages.selectedCh, "");
   EXPECT_TRUE(app->messages.messages.empty());
   EXPECT_EQ(app->messages.sendEd.Text, "");

@@ -74,7 +74,7 @@ Rect Agents::Layout(Context& gtx, const Theme& th) {
         layoutTokenForm(th);
         Gap(16);
       }
-      if (!tokenResult.empty()) {
+      if (!tokenResult.empty() || !newToken.empty()) {
         layoutTokenResult(th);
         Gap(16);
       }
@@ -97,8 +97,7 @@ void Agents::Clear() {
   keysErr.clear();
   showCreate = showToken = false;
   for (Editor* e : {&nameEd, &typeEd, &capsEd, &tokenNameEd}) e->SetText("");
-  tokenResult.clear();
-  tokenFailed = false;
+  dropToken();
   dropClicks(deleteBtns);
   dropClicks(revokeBtns);
   needLoad = loading = false;
@@ -157,8 +156,13 @@ Rect Agents::layoutTokenForm(const Theme& th) {
 
 Rect Agents::layoutTokenResult(const Theme& th) {
   return Card(wrapStyle, nullptr, [&] {
-    wrapLabel(tokenResult,
-              th.Text(th.Body(), tokenFailed ? theme::ColorDanger : theme::ColorSuccess));
+    if (newToken.empty()) {
+      wrapLabel(tokenResult, th.Text(th.Body(), theme::ColorDanger));
+    } else {
+      const TextStyle s = th.Text(th.Body(), theme::ColorSuccess);
+      LayoutSecretLine(th, "Token: ", newTokenBox, newToken, s);
+      wrapLabel("Expires: " + newTokenExpires, s);
+    }
     Gap(8);
     Button(tokenCloseBtn, "Close",
            flatButton(theme::ColorSurfaceAlt, theme::ColorTextMuted, 11, 4, 10, 12));
@@ -356,8 +360,7 @@ void Agents::handleEvents() {
   if (tokenBtn.Clicked() && showToken) startToken();
   if (tokenCloseBtn.Clicked()) {
     showToken = false;
-    tokenResult.clear();
-    tokenFailed = false;
+    dropToken();
   }
   if (deleteBtns.size() < agents.size()) deleteBtns.resize(agents.size());
   cardRows.TakeEach(deleteBtns, [&](size_t i) {
@@ -423,13 +426,24 @@ void Agents::startToken() {
     auto r = c->CreateAgentToken(name, "24h");
     return [this, g, r = std::move(r)] {
       if (g != gen) return;
-      tokenFailed = !r.Ok();
-      tokenResult = r.Ok() ? "Token: " + r.Value.Token + "\nExpires: " + r.Value.ExpiresAt
-                           : "Error: " + r.Err;
+      dropToken();
+      if (!r.Ok()) {
+        tokenResult = "Error: " + r.Err;
+        return;
+      }
+      newToken = r.Value.Token;
+      newTokenExpires = r.Value.ExpiresAt;
       // The new token's key shows in the table.
-      if (r.Ok()) needLoad = true;
+      needLoad = true;
     };
   });
+}
+
+void Agents::dropToken() {
+  tokenResult.clear();
+  newToken.clear();
+  newTokenExpires.clear();
+  newTokenBox.Wipe();
 }
 
 void Agents::startDelete(const std::string& id) {

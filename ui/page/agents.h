@@ -26,8 +26,11 @@ struct Agents : Loadable {
   bool showToken = false;
   toolkit::Editor tokenNameEd;
   toolkit::Clickable tokenBtn, addTokenBtn, tokenCancelBtn;
-  std::string tokenResult;
-  bool tokenFailed = false;
+  std::string tokenResult;  // why the last token was refused
+  // The token created last and its expiry, until "Close": shown once,
+  // selectable.
+  std::string newToken, newTokenExpires;
+  toolkit::Editor newTokenBox;
   toolkit::Clickable tokenCloseBtn;
   std::vector<toolkit::Clickable> deleteBtns;
   std::vector<toolkit::Clickable> revokeBtns;
@@ -51,6 +54,7 @@ struct Agents : Loadable {
   void startLoad();
   void startCreate();
   void startToken();
+  void dropToken();
   void startDelete(const std::string& id);
   void startRevoke(const std::string& agentID);
 

@@ -1,5 +1,6 @@
 #include "ui/page/helpers.h"
 
+#include "ui/toolkit/align.h"
 #include "ui/util/text.h"
 
 namespace zelmora::ui::page {
@@ -60,6 +61,25 @@ toolkit::ButtonStyle BackButtonStyle(const Theme& th) {
 
 Rect LayoutPlaceholder(Context& gtx, const Theme& th, std::string_view title) {
   return toolkit::Inset(ContentInset, [&] { LayoutHeading(th, title); });
+}
+
+Rect LayoutSecretLine(const Theme& th, std::string_view prefix, toolkit::Editor& box,
+                      std::string_view secret, toolkit::TextStyle s) {
+  if (box.Text != secret) {
+    box.Wipe();
+    box.SetText(secret);
+  }
+  box.ReadOnly = true;
+  box.SingleLine = true;
+  box.Submit = box.Mask = false;
+  s.Wrap = s.Ellipsis = false;
+  toolkit::EditorStyle es = th.Editor();
+  es.Text = s;
+  const float h = toolkit::PixelSize(s);
+  toolkit::CenterRow row(h);
+  if (!prefix.empty()) row.Item(h, [&] { toolkit::Label(prefix, s); });
+  row.Fill(h, 0, [&] { box.Layout(es, ""); });
+  return row.End();
 }
 
 }  // namespace zelmora::ui::page

@@ -37,6 +37,13 @@ Rect layoutAvatar(const Theme& th, std::string_view name, int sizeDp);
 // alternate surface, caption-sized contrast text.
 toolkit::ButtonStyle BackButtonStyle(const Theme& th);
 
+// A secret shown once (a new token): after the label prefix, one line of
+// read-only text to the region's right edge, in the style given, that can be
+// selected and copied. box holds the copy it shows; a new secret wipes the
+// old one first.
+Rect LayoutSecretLine(const Theme& th, std::string_view prefix, toolkit::Editor& box,
+                      std::string_view secret, toolkit::TextStyle s);
+
 // What a screen without its own layout yet shows: its title.
 Rect LayoutPlaceholder(Context& gtx, const Theme& th, std::string_view title);
 

@@ -89,8 +89,7 @@ void Security::ShowAddForm() {
 
 void Security::SignOut() {
   ++session;
-  rkToken.clear();
-  rkExpires.clear();
+  dropToken();
   delBtns.Forget();
   rkRevokeBtns.Forget();
 }

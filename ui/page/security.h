@@ -60,11 +60,13 @@ struct Security : Loadable {
   bool showRKForm = false;
   std::string rkToken;
   std::string rkExpires;
+  toolkit::Editor rkTokenBox;  // shows rkToken, selectable
   DrawnClicks<DrawnRunnerKey> rkRevokeBtns;
 
   // Bumped at sign-out: a task of an older session applies nothing.
   unsigned long session = 0;
 
+  void dropToken();
   void doAddKey();
   void startLoad();
 

@@ -26,17 +26,22 @@ float rowTextHeight(const Theme& th) {
 
 }  // namespace
 
+// Once the box is gone the token is gone, ImGui's copies of it included.
+void Security::dropToken() {
+  rkToken.clear();
+  rkExpires.clear();
+  rkTokenBox.Wipe();
+}
+
 void Security::handleRunnerKeyClicks() {
   while (rkCreateBtn.Clicked()) {
     showRKForm = true;
-    rkToken.clear();
-    rkExpires.clear();
+    dropToken();
     rkNameEd.Text.clear();
   }
   while (rkCancelBtn.Clicked()) {
     showRKForm = false;
-    rkToken.clear();
-    rkExpires.clear();
+    dropToken();
   }
   while (rkSubmitBtn.Clicked()) {
     if (!Client) continue;
@@ -93,7 +98,7 @@ Rect Security::layoutRunnerKeys(Context& gtx, const Theme& th) {
       ok.Wrap = true;
       Label("Registration token created (copy now, shown once):", ok);
       Gap(4);
-      Label(rkToken, caption);
+      LayoutSecretLine(th, "", rkTokenBox, rkToken, caption);
       Gap(2);
       caption.Col = ColorTextSubtle;
       Label("Expires: " + rkExpires, caption);

@@ -49,6 +49,7 @@ void Vault::SignOut() {
   envEditors.clear();
   clearFields({&newPathEd, &newKeyEd, &newValEd, &unsealEd});
   err.clear();
+  dropNewToken();
   pathBtns.Forget();
   runnerBtns.Forget();
 }
@@ -72,7 +73,7 @@ Rect Vault::Layout(Context& gtx, const Theme& th) {
   unsealEd.Mask = true;
   return Inset(ContentInset, [&] {
     Scroll("##vault", ImVec2(0, 0), [&] {
-      MessageLine(th, err);
+      layoutMessage(th);
       layoutHealth(gtx, th);
       Gap(16);
       layoutTabs(gtx, th);

@@ -112,6 +112,9 @@ struct Vault {
   bool showNewToken = false;
   toolkit::Editor tokNameEd, tokProjEd, tokPolicyEd, tokTTLEd;
   toolkit::Clickable tokCreateBtn, tokCancelBtn;
+  // The token the message line reports as created, shown selectable there.
+  std::string newToken;
+  toolkit::Editor newTokenBox;
   std::vector<api::VaultAuditEntry> auditEntries;
   toolkit::Editor auditPathEd;
   toolkit::Clickable auditBtn;
@@ -131,6 +134,9 @@ struct Vault {
   void handleEnvEvents(Context& gtx);
   void handleTokenEvents(Context& gtx);
   void handleAuditEvents(Context& gtx);
+  void dropNewToken();
+
+  void layoutMessage(const Theme& th);
 
   Rect layoutHealth(Context& gtx, const Theme& th);
   Rect layoutSealControl(Context& gtx, const Theme& th);

@@ -26,6 +26,7 @@ const std::array<policyInfo, 6> vaultPolicies = {{
 namespace {
 
 const SecButtonStyle headerButton{ColorAccent, 12, 4, {4, 10, 4, 10}};
+const char* const tokenCreated = "Token created: ";
 constexpr size_t auditTimeBytes = 19;
 
 }  // namespace
@@ -65,7 +66,8 @@ void Vault::handleTokenEvents(Context&) {
           return;
         }
         // The identifier is shown to the user on this screen only.
-        err = "Token created: " + r.Value;
+        err = tokenCreated + r.Value;
+        newToken = r.Value;
         showNewToken = false;
         tokNameEd = Editor{};
         tokProjEd = Editor{};
@@ -80,7 +82,24 @@ void Vault::handleAuditEvents(Context&) {
   while (auditBtn.Clicked()) loadAudit(auditPathEd.Text, true);
 }
 
+void Vault::dropNewToken() {
+  newToken.clear();
+  newTokenBox.Wipe();
+}
+
 // ---- drawing --------------------------------------------------------------------
+
+// The screen's message line. While it reports a new token the token can be
+// selected; another message puts an end to it.
+void Vault::layoutMessage(const Theme& th) {
+  if (!newToken.empty() && err != tokenCreated + newToken) dropNewToken();
+  if (newToken.empty()) {
+    MessageLine(th, err);
+    return;
+  }
+  LayoutSecretLine(th, tokenCreated, newTokenBox, newToken, th.Text(th.Body(), ColorDanger));
+  Gap(12);
+}
 
 Rect Vault::layoutTokens(Context& gtx, const Theme& th) {
   return Card(SecCard, nullptr, [&] {

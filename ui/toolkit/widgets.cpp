@@ -264,6 +264,56 @@ Rect Button(Clickable& c, std::string_view label, const ButtonStyle& s) {
 
 Editor::Editor() : uid(nextUID++) {}
 
+namespace {
+
+template <class T>
+void zeroFrom(ImVector<T>& v, int from) {
+  if (v.Data && v.Capacity > from)
+    memset(static_cast<void*>(v.Data + from), 0,
+           sizeof(T) * static_cast<size_t>(v.Capacity - from));
+}
+
+// Zeroes what lies past the buffer's text and its terminator.
+template <class T>
+void zeroPastText(ImVector<T>& v) {
+  int end = 0;
+  while (end < v.Size && v.Data[end] != 0) ++end;
+  zeroFrom(v, end + 1);
+}
+
+void zero(std::string& s) {
+  std::fill(s.begin(), s.end(), '\0');
+  s.clear();
+}
+
+}  // namespace
+
+void Editor::Wipe() {
+  zero(Text);
+  zero(editedText);
+  ImGuiContext* g = ImGui::GetCurrentContext();
+  if (!g || !shownID) return;
+  if (g->ActiveId == shownID) ImGui::ClearActiveID();
+  ImGuiInputTextState& st = g->InputTextState;
+  if (st.ID == shownID) {
+    zeroFrom(st.TextW, 0);
+    zeroFrom(st.TextA, 0);
+    zeroFrom(st.InitialTextA, 0);
+    memset(static_cast<void*>(&st.Stb), 0, sizeof st.Stb);  // its undo records
+    st.ClearFreeMemory();
+    st.ID = 0;
+    return;
+  }
+  // Another field took the state over since; its buffers keep what lay past
+  // its own text.
+  zeroPastText(st.TextW);
+  if (st.TextAIsValid)
+    zeroPastText(st.TextA);
+  else
+    zeroFrom(st.TextA, 0);
+  zeroPastText(st.InitialTextA);
+}
+
 bool Editor::Submitted() {
   if (submits <= 0) return false;
   --submits;
@@ -292,7 +342,8 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
   // While a field is being edited ImGui shows and writes back its own copy of
   // the text: a text set from outside makes it start over from the new one,
   // with the focus kept so the caret stays in the field.
-  if (ImGui::GetActiveID() == ImGui::GetID("##e") && Text != editedText) {
+  shownID = ImGui::GetID("##e");
+  if (ImGui::GetActiveID() == shownID && Text != editedText) {
     ImGui::ClearActiveID();
     wantFocus = true;
   }

@@ -124,6 +124,10 @@ class Editor {
   // A field being edited takes up a text set from outside at once instead of
   // writing its own back over it.
   void SetText(std::string_view t) { Text = t; }
+  // Empties the field and wipes every copy of its text that ImGui keeps for
+  // a field being or last edited: for a secret that must not outlive its
+  // showing.
+  void Wipe();
 
   // Lays the field out at the cursor, width filling the region unless given
   // (pixels); height: one line, or the given pixels (a single line centred).
@@ -132,6 +136,7 @@ class Editor {
  private:
   unsigned uid;
   std::string editedText;  // the text as the active field last left it
+  ImGuiID shownID = 0;     // ImGui's id of the field, as last laid out
   int submits = 0;
   bool wantFocus = false;
   bool focused = false;
