@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "tests/e2e/clipboard.h"
 #include "tests/e2e/collab_probe.h"
 
 namespace zelmora::tests::e2e {
@@ -132,6 +133,40 @@ TEST_F(AgentsE2E, HostileAgentsAndAFailedKeyList) {
   std::this_thread::sleep_for(400ms);
   EXPECT_TRUE(FindColour(ui.Screenshot("agents-keys-failed"), danger, Box{240, 100, 700, 60}, 20));
   EXPECT_EQ(ui.State("route"), "agents");
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST_F(AgentsE2E, TheNewTokenCanBeSelectedAndCopied) {
+  const std::string token = "zat_E2E-agent.copy+/=_9f8e7d6c";
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.AgentService/CreateAgentToken",
+      "reply":{"token":")" +
+                       token + R"(","expires_at":"2030-01-01 00:00"}})"),
+            200);
+  // The Keys tab, right of "Agents", then "+ Token" left of "+ Agent".
+  const auto tabs = FindColour(ui.Screenshot("probe"), surfaceAlt, Box{240, 55, 200, 40}, 0);
+  ASSERT_TRUE(tabs);
+  ClickAt(tabs->CX(), tabs->CY());
+  const auto plus = WaitSeen(ui, "probe", [](const std::string& s) {
+    return FindColour(s, surfaceAlt, Box{1000, 55, 200, 40}, 0);
+  });
+  ASSERT_TRUE(plus);
+  ClickAt(plus->CX(), plus->CY());
+  const auto create = WaitSeen(ui, "probe", [&](const std::string& s) {
+    return FindColour(s, success, Box{240, 100, 400, 300}, 8);
+  });
+  ASSERT_TRUE(create);
+  Click(500, firstFieldY);
+  XType("reviewer");
+  ClickAt(create->CX(), create->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return count("CreateAgentToken") == 1; }));
+  // "Token: " and the token: the first green line below the form.
+  const Box below{240, create->Y + create->H + 4, 1000, 200};
+  const auto line = WaitSeen(ui, "agents-token-shown",
+                             [&](const std::string& s) { return TextLine(s, success, below); });
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(CopiedWithKeys(ui, line->X + line->W - 10, line->CY(), token)) << Clipboard();
+  shots("agents-token-selected");
+  ExpectNoneOf(ui, {token});
   EXPECT_EQ(ui.Close(), 0);
 }
 

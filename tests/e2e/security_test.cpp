@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "tests/e2e/sec_probe.h"
+#include "tests/e2e/clipboard.h"
 
 namespace zelmora::tests::e2e {
 namespace {
@@ -139,6 +139,39 @@ TEST_F(SecurityE2E, RevokesAnActiveRunnerKey) {
   // Nothing about runner keys reaches the event log.
   for (const auto& e : Events(ui)) EXPECT_EQ(e.find("runner-1"), std::string::npos) << e;
   shots(ui, "security-revoked");
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST_F(SecurityE2E, TheRegistrationTokenCanBeSelectedAndCopied) {
+  // The characters that end a word-wise selection or need quoting.
+  const std::string token = "zrt_E2E-copy.7f3a+Q/9=xK_2v-0011";
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.RunnerService/CreateRunnerToken",
+      "reply":{"token":")" +
+                       token + R"(","expires_at":"2026-12-17T00:00:00Z"}})"),
+            200);
+  Wheel(700, 500, 10);
+  const RunnerCard card = findRunnerCard(ui.Screenshot("probe"));
+  ASSERT_TRUE(card.create);
+  ClickAt(card.create->CX(), card.create->CY());
+  const auto generate = WaitSeen(ui, "probe", [&](const std::string& s) {
+    return FindColour(s, "#3FB950", Box{900, card.create->Y + 20, 348, 80});
+  });
+  ASSERT_TRUE(generate);
+  ClickAt(generate->CX(), generate->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return !Calls(srv, runnerSvc + "CreateRunnerToken").empty(); }));
+  // The token's own line: the first cyan text below the card's header.
+  const Box below{253, card.create->Y + card.create->H + 4, 995, 120};
+  const auto line = WaitSeen(ui, "security-token-shown",
+                             [&](const std::string& s) { return TextLine(s, "#56D4DD", below); });
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(CopiedWithKeys(ui, line->X + 10, line->CY(), token)) << Clipboard();
+  ui.Screenshot("security-token-selected");
+  // The small window shows the card once scrolled to; the selection stays.
+  WindowSize(800, 500);
+  Wheel(500, 300, 15);
+  ui.Screenshot("security-token-selected-800x500");
+  WindowSize(1280, 800);
+  ExpectNoneOf(ui, {token});
   EXPECT_EQ(ui.Close(), 0);
 }
 

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "tests/e2e/sec_probe.h"
+#include "tests/e2e/clipboard.h"
 
 namespace zelmora::tests::e2e {
 namespace {
@@ -347,6 +347,37 @@ TEST_F(VaultE2E, CreatesATokenAndFiltersTheAudit) {
   expectBearer();
   std::this_thread::sleep_for(400ms);
   shots("vault-audit-filtered");
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST_F(VaultE2E, TheNewTokenCanBeSelectedAndCopiedFromTheMessageLine) {
+  const std::string token = "hvs.E2E-copy+token/42=tail_end";
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.VaultService/CreateToken",
+      "reply":{"id":")" +
+                       token + R"("}})"),
+            200);
+  clickTab(2);
+  const auto newToken = WaitSeen(ui, "probe", [&](const std::string& s) {
+    return FindColour(s, "#58A6FF", Box{1050, body().Y, 198, 80});
+  });
+  ASSERT_TRUE(newToken);
+  ClickAt(newToken->CX(), newToken->CY());
+  const auto create = WaitSeen(ui, "probe", [&](const std::string& s) {
+    return FindColour(s, "#3FB950", Box{253, body().Y, 400, 300});
+  });
+  ASSERT_TRUE(create);
+  // The name field, four fields above the button.
+  TypeAt(500, create->Y - 15 - 3 * 22, "e2e-copy");
+  ClickAt(create->CX(), create->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return !vaultCalls("CreateToken").empty(); }));
+  // "Token created: " and the token, red, at the top of the screen.
+  const auto line = WaitSeen(ui, "vault-token-shown", [](const std::string& s) {
+    return TextLine(s, "#F85149", Box{253, 56, 995, 40});
+  });
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(CopiedWithKeys(ui, line->X + line->W - 10, line->CY(), token)) << Clipboard();
+  shots("vault-token-selected");
+  ExpectNoneOf(ui, {token});
   EXPECT_EQ(ui.Close(), 0);
 }
 

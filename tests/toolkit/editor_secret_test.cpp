@@ -91,6 +91,22 @@ TEST_F(SecretField, SelectsAndCopiesItsWholeTextAndKeepsIt) {
   EXPECT_EQ(std::string(ImGui::GetClipboardText()), token);
 }
 
+TEST_F(SecretField, ADragOverItCopiesAllOfIt) {
+  // From past its end back to before its start, a frame a step.
+  hl.MoveMouse(299, 8);
+  frame();
+  hl.MouseButton(true);
+  frame();
+  for (float x = 280; x >= 0; x -= 40) {
+    hl.MoveMouse(x, 8);
+    frame();
+  }
+  hl.MouseButton(false);
+  frame();
+  ctrl('C');
+  EXPECT_EQ(std::string(ImGui::GetClipboardText()), token);
+}
+
 TEST_F(SecretField, WipeLeavesNoCopyOfTheTextWithImGui) {
   // The field still being edited.
   click(20, 8);
