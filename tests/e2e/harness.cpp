@@ -11,11 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
+
+#include "tests/e2e/x_window.h"
 
 extern char** environ;
 
@@ -200,6 +203,23 @@ std::string UIProcess::Screenshot(const std::string& name) {
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   RunCommand({"/usr/bin/import", "-window", "root", path}, std::chrono::seconds(20));
   return path;
+}
+
+bool XImageData::SavePNG(const std::string& path) const {
+  const std::string ppm = path + ".ppm";
+  FILE* f = std::fopen(ppm.c_str(), "wb");
+  if (!f) return false;
+  std::fprintf(f, "P6\n%d %d\n255\n", W, H);
+  for (const uint32_t p : Px) {
+    const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
+                                  static_cast<unsigned char>(p >> 8),
+                                  static_cast<unsigned char>(p)};
+    std::fwrite(rgb, 1, 3, f);
+  }
+  std::fclose(f);
+  const bool ok = RunCommand({"/usr/bin/convert", ppm, path}, std::chrono::seconds(20)).Status == 0;
+  std::remove(ppm.c_str());
+  return ok;
 }
 
 int UIProcess::Wait(std::chrono::milliseconds limit) {

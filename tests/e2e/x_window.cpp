@@ -129,4 +129,33 @@ long XWatch::Frames() {
   return frames;
 }
 
+XImageData XWatch::Grab() {
+  XImageData out;
+  if (!dpy || !watched) return out;
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(dpy, watched, &a)) return out;
+  XImage* img = XGetImage(dpy, watched, 0, 0, static_cast<unsigned>(a.width),
+                          static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+  if (!img) return out;
+  out.W = a.width;
+  out.H = a.height;
+  out.Px.resize(static_cast<size_t>(out.W) * static_cast<size_t>(out.H));
+  const auto channel = [](unsigned long v, unsigned long mask) {
+    while (mask && !(mask & 1)) {
+      mask >>= 1;
+      v >>= 1;
+    }
+    return static_cast<uint32_t>(v & mask & 0xFF);
+  };
+  for (int y = 0; y < out.H; ++y)
+    for (int x = 0; x < out.W; ++x) {
+      const unsigned long v = XGetPixel(img, x, y);
+      out.Px[static_cast<size_t>(y) * out.W + x] = channel(v, img->red_mask) << 16 |
+                                                   channel(v, img->green_mask) << 8 |
+                                                   channel(v, img->blue_mask);
+    }
+  XDestroyImage(img);
+  return out;
+}
+
 }  // namespace zelmora::tests::e2e

@@ -3,11 +3,24 @@
 // pixels change. Every frame handed to GL under Xvfb ends as an image put on
 // the window, so counting damage counts frames from outside the process.
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 typedef struct _XDisplay Display;
 
 namespace zelmora::tests::e2e {
+
+// Pixels read back from the X server, 0xRRGGBB, row by row.
+struct XImageData {
+  int W = 0, H = 0;
+  std::vector<uint32_t> Px;
+
+  uint32_t At(int x, int y) const { return Px[static_cast<size_t>(y) * W + x]; }
+  bool operator==(const XImageData&) const = default;
+  // Writes it as a PNG (through ImageMagick); false when that failed.
+  bool SavePNG(const std::string& path) const;
+};
 
 class XWatch {
  public:
@@ -26,6 +39,9 @@ class XWatch {
   // Frames seen on the watched window since Watch: damage reports that come
   // in one burst belong to one frame.
   long Frames();
+  // The watched window's pixels as they are now, read in one request (fast
+  // enough to catch a frame of an animation).
+  XImageData Grab();
 
  private:
   void drain();
