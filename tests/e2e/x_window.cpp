@@ -25,6 +25,11 @@ Bool keepEvent(Display*, XEvent* out, xEvent* wire) {
   return True;
 }
 
+// A window can go between the tree's listing and a question about it (the
+// client's own short-lived windows, one that is closing): Xlib's default
+// handler would end the process for that BadWindow; the question just fails.
+int ignoreError(Display*, XErrorEvent*) { return 0; }
+
 std::string titleOf(Display* dpy, Window w) {
   char* name = nullptr;
   std::string out;
@@ -38,6 +43,7 @@ std::string titleOf(Display* dpy, Window w) {
 XWatch::XWatch() {
   dpy = XOpenDisplay(nullptr);
   if (!dpy) return;
+  XSetErrorHandler(ignoreError);
   int firstError = 0;
   if (!XQueryExtension(dpy, "DAMAGE", &damageOpcode, &damageEvent, &firstError)) {
     damageEvent = 0;
