@@ -315,30 +315,24 @@ TEST_F(KanbanTest, ActionResultsFollowTheirTaskIntoAViewOpenedAgain) {
   EXPECT_TRUE(screen.showDetail);
   toolkit::WaitAndApply();
 
-  // A result for another task never writes the open view.
-  client->SetFail("MoveTask", "late");
-  client->Hold("MoveTask");
-  screen.statusBtns[4].Click();  // "Done" for t1
-  draw();
-  ASSERT_TRUE(client->WaitReached("MoveTask"));
-  open(1);
-  client->Release("MoveTask");
-  toolkit::WaitAndApply();
-  draw();
-  EXPECT_EQ(screen.detailTask->ID, "t2");
-  EXPECT_EQ(screen.detailErr, "");
-  client->ClearFails();
-  client->Hold("MoveTask");
-  open(0);
-  screen.statusBtns[4].Click();
-  draw();
-  ASSERT_TRUE(client->WaitReached("MoveTask"));
-  open(1);
-  client->Release("MoveTask");
-  toolkit::WaitAndApply();
-  draw();
-  EXPECT_EQ(screen.detailTask->Status, "backlog");
-  EXPECT_TRUE(screen.showDetail);
+  // A result for another task never writes the open view, failed or not.
+  for (const char* failure : {"late", ""}) {
+    SCOPED_TRACE(failure);
+    client->SetFails({{"MoveTask", failure}});
+    client->Hold("MoveTask");
+    open(0);
+    screen.statusBtns[4].Click();  // "Done" for t1
+    draw();
+    ASSERT_TRUE(client->WaitReached("MoveTask"));
+    open(1);
+    client->Release("MoveTask");
+    toolkit::WaitAndApply();
+    draw();
+    EXPECT_EQ(screen.detailTask->ID, "t2");
+    EXPECT_EQ(screen.detailTask->Status, "backlog");
+    EXPECT_EQ(screen.detailErr, "");
+    EXPECT_TRUE(screen.showDetail);
+  }
 }
 
 TEST_F(KanbanTest, AReloadDuringALoadMakesExactlyOneMore) {
