@@ -27,6 +27,13 @@ debug::TreeNode node(std::string type, std::string name,
   return debug::TreeNode{std::move(type), std::move(name), std::move(props), {}};
 }
 
+// What stands in the lists' places instead of rows: an empty text, or why the
+// list could not be loaded.
+void addNotices(std::vector<debug::TreeNode>& kids, const page::Notices& notices) {
+  for (const page::Notice& n : notices)
+    kids.push_back(node("notice", n.Place, {{"kind", n.KindName()}, {"text", n.Text}}));
+}
+
 }  // namespace
 
 void App::processCommands() {
@@ -244,6 +251,7 @@ void App::buildTree() {
       kids.push_back(node("section", "recent_pipelines"));
       kids.push_back(node("section", "repositories"));
       kids.push_back(node("section", "runners"));
+      addNotices(kids, dashboard.DebugNotices());
       break;
     }
     case RouteRepos:
@@ -260,16 +268,19 @@ void App::buildTree() {
       for (const char* t : {"files", "branches", "commits", "prs"})
         tabs.Children.push_back(node("tab", t));
       kids.push_back(std::move(tabs));
+      addNotices(kids, repoDetail.DebugNotices());
       break;
     }
     case RoutePipelines:
       kids.push_back(node("list", "pipelines", {{"count", str(pipelines.Count())}}));
+      addNotices(kids, pipelines.DebugNotices());
       break;
     case RouteProjects:
       kids.push_back(node("list", "projects", {{"count", str(projects.Count())}}));
       break;
     case RouteKanban:
       kids.push_back(node("board", "kanban", {{"columns", str(kanban.ColumnCount())}}));
+      addNotices(kids, kanban.DebugNotices());
       break;
     case RouteAI:
       kids.push_back(node("chat", "ai_chat", {{"messages", str(ai.MessageCount())}}));
@@ -289,6 +300,7 @@ void App::buildTree() {
     }
     case RouteSecurity:
       kids.push_back(node("list", "ssh_keys", {{"count", str(security.KeyCount())}}));
+      addNotices(kids, security.DebugNotices());
       break;
     case RouteVault:
       kids.push_back(node("panel", "vault", {{"secrets", str(vault.SecretCount())}}));

@@ -104,6 +104,31 @@ TEST(DashboardFormat, RowTexts) {
   EXPECT_EQ(fmt::RepoSubLine(r), "The server \xC2\xB7 main");
 }
 
+TEST(DashboardFormat, FailureLineNamesEveryPartThatFailed) {
+  using F = fmt::LoadFailures;
+  struct Case {
+    std::vector<std::pair<F::Part, const char*>> failed;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{{F::Runners, "down"}}, "Could not load runners: down"},
+      {{{F::Tasks, "t"}, {F::Repos, "r"}}, "Could not load repositories and tasks: r"},
+      {{{F::Status, "s"}, {F::Repos, "r"}, {F::Runners, "u"}, {F::Projects, "p"}},
+       "Could not load server status, repositories, runners and projects: s"},
+  };
+  for (const auto& c : cases) {
+    F f;
+    for (const auto& [part, err] : c.failed) f.Note(part, err);
+    EXPECT_EQ(fmt::FailureLine(f), c.line);
+  }
+  // A part that fails twice keeps its first error.
+  F f;
+  f.Note(F::Pipelines, "first");
+  f.Note(F::Pipelines, "second");
+  EXPECT_EQ(fmt::FailureLine(f), "Could not load pipelines: first");
+}
+
 class DashboardTest : public HomeTest {
  protected:
   void SetUp() override {
@@ -193,6 +218,47 @@ TEST_F(DashboardTest, ErrorsAreIgnoredAndLeaveThatPartOut) {
   EXPECT_TRUE(dash.recentPipes.empty());
   EXPECT_TRUE(dash.repos.empty());
   EXPECT_EQ(events().back(), "dashboard|loaded|repos=0 pipes=0 tasks=0 runners=0");
+}
+
+TEST_F(DashboardTest, AFailedLoadNamesWhatCouldNotBeLoadedUntilItComesBack) {
+  // A server that is down: every list fails, and none reads as empty.
+  const std::string down = "rpc error: code = Unavailable desc = connection refused";
+  client->SetFails({{"GetSystemStatus", down},
+                    {"ListRepos", down},
+                    {"ListRunners", down},
+                    {"ListProjects", down}});
+  load();
+  EXPECT_THAT(Shown(dash.DebugNotices()),
+              ElementsAre("error:load:Could not load server status, repositories, runners and "
+                          "projects: " +
+                              down,
+                          "error:recent_pipelines:Not loaded", "error:repositories:Not loaded",
+                          "error:runners:Not loaded"));
+  // The figures and the event line stay those of empty lists.
+  EXPECT_EQ(dash.Counts().Repos + dash.Counts().Pipelines + dash.Counts().Tasks, 0);
+  EXPECT_EQ(events().back(), "dashboard|loaded|repos=0 pipes=0 tasks=0 runners=0");
+
+  // Some repositories' pipelines and some projects' tasks: the rows found
+  // are shown, the line names what is missing.
+  client->SetFails({{"ListPipelines:repo-2", "on"}, {"ListTasks:proj-2", "on"}});
+  load();
+  EXPECT_THAT(Shown(dash.DebugNotices()),
+              ElementsAre("error:load:Could not load pipelines and tasks: rpc error: code = "
+                          "Internal desc = repo-2"));
+  EXPECT_EQ(dash.Counts().Pipelines, 8);
+
+  // A load that comes back clears every trace of the failure.
+  client->ClearFails();
+  load();
+  EXPECT_TRUE(dash.DebugNotices().empty());
+
+  // Lists that are really empty say so, without an error.
+  client->Repos.clear();
+  client->Runners.clear();
+  load();
+  EXPECT_THAT(Shown(dash.DebugNotices()), ElementsAre("empty:recent_pipelines:No pipelines yet",
+                                                      "empty:repositories:No repositories yet",
+                                                      "empty:runners:No runners connected"));
 }
 
 TEST_F(DashboardTest, FiguresArriveAsTheLoadProceeds) {

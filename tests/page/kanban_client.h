@@ -57,7 +57,9 @@ class KanbanClient : public StandInClient {
  private:
   template <class T>
   util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
-    const std::string err = failure(op);
+    // A failure set for "op:argument" fails only the call with that first argument.
+    std::string err = args.empty() ? "" : failure(op + ":" + args.front());
+    if (err.empty()) err = failure(op);
     record(op, std::move(args));
     wait(op);
     if (!err.empty()) return util::Result<T>::Failure(err);

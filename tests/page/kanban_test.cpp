@@ -243,12 +243,31 @@ TEST_F(KanbanTest, LoadsEveryProjectsTasksInOrderAndAdoptsTheFirstProject) {
 }
 
 TEST_F(KanbanTest, FailedListingsShowWhatWasFound) {
-  client->SetFail("ListTasks", "rpc error: code = Unavailable desc = down");
+  const std::string down = "rpc error: code = Unavailable desc = down";
+  client->SetFail("ListTasks", down);
   load();
   EXPECT_EQ(screen.ColumnCount(), 5);
   EXPECT_TRUE(screen.allTasks.empty());
   EXPECT_EQ(screen.ActiveProjectID(), "p1");
   EXPECT_EQ(screen.detailErr, "");
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:board:Could not load the tasks of 2 of 2 projects: " + down));
+
+  // One project's tasks: the board shows the other's, under the error line.
+  client->SetFails({{"ListTasks:p2", down}});
+  load();
+  EXPECT_EQ(screen.allTasks.size(), 3u);
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:board:Could not load the tasks of 1 of 2 projects: " + down));
+  // The error line belongs to the board, not to a task's view.
+  screen.openDetail(std::make_shared<api::Task>(screen.allTasks[0]));
+  EXPECT_TRUE(screen.DebugNotices().empty());
+  screen.backBtn.Click();
+  draw();
+  client->ClearFails();
+  load();
+  EXPECT_TRUE(screen.DebugNotices().empty());
+  EXPECT_EQ(screen.allTasks.size(), 4u);
 
   client->SetFails({{"ListProjects", "rpc error: code = Unavailable desc = down"}});
   page::Kanban fresh;
@@ -258,7 +277,62 @@ TEST_F(KanbanTest, FailedListingsShowWhatWasFound) {
   toolkit::WaitAndApply();
   EXPECT_EQ(fresh.ColumnCount(), 5);
   EXPECT_EQ(fresh.ActiveProjectID(), "");
+  EXPECT_THAT(Shown(fresh.DebugNotices()),
+              ElementsAre("error:board:Could not load the projects: " + down));
   EXPECT_THAT(events(), Contains("kanban|loaded|tasks=0"));
+}
+
+TEST_F(KanbanTest, ActionResultsFollowTheirTaskIntoAViewOpenedAgain) {
+  load();
+  const auto open = [&](size_t i) {
+    screen.openDetail(std::make_shared<api::Task>(screen.allTasks[i]));
+    draw();
+  };
+  // A move whose reply comes after the task was left and opened again.
+  open(0);
+  client->Hold("MoveTask");
+  screen.statusBtns[3].Click();  // "Review"
+  draw();
+  ASSERT_TRUE(client->WaitReached("MoveTask"));
+  screen.backBtn.Click();
+  draw();
+  open(0);
+  client->Release("MoveTask");
+  ASSERT_TRUE(applyUntil([&] { return screen.detailTask->Status == "review"; }));
+  toolkit::WaitAndApply();
+
+  // Its failure reaches the view opened again too.
+  client->SetFail("DeleteTask", "rpc error: code = PermissionDenied desc = no");
+  client->Hold("DeleteTask");
+  screen.deleteBtn.Click();
+  draw();
+  ASSERT_TRUE(client->WaitReached("DeleteTask"));
+  open(1);
+  open(0);
+  client->Release("DeleteTask");
+  ASSERT_TRUE(applyUntil([&] { return !screen.detailErr.empty(); }));
+  EXPECT_EQ(screen.detailErr, "rpc error: code = PermissionDenied desc = no");
+  EXPECT_TRUE(screen.showDetail);
+  toolkit::WaitAndApply();
+
+  // A result for another task never writes the open view, failed or not.
+  for (const char* failure : {"late", ""}) {
+    SCOPED_TRACE(failure);
+    client->SetFails({{"MoveTask", failure}});
+    client->Hold("MoveTask");
+    open(0);
+    screen.statusBtns[4].Click();  // "Done" for t1
+    draw();
+    ASSERT_TRUE(client->WaitReached("MoveTask"));
+    open(1);
+    client->Release("MoveTask");
+    toolkit::WaitAndApply();
+    draw();
+    EXPECT_EQ(screen.detailTask->ID, "t2");
+    EXPECT_EQ(screen.detailTask->Status, "backlog");
+    EXPECT_EQ(screen.detailErr, "");
+    EXPECT_TRUE(screen.showDetail);
+  }
 }
 
 TEST_F(KanbanTest, AReloadDuringALoadMakesExactlyOneMore) {

@@ -12,11 +12,20 @@
 
 #include "ui/debug/store.h"
 #include "ui/debug/testing.h"
+#include "ui/page/helpers.h"
 #include "ui/theme/theme.h"
 #include "ui/toolkit/background.h"
 #include "ui/toolkit/window.h"
 
 namespace zelmora::ui::testing {
+
+// "kind:place:text" of each notice a screen draws in place of rows.
+inline std::vector<std::string> Shown(const page::Notices& notices) {
+  std::vector<std::string> out;
+  for (const auto& n : notices)
+    out.push_back(std::string(n.KindName()) + ":" + n.Place + ":" + n.Text);
+  return out;
+}
 
 template <class Client>
 class PageTest : public ::testing::Test {

@@ -65,6 +65,31 @@ TEST_F(PipelinesTest, LoadsAllRepositoriesAndTheRunners) {
   EXPECT_FALSE(screen.loading);
 }
 
+TEST_F(PipelinesTest, AFailedLoadShowsItsErrorWhereTheEmptyTextWas) {
+  const std::string down = "rpc error: code = Unavailable desc = connection refused";
+  client->SetFails({{"ListPipelines", down}, {"ListRunners", down}});
+  loaded();
+  EXPECT_THAT(
+      Shown(screen.DebugNotices()),
+      ElementsAre("error:runners:Could not load runners: " + down, "error:pipelines:" + down));
+  EXPECT_EQ(screen.Count(), 0);
+  EXPECT_THAT(events(), ElementsAre("pipelines|loaded|pipes=0 runners=0"));
+
+  // Only the runners failing: the pipelines are listed, the runners' row says why it is empty.
+  client->SetFails({{"ListRunners", down}});
+  loaded();
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:runners:Could not load runners: " + down));
+
+  // Loads that come back clear the errors; empty lists say so.
+  client->ClearFails();
+  client->Pipes.clear();
+  client->Runners.clear();
+  loaded();
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("empty:pipelines:No pipelines yet. Trigger one to get started."));
+}
+
 TEST_F(PipelinesTest, ACardOpensItsPipelineAndACardClickedMeanwhileDoesNothing) {
   loaded();
   client->Hold("GetPipeline");

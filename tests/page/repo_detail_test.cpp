@@ -74,6 +74,40 @@ TEST_F(RepoDetailTest, AFailedFetchOfTheRepositoryIsIgnoredAndTheTabAskedWithAnE
                   screen.rowHeight(th, page::RepoDetail::BranchRow));
 }
 
+TEST_F(RepoDetailTest, FailedFetchesShowTheirErrorsWhereTheEmptyTextsWere) {
+  const std::string down = "rpc error: code = Unavailable desc = connection refused";
+  client->SetFails({{"GetRepo", down}, {"GetTree", down}, {"ListCommits", down}});
+  open("r1");
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:repository:Could not load the repository: " + down,
+                          "error:files:" + down));
+  // The tabs keep their own errors: by the automation's SetTab and by a click.
+  screen.SetTab(page::TabCommits);
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:repository:Could not load the repository: " + down,
+                          "error:commits:" + down));
+  client->PRs.clear();
+  screen.tabClicks[page::TabPRs].Click();
+  draw();
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:repository:Could not load the repository: " + down));  // loading
+  toolkit::WaitAndApply();
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:repository:Could not load the repository: " + down,
+                          "empty:prs:No pull requests"));
+
+  // A fetch that comes back clears its tab's error; opening again clears all.
+  client->SetFails({{"GetRepo", down}});
+  screen.SetTab(page::TabCommits);
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:repository:Could not load the repository: " + down,
+                          "empty:commits:No commits"));
+  client->ClearFails();
+  open("r2");
+  EXPECT_TRUE(screen.DebugNotices().empty());
+  ASSERT_TRUE(screen.Repo);
+}
+
 TEST_F(RepoDetailTest, TabClicksLoadTheTabOnceAndTheActiveTabIsLeftAlone) {
   open("r1");
   client->ClearCalls();

@@ -66,6 +66,37 @@ TEST_F(SecurityTest, LoadsThreeListsInOrderAndKeepsSSHRowsWhenTheirLoadFails) {
   EXPECT_EQ(screen.err, "");
 }
 
+TEST_F(SecurityTest, AFailedKeyListShowsItsErrorWhereItsEmptyHintWas) {
+  // The mTLS card had a key; the server going away must not make it read
+  // "No mTLS keys".
+  load();
+  const std::string down = "rpc error: code = Unavailable desc = connection refused";
+  client->SetFails({{"ListMTLSKeys", down}, {"ListRunnerKeys", down}});
+  load();
+  EXPECT_EQ(screen.MTLSKeyCount(), 0);
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:mtls_keys:" + down, "error:runner_keys:" + down));
+
+  // No SSH keys known and their list failing: the card says why as well.
+  client->SSHKeys.clear();
+  client->ClearFails();
+  load();
+  client->SetFails({{"ListSSHKeys", down}});
+  load();
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:message:" + down, "error:ssh_keys:" + down));
+
+  // Lists that come back clear the errors; an empty one says so.
+  client->ClearFails();
+  client->MTLSKeys.clear();
+  load();
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("empty:mtls_keys:No mTLS keys \xE2\x80\x94 runners register "
+                          "automatically on first connect (TOFU)",
+                          "empty:ssh_keys:No SSH keys \xE2\x80\x94 add one to push/pull Git "
+                          "repositories"));
+}
+
 TEST_F(SecurityTest, AddKeyChecksBothFieldsAndSendsThemAsTyped) {
   load();
   screen.ShowAddForm();

@@ -18,6 +18,8 @@ namespace {
 
 constexpr size_t recentShown = 6;
 constexpr size_t reposShown = 5;
+// A card whose list failed says so; the error line above names the reason.
+constexpr const char* notLoaded = "Not loaded";
 
 float pillHeight(const Theme& th) {
   return PixelSize(th.Text(th.Caption())) + Dp(4);
@@ -44,6 +46,10 @@ Rect Dashboard::Layout(Context& gtx, const Theme& th) {
   }
   return Inset(ContentInset, [&] {
     Scroll("##dashboard", ImVec2(0, 0), [&] {
+      if (const std::string line = fmt::FailureLine(failures); !line.empty()) {
+        LayoutErrorText(th, line, th.Body());
+        Gap(12);
+      }
       layoutMetrics(th);
       Gap(18);
       layoutPipesAndTasks(gtx, th);
@@ -83,8 +89,8 @@ void Dashboard::layoutPipesAndTasks(Context& gtx, const Theme& th) {
   Flex row("##pipes_tasks", Axis::Horizontal, Align::Start, 12);
   row.Flexed(1, [&] {
     layoutCard(th, "Recent Pipelines", [&] {
-      if (recentPipes.empty()) {
-        emptyHint(th, "No pipelines yet");
+      if (const Notice n = pipesNotice()) {
+        emptyHint(th, n);
         return;
       }
       const size_t n = std::min(recentPipes.size(), recentShown);
@@ -104,8 +110,8 @@ void Dashboard::layoutReposAndRunners(Context& gtx, const Theme& th) {
   Flex row("##repos_runners", Axis::Horizontal, Align::Start, 12);
   row.Flexed(1, [&] {
     layoutCard(th, "Repositories", [&] {
-      if (repos.empty()) {
-        emptyHint(th, "No repositories yet");
+      if (const Notice n = reposNotice()) {
+        emptyHint(th, n);
         return;
       }
       const size_t n = std::min(repos.size(), reposShown);
@@ -114,8 +120,8 @@ void Dashboard::layoutReposAndRunners(Context& gtx, const Theme& th) {
   });
   row.Flexed(1, [&] {
     layoutCard(th, "Runners", [&] {
-      if (runners.empty()) {
-        emptyHint(th, "No runners connected");
+      if (const Notice n = runnersNotice()) {
+        emptyHint(th, n);
         return;
       }
       // Every runner is listed, so only the rows in view are laid out.
@@ -127,6 +133,35 @@ void Dashboard::layoutReposAndRunners(Context& gtx, const Theme& th) {
     });
   });
   row.End();
+}
+
+Notice Dashboard::pipesNotice() const {
+  // Without the repositories their pipelines are unknown as well.
+  const bool failed =
+      failures.Failed(fmt::LoadFailures::Repos) || failures.Failed(fmt::LoadFailures::Pipelines);
+  return ListNotice("recent_pipelines", !recentPipes.empty(), failed ? notLoaded : "",
+                    "No pipelines yet");
+}
+
+Notice Dashboard::reposNotice() const {
+  return ListNotice("repositories", !repos.empty(),
+                    failures.Failed(fmt::LoadFailures::Repos) ? notLoaded : "",
+                    "No repositories yet");
+}
+
+Notice Dashboard::runnersNotice() const {
+  return ListNotice("runners", !runners.empty(),
+                    failures.Failed(fmt::LoadFailures::Runners) ? notLoaded : "",
+                    "No runners connected");
+}
+
+Notices Dashboard::DebugNotices() const {
+  Notices out;
+  if (std::string line = fmt::FailureLine(failures); !line.empty())
+    out.push_back({Notice::Error, std::move(line), "load"});
+  for (Notice n : {pipesNotice(), reposNotice(), runnersNotice()})
+    if (n) out.push_back(std::move(n));
+  return out;
 }
 
 void Dashboard::layoutVersionInfo(const Theme& th) {
@@ -237,51 +272,67 @@ Rect Dashboard::statusBadge(Context& gtx, const Theme& th, std::string_view text
 }
 
 Rect Dashboard::emptyHint(const Theme& th, std::string_view text) {
+  return emptyHint(th, Notice{Notice::Empty, std::string(text)});
+}
+
+Rect Dashboard::emptyHint(const Theme& th, const Notice& n) {
   return Box([&] {
     Gap(8);
-    Label(text, th.Text(th.Caption(), ColorTextSubtle));
+    LayoutNotice(th, n, th.Text(th.Caption(), ColorTextSubtle));
     Gap(8);
   });
 }
 
 // ---- loading --------------------------------------------------------------------------
 
-// One call after the other, every error ignored. Each step's figures are
-// handed back as soon as it is done, in order, so a frame drawn meanwhile
-// shows the load as far as it has come.
+// One call after the other; a failed list counts as empty, and its error is
+// kept for the error line. Each step's figures are handed back as soon as it
+// is done, in order, so a frame drawn meanwhile shows the load as far as it
+// has come.
 void Dashboard::loadData() {
+  using F = fmt::LoadFailures;
   Go([this, c = Client]() -> Apply {
     auto status = c->GetSystemStatus();
-    if (status.Ok()) Post([this, v = status.Value.Version] { serverVersion = v; });
+    Post([this, status = std::move(status)] {
+      if (status.Ok()) serverVersion = status.Value.Version;
+      failures.Err[F::Status] = status.Err;
+    });
 
-    auto repoList = c->ListRepos().Value;
+    auto repoRes = c->ListRepos();
+    auto repoList = std::move(repoRes.Value);
     const int repoN = static_cast<int>(repoList.size());
     std::vector<std::pair<std::string, std::string>> repoRefs;
     repoRefs.reserve(repoList.size());
     for (const auto& r : repoList) repoRefs.emplace_back(r.ID, r.Name);
-    Post([this, list = std::move(repoList)]() mutable {
+    Post([this, list = std::move(repoList), err = repoRes.Err]() mutable {
       repos = std::move(list);
       repoCount = static_cast<int>(repos.size());
+      failures.Err[F::Repos] = err;
     });
 
-    auto runnerList = c->ListRunners().Value;
-    const int runnerN = static_cast<int>(runnerList.size());
-    Post([this, list = std::move(runnerList)]() mutable {
-      runners = std::move(list);
+    auto runnerRes = c->ListRunners();
+    const int runnerN = static_cast<int>(runnerRes.Value.size());
+    Post([this, r = std::move(runnerRes)]() mutable {
+      runners = std::move(r.Value);
       runnerCount = static_cast<int>(runners.size());
       runnerOnline = fmt::CountOnline(runners);
+      failures.Err[F::Runners] = r.Err;
     });
 
     // The first pipelines in repository order, not the newest overall.
     Post([this] {
       recentPipes.clear();
       pipelineCount = successPipes = failedPipes = 0;
+      failures.Err[F::Pipelines].clear();
     });
     int pipeN = 0;
     size_t kept = 0;
     for (const auto& [id, name] : repoRefs) {
       auto pipes = c->ListPipelines(id, 10);
-      if (!pipes.Ok()) continue;
+      if (!pipes.Ok()) {
+        Post([this, err = pipes.Err] { failures.Note(F::Pipelines, err); });
+        continue;
+      }
       for (auto& p : pipes.Value) p.RepoName = name;
       const fmt::PipeTally t = fmt::TallyPipelines(pipes.Value);
       pipeN += t.Listed;
@@ -297,12 +348,19 @@ void Dashboard::loadData() {
       });
     }
 
-    const auto projects = c->ListProjects().Value;
-    Post([this] { taskCount = openTasks = doneTasks = 0; });
+    const auto projectRes = c->ListProjects();
+    Post([this, err = projectRes.Err] {
+      taskCount = openTasks = doneTasks = 0;
+      failures.Err[F::Projects] = err;
+      failures.Err[F::Tasks].clear();
+    });
     int taskN = 0;
-    for (const auto& p : projects) {
+    for (const auto& p : projectRes.Value) {
       const auto tasks = c->ListTasks(p.ID);
-      if (!tasks.Ok()) continue;
+      if (!tasks.Ok()) {
+        Post([this, err = tasks.Err] { failures.Note(F::Tasks, err); });
+        continue;
+      }
       const fmt::TaskTally t = fmt::TallyTasks(tasks.Value);
       taskN += t.Listed;
       Post([this, t] {

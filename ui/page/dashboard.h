@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/page/dashboard_format.h"
 #include "ui/page/helpers.h"
 
 namespace zelmora::ui::page {
@@ -23,6 +24,8 @@ struct Dashboard : Loadable {
     int Online = 0, Total = 0;
   };
   Runners RunnerCounts() const { return {runnerOnline, runnerCount}; }
+  // The error line and what stands in each card without rows, as drawn.
+  Notices DebugNotices() const;
 
   // Starts the background load; its figures arrive step by step.
   void loadData();
@@ -40,8 +43,14 @@ struct Dashboard : Loadable {
   std::vector<api::Pipeline> recentPipes;
   std::vector<api::Repo> repos;
   std::vector<api::Runner> runners;
+  // Each part's failure in the last load; a part clears its own when it
+  // comes back.
+  dashboard_format::LoadFailures failures;
 
  private:
+  Notice pipesNotice() const;
+  Notice reposNotice() const;
+  Notice runnersNotice() const;
   void layoutMetrics(const Theme& th);
   void layoutPipesAndTasks(Context& gtx, const Theme& th);
   void layoutReposAndRunners(Context& gtx, const Theme& th);
@@ -63,6 +72,9 @@ struct Dashboard : Loadable {
   static Rect statusBadge(Context& gtx, const Theme& th, std::string_view text, toolkit::Color c);
   // A card's text when it has nothing to list.
   static Rect emptyHint(const Theme& th, std::string_view text);
+  // The same place for a notice: the empty hint, or a failure in the danger
+  // colour.
+  static Rect emptyHint(const Theme& th, const Notice& n);
 };
 
 }  // namespace zelmora::ui::page

@@ -76,4 +76,23 @@ VersionInfo VersionLine(std::string_view server, std::string_view client) {
   return v;
 }
 
+std::string FailureLine(const LoadFailures& f) {
+  static constexpr const char* names[LoadFailures::Parts] = {
+      "server status", "repositories", "runners", "pipelines", "projects", "tasks"};
+  std::vector<const char*> failed;
+  const std::string* first = nullptr;
+  for (int p = 0; p < LoadFailures::Parts; ++p) {
+    if (f.Err[static_cast<size_t>(p)].empty()) continue;
+    failed.push_back(names[p]);
+    if (!first) first = &f.Err[static_cast<size_t>(p)];
+  }
+  if (!first) return "";
+  std::string line = "Could not load ";
+  for (size_t i = 0; i < failed.size(); ++i) {
+    if (i > 0) line += i + 1 == failed.size() ? " and " : ", ";
+    line += failed[i];
+  }
+  return line + ": " + *first;
+}
+
 }  // namespace zelmora::ui::page::dashboard_format

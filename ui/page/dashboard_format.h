@@ -1,5 +1,6 @@
 #pragma once
 // The dashboard's words, colours and counts, free of any layout.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,5 +46,22 @@ struct VersionInfo {
   bool Mismatch = false;
 };
 VersionInfo VersionLine(std::string_view server, std::string_view client);
+
+// What the last load could not fetch, part by part: the first error text of
+// each part, empty for a part that came back.
+struct LoadFailures {
+  enum Part { Status, Repos, Runners, Pipelines, Projects, Tasks, Parts };
+  std::array<std::string, Parts> Err;
+
+  bool Failed(Part p) const { return !Err[p].empty(); }
+  // Keeps the first error of a part that fails more than once in a load.
+  void Note(Part p, const std::string& err) {
+    if (Err[p].empty()) Err[p] = err;
+  }
+};
+// The one error line naming every part that failed, with the first failure's
+// text: "Could not load repositories and runners: rpc error: …"; empty when
+// nothing failed.
+std::string FailureLine(const LoadFailures& f);
 
 }  // namespace zelmora::ui::page::dashboard_format

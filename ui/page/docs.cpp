@@ -81,18 +81,21 @@ Rect Docs::layoutContent(Context& gtx, const Theme& th) {
     });
     title.End();
     Gap(8);
-    BeginScroll("##docsbody");
     if (!sourceMode) {
+      BeginScroll("##docsbody");
       layoutMarkdown(gtx, th, reader, content);
-    } else {
-      contentEd.SingleLine = false;
-      contentEd.ReadOnly = true;
-      if (contentEd.Text != content) contentEd.SetText(content);
-      EditorStyle es = th.Editor();
-      es.Text = th.Text(13, theme::ColorTextMuted);
-      contentEd.Layout(es, "", 0, std::max(1.0f, AvailHeight()));
+      EndScroll();
+      return;
     }
-    EndScroll();
+    // The editor scrolls its own text. Inside a scrolling list of its own
+    // height it would nest two scrolls, and an offset the list kept (from the
+    // rendered view, or a rounding pixel) pushed its last lines out of reach.
+    contentEd.SingleLine = false;
+    contentEd.ReadOnly = true;
+    if (contentEd.Text != content) contentEd.SetText(content);
+    EditorStyle es = th.Editor();
+    es.Text = th.Text(13, theme::ColorTextMuted);
+    contentEd.Layout(es, "", 0, std::max(1.0f, AvailHeight()));
   });
 }
 

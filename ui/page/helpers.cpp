@@ -16,6 +16,18 @@ Rect LayoutErrorText(const Theme& th, std::string_view text, float sizeSp) {
   return toolkit::Label(text, s);
 }
 
+Notice ListNotice(const char* place, bool hasRows, const std::string& err, std::string emptyText) {
+  if (hasRows) return {Notice::None, "", place};
+  if (!err.empty()) return {Notice::Error, err, place};
+  return {Notice::Empty, std::move(emptyText), place};
+}
+
+Rect LayoutNotice(const Theme& th, const Notice& n, const toolkit::TextStyle& emptyStyle) {
+  if (n.What == Notice::Error) return LayoutErrorText(th, n.Text, emptyStyle.Size);
+  if (n.What == Notice::Empty) return toolkit::Label(n.Text, emptyStyle);
+  return Rect{toolkit::Cursor(), toolkit::Cursor()};
+}
+
 Rect badge(Context&, const Theme& th, std::string_view text, toolkit::Color c,
            uint8_t backgroundAlpha) {
   return toolkit::Behind(

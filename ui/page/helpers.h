@@ -1,7 +1,9 @@
 #pragma once
 // Widgets shared by the screens.
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/theme/theme.h"
 #include "ui/toolkit/toolkit.h"
@@ -21,6 +23,26 @@ Rect LayoutHeading(const Theme& th, std::string_view title);
 // An error's text where a list or a result would be: wrapped, at most four
 // lines, in the danger colour.
 Rect LayoutErrorText(const Theme& th, std::string_view text, float sizeSp);
+
+// What stands in a list's place when it shows no rows: the hint that there is
+// nothing, or, after a failed load, why nothing is known. A screen draws it
+// and names it to the debug tree from the same record, so the two agree.
+struct Notice {
+  enum Kind { None, Empty, Error };
+  Kind What = None;
+  std::string Text;
+  const char* Place = "";  // the list it stands for
+
+  explicit operator bool() const { return What != None; }
+  const char* KindName() const { return What == Error ? "error" : "empty"; }
+};
+// Nothing while the list has rows; err while its last load failed; else the
+// empty text.
+Notice ListNotice(const char* place, bool hasRows, const std::string& err, std::string emptyText);
+// An error with LayoutErrorText at the empty style's size; an empty text in
+// that style. Nothing for None.
+Rect LayoutNotice(const Theme& th, const Notice& n, const toolkit::TextStyle& emptyStyle);
+using Notices = std::vector<Notice>;
 
 // A word in a colour on a pill of the same colour at low opacity; wraps
 // inside the pill when the region is too narrow, to two lines at most.

@@ -59,7 +59,6 @@ void Kanban::Clear() {
   showDetail = editing = showCreate = false;
   detailTask.reset();
   detailErr.clear();
-  ++detailGen;
   ++createGen;
   for (Editor* e : {&titleEd, &descEd, &promptEd, &qaPathEd, &docsPathEd, &newTitleEd, &newDescEd,
                     &newPromptEd, &newQAPathEd, &newDocsPathEd})
@@ -203,7 +202,6 @@ void Kanban::openDetail(std::shared_ptr<api::Task> t) {
   showDetail = true;
   editing = false;
   detailErr.clear();
-  ++detailGen;
   debug::Logf("kanban", "open_task", "#%d %s", detailTask->Number, detailTask->Title);
 }
 
@@ -224,23 +222,34 @@ void Kanban::startLoad() {
   loading = true;
   needLoad = false;
   Go([c = Client, s = session, this]() -> Apply {
-    // A failed listing counts as an empty one: the board shows what was found.
+    // A failed listing counts as an empty one: the board shows what was
+    // found, and the error line says what was not.
     const auto projects = c->ListProjects();
     std::string first;
     std::vector<api::Task> tasks;
+    std::string err = projects.Ok() ? "" : "Could not load the projects: " + projects.Err;
     if (projects.Ok()) {
       if (!projects.Value.empty()) first = projects.Value.front().ID;
+      size_t failed = 0;
+      std::string firstErr;
       for (const auto& p : projects.Value) {
         auto r = c->ListTasks(p.ID);
-        if (!r.Ok()) continue;
+        if (!r.Ok()) {
+          if (failed++ == 0) firstErr = r.Err;
+          continue;
+        }
         for (auto& t : r.Value) tasks.push_back(std::move(t));
       }
+      if (failed > 0)
+        err = util::Format("Could not load the tasks of %d of %d projects: %s", failed,
+                           projects.Value.size(), firstErr);
     }
     auto cols = assignColumns(tasks);
-    return [this, s, first = std::move(first), tasks = std::move(tasks),
-            cols = std::move(cols)]() mutable {
+    return [this, s, first = std::move(first), tasks = std::move(tasks), cols = std::move(cols),
+            err = std::move(err)]() mutable {
       if (s != session) return;
       if (!first.empty() && projectID.empty()) projectID = first;
+      loadErr = std::move(err);
       applyLoad(std::move(tasks), std::move(cols));
     };
   });
@@ -267,6 +276,17 @@ void Kanban::applyLoad(std::vector<api::Task> tasks, std::vector<kanbanColumn> c
   debug::Logf("kanban", "loaded", "tasks=%d", allTasks.size());
 }
 
+// The detail view's results are keyed by the task they were started for: a
+// task opened again meanwhile still takes them, another task never does.
+bool Kanban::showsTask(const std::string& id) const {
+  return detailTask && detailTask->ID == id;
+}
+
+void Kanban::showError(const std::string& id, const std::string& err) {
+  // The create form shows the same line: an action's error is not its own.
+  if (showsTask(id) && !showCreate) detailErr = err;
+}
+
 void Kanban::startSave() {
   if (!Client) return;
   api::Task sent;
@@ -277,17 +297,16 @@ void Kanban::startSave() {
   sent.QAScriptPath = qaPathEd.Text;
   sent.QAType = qaTypeVal;
   sent.DocsPath = docsPathEd.Text;
-  Go([c = Client, sent, g = detailGen, s = session, this]() -> Apply {
+  Go([c = Client, sent, s = session, this]() -> Apply {
     const util::Error err = c->UpdateTaskFull(sent.ID, sent.Title, sent.Description, sent.AIPrompt,
                                               sent.QAScriptPath, sent.QAType, sent.DocsPath);
-    return [this, err, sent, g, s] {
+    return [this, err, sent, s] {
       if (s != session) return;
-      const bool sameView = g == detailGen && detailTask && detailTask->ID == sent.ID;
       if (!err.empty()) {
-        if (sameView && !showCreate) detailErr = err;
+        showError(sent.ID, err);
         return;
       }
-      if (sameView && showDetail) {
+      if (showsTask(sent.ID) && showDetail) {
         detailTask->Title = sent.Title;
         detailTask->Description = sent.Description;
         detailTask->AIPrompt = sent.AIPrompt;
@@ -303,16 +322,15 @@ void Kanban::startSave() {
 
 void Kanban::startMove(const std::string& status) {
   if (!Client) return;
-  Go([c = Client, id = detailTask->ID, status, g = detailGen, s = session, this]() -> Apply {
+  Go([c = Client, id = detailTask->ID, status, s = session, this]() -> Apply {
     const util::Error err = c->MoveTask(id, status);
-    return [this, err, id, status, g, s] {
+    return [this, err, id, status, s] {
       if (s != session) return;
-      const bool sameView = g == detailGen && detailTask && detailTask->ID == id;
       if (!err.empty()) {
-        if (sameView && !showCreate) detailErr = err;
+        showError(id, err);
         return;
       }
-      if (sameView && showDetail) detailTask->Status = status;
+      if (showsTask(id) && showDetail) detailTask->Status = status;
       Reload();
     };
   });
@@ -320,16 +338,15 @@ void Kanban::startMove(const std::string& status) {
 
 void Kanban::startDelete() {
   if (!Client) return;
-  Go([c = Client, id = detailTask->ID, g = detailGen, s = session, this]() -> Apply {
+  Go([c = Client, id = detailTask->ID, s = session, this]() -> Apply {
     const util::Error err = c->DeleteTask(id);
-    return [this, err, id, g, s] {
+    return [this, err, id, s] {
       if (s != session) return;
-      const bool sameView = g == detailGen && detailTask && detailTask->ID == id;
       if (!err.empty()) {
-        if (sameView && !showCreate) detailErr = err;
+        showError(id, err);
         return;
       }
-      if (sameView) {
+      if (showsTask(id)) {
         showDetail = false;
         editing = false;
       }

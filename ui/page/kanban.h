@@ -44,6 +44,8 @@ struct Kanban : Loadable {
   // the first load that finds one; empty before.
   std::string ActiveProjectID() const { return projectID; }
   int ColumnCount() const { return static_cast<int>(columns.size()); }
+  // The board's error line, as drawn.
+  Notices DebugNotices() const;
   // Forgets every task, view and text the signed-in user saw; results still
   // on their way are dropped.
   void Clear();
@@ -65,6 +67,9 @@ struct Kanban : Loadable {
   bool showDetail = false;
   std::shared_ptr<api::Task> detailTask;
   std::string detailErr;
+  // Why the last load found less than the server holds; empty when it found
+  // everything.
+  std::string loadErr;
   bool editing = false;
   toolkit::Clickable backBtn, editBtn, saveBtn, cancelBtn;
   toolkit::Editor titleEd, descEd, promptEd, qaPathEd;
@@ -130,6 +135,8 @@ struct Kanban : Loadable {
  private:
   void startLoad();
   void applyLoad(std::vector<api::Task> tasks, std::vector<kanbanColumn> cols);
+  bool showsTask(const std::string& id) const;
+  void showError(const std::string& id, const std::string& err);
   void startSave();
   void startMove(const std::string& status);
   void startDelete();
@@ -154,9 +161,9 @@ struct Kanban : Loadable {
   // The cards laid out in the last frame: only they can hold a click or start
   // a drag, so a frame's input is found without going through every card.
   std::vector<int> laidCards, laidNow;
-  // A view of the detail or the create form: an action's result applies only
-  // to the view that started it.
-  unsigned long detailGen = 0, createGen = 0;
+  // A view of the create form: a creation's result applies only to the form
+  // that started it.
+  unsigned long createGen = 0;
   float detailContentH = 0;
   // Bumped by Clear: nothing started for the user before lands afterwards.
   unsigned long session = 0;

@@ -172,6 +172,11 @@ const std::vector<float>& Kanban::columnTops(const Theme& th, int i, float w) {
                      [&](int k) { return ct.heights[static_cast<size_t>(k)]; });
 }
 
+Notices Kanban::DebugNotices() const {
+  if (showCreate || (showDetail && detailTask) || loadErr.empty()) return {};
+  return {{Notice::Error, loadErr, "board"}};
+}
+
 Rect Kanban::layoutBoard(Context& gtx, const Theme& th) {
   boardWidth = AvailWidth();
   if (columns.empty() && !loading) columns = emptyColumns();
@@ -187,6 +192,10 @@ Rect Kanban::layoutBoard(Context& gtx, const Theme& th) {
     header.Item(btnH, [&] { Button(createBtn, "+ New Task", bs); });
     header.End();
     Gap(12);
+    if (!loadErr.empty()) {
+      LayoutErrorText(th, loadErr, th.Body());
+      Gap(8);
+    }
 
     const bool bar = dragging && dragIdx >= 0 && static_cast<size_t>(dragIdx) < allTasks.size();
     const float barH = bar ? Dp(8) + Dp(16) + Sp(th.Body()) : 0;

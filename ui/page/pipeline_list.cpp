@@ -85,8 +85,8 @@ Rect Pipelines::layoutMain(Context& gtx, const Theme& th) {
     const TextStyle hint = th.Text(th.Body(), theme::ColorTextSubtle);
     if (loading && pipes.empty()) {
       Label("Loading...", hint);
-    } else if (pipes.empty()) {
-      Label("No pipelines yet. Trigger one to get started.", hint);
+    } else if (const Notice n = pipesNotice()) {
+      LayoutNotice(th, n, hint);
     } else {
       laidPipes.Begin();
       List("##pipes", Count(), pipelineCardHeight(th), ImVec2(0, 0), [&](int i) {
@@ -125,7 +125,28 @@ Rect Pipelines::layoutMetrics(Context&, const Theme& th) {
   return row.End();
 }
 
+Notice Pipelines::pipesNotice() const {
+  return ListNotice("pipelines", !pipes.empty(), pipesErr,
+                    "No pipelines yet. Trigger one to get started.");
+}
+
+Notice Pipelines::runnersNotice() const {
+  // No chips is no text: only a failure has something to say here.
+  if (!runners.empty() || runnersErr.empty()) return {};
+  return {Notice::Error, "Could not load runners: " + runnersErr, "runners"};
+}
+
+Notices Pipelines::DebugNotices() const {
+  if (showLogs || (showDetail && detail)) return {};
+  Notices out;
+  if (Notice n = runnersNotice()) out.push_back(std::move(n));
+  if (loading && pipes.empty()) return out;
+  if (Notice n = pipesNotice()) out.push_back(std::move(n));
+  return out;
+}
+
 Rect Pipelines::layoutRunners(Context& gtx, const Theme& th) {
+  if (const Notice n = runnersNotice()) return LayoutNotice(th, n, th.Text(th.Body()));
   if (runners.empty()) return Rect{Cursor(), Cursor()};
   Flex row("##runners", Axis::Horizontal, Align::Center, 8);
   for (size_t i = 0; i < runners.size(); ++i) {

@@ -69,12 +69,14 @@ void Pipelines::startLoad() {
   loading = true;
   needLoad = false;
   Go([c = Client, this]() -> Apply {
-    // A failed list shows as an empty one.
-    auto p = c->ListPipelines("", 50).Value;
-    auto r = c->ListRunners().Value;
+    // A failed list shows as an empty one, with its error in its place.
+    auto p = c->ListPipelines("", 50);
+    auto r = c->ListRunners();
     return [this, p = std::move(p), r = std::move(r)]() mutable {
-      pipes = std::move(p);
-      runners = std::move(r);
+      pipes = std::move(p.Value);
+      runners = std::move(r.Value);
+      pipesErr = p.Err;
+      runnersErr = r.Err;
       ++listVersion;
       loading = false;
       debug::Logf("pipelines", "loaded", "pipes=%d runners=%d", pipes.size(), runners.size());

@@ -14,6 +14,8 @@ namespace zelmora::ui::page {
 struct Pipelines : Loadable {
   Rect Layout(Context& gtx, const Theme& th);
   int Count() const { return static_cast<int>(pipes.size()); }
+  // What the list view shows in place of pipelines or runners, as drawn.
+  Notices DebugNotices() const;
 
   std::vector<api::Pipeline> pipes;
   std::vector<api::Runner> runners;
@@ -21,6 +23,8 @@ struct Pipelines : Loadable {
   // The list view's error line: a pipeline that could not be opened, a run
   // that could not be started.
   std::string listErr;
+  // Why the last load brought no pipelines or no runners; empty when it did.
+  std::string pipesErr, runnersErr;
 
   bool showDetail = false;
   std::optional<api::PipelineDetail> detail;  // absent whenever showDetail is clear
@@ -57,6 +61,8 @@ struct Pipelines : Loadable {
   void startLogs(const std::string& pipelineID, const api::PipelineJob& job);
   void startTrigger();
 
+  Notice pipesNotice() const;
+  Notice runnersNotice() const;
   Rect layoutMetrics(Context& gtx, const Theme& th);
   Rect layoutRunners(Context& gtx, const Theme& th);
   Rect layoutPipelineCard(Context& gtx, const Theme& th, int i);

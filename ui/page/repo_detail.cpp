@@ -34,6 +34,8 @@ void RepoDetail::Load(const std::string& repoID) {
   confirmDel = false;
   deleteMsg.clear();
   prMsg.clear();
+  repoErr.clear();
+  for (std::string& e : tabErr) e.clear();
   needLoad = true;
   // Whatever still runs for the repository shown before must not land here.
   ++gen;
@@ -66,6 +68,11 @@ Rect RepoDetail::draw(Context& gtx, const Theme& th) {
       s.Wrap = true;
       s.MaxLines = 2;
       Label(Repo->Description, s);
+      Gap(8);
+    } else if (const Notice n = repoNotice()) {
+      // Where the description would be: the title shows only the identifier.
+      Gap(4);
+      LayoutNotice(th, n, th.Text(th.Body()));
       Gap(8);
     }
     Gap(12);
@@ -156,18 +163,30 @@ RepoDetail::TabQuery RepoDetail::query(int tab) {
 RepoDetail::TabLists RepoDetail::fetchTab(api::Client& c, const TabQuery& q) {
   TabLists l;
   switch (q.Tab) {
-    case TabFiles:
-      l.Tree = c.GetTree(q.RepoID, q.Ref, q.Path).Value;
+    case TabFiles: {
+      auto r = c.GetTree(q.RepoID, q.Ref, q.Path);
+      l.Tree = std::move(r.Value);
+      l.Err = std::move(r.Err);
       break;
-    case TabBranches:
-      l.Branches = c.ListBranches(q.RepoID).Value;
+    }
+    case TabBranches: {
+      auto r = c.ListBranches(q.RepoID);
+      l.Branches = std::move(r.Value);
+      l.Err = std::move(r.Err);
       break;
-    case TabCommits:
-      l.Commits = c.ListCommits(q.RepoID, q.Ref, 50).Value;
+    }
+    case TabCommits: {
+      auto r = c.ListCommits(q.RepoID, q.Ref, 50);
+      l.Commits = std::move(r.Value);
+      l.Err = std::move(r.Err);
       break;
-    case TabPRs:
-      l.PRs = c.ListPRs(q.RepoID, "all").Value;
+    }
+    case TabPRs: {
+      auto r = c.ListPRs(q.RepoID, "all");
+      l.PRs = std::move(r.Value);
+      l.Err = std::move(r.Err);
       break;
+    }
     default:
       break;
   }
@@ -177,6 +196,7 @@ RepoDetail::TabLists RepoDetail::fetchTab(api::Client& c, const TabQuery& q) {
 void RepoDetail::applyTab(const TabQuery& q, TabLists l) {
   // Only the newest load of a tab counts, and only for the repository shown.
   if (q.Gen != gen || q.Tab < 0 || q.Tab > 3 || q.Seq != tabSeq[static_cast<size_t>(q.Tab)]) return;
+  tabErr[static_cast<size_t>(q.Tab)] = std::move(l.Err);
   switch (q.Tab) {
     case TabFiles:
       tree = std::move(l.Tree);
@@ -220,6 +240,7 @@ void RepoDetail::startLoad() {
     TabLists lists = fetchTab(*c, q);
     return [this, q, repo = std::move(repo), lists = std::move(lists)]() mutable {
       if (q.Gen != gen) return;
+      repoErr = repo.Err;
       if (repo.Ok()) {
         if (ref.empty()) ref = repo.Value.DefaultBranch;
         Repo = std::move(repo.Value);
@@ -282,6 +303,15 @@ void RepoDetail::startPRAction(const api::PullRequest& pr, bool merge) {
 
 std::pair<std::string, std::string> RepoDetail::DebugInfo() const {
   return {repoTabName(activeTab), RepoID};
+}
+
+Notices RepoDetail::DebugNotices() const {
+  Notices out;
+  if (!(Repo && !Repo->Description.empty()))
+    if (Notice n = repoNotice()) out.push_back(std::move(n));
+  if (!loading && activeTab >= 0 && activeTab <= 3)
+    if (Notice n = tabNotice(activeTab)) out.push_back(std::move(n));
+  return out;
 }
 
 void RepoDetail::SetTab(int tab) {

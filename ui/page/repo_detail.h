@@ -27,6 +27,8 @@ struct RepoDetail : Loadable {
   std::pair<std::string, std::string> DebugInfo() const;
   // Makes a tab active and, with a client, loads its list at once, blocking.
   void SetTab(int tab);
+  // The repository's error line and what stands in the tab's list, as drawn.
+  Notices DebugNotices() const;
 
   int activeTab = TabFiles;
   std::array<toolkit::Clickable, 4> tabClicks;
@@ -43,6 +45,10 @@ struct RepoDetail : Loadable {
   std::vector<toolkit::Clickable> prMergeBtns;
   std::vector<toolkit::Clickable> prCloseBtns;
   std::string prMsg;
+  // Why the repository, or a tab's list, could not be fetched by the last
+  // load; empty when it came back.
+  std::string repoErr;
+  std::array<std::string, 4> tabErr;
 
   // What a tab load reads, copied when it starts, and what it brings back.
   struct TabQuery {
@@ -56,6 +62,7 @@ struct RepoDetail : Loadable {
     std::vector<std::string> Branches;
     std::vector<api::Commit> Commits;
     std::vector<api::PullRequest> PRs;
+    std::string Err;  // the call's failure; the list is then empty
   };
   // The tab's list from the server; empty when the call fails.
   static TabLists fetchTab(api::Client& c, const TabQuery& q);
@@ -79,6 +86,8 @@ struct RepoDetail : Loadable {
   Rect draw(Context& gtx, const Theme& th);
   Rect layoutHeader(Context& gtx, const Theme& th);
   bool isDefaultBranch(const std::string& name) const;
+  Notice repoNotice() const;
+  Notice tabNotice(int tab) const;
   bool showsPRButtons(size_t i) const;
   void measured(RowKind k, const Rect& row, float gapDp);
 

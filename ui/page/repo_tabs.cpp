@@ -25,8 +25,11 @@ float badgeHeight(const Theme& th) {
   return Dp(4) + Sp(th.Caption());
 }
 
-Rect emptyText(const Theme& th, const char* text) {
-  return Label(text, th.Text(th.Body(), theme::ColorTextSubtle));
+constexpr const char* emptyTexts[] = {"Empty repository", "No branches", "No commits",
+                                      "No pull requests"};
+
+Rect layoutNotice(const Theme& th, const Notice& n) {
+  return LayoutNotice(th, n, th.Text(th.Body(), theme::ColorTextSubtle));
 }
 
 ButtonStyle prButton(const Theme& th, Color bg) {
@@ -72,6 +75,20 @@ void RepoDetail::measured(RowKind k, const Rect& row, float gapDp) {
   rowHeights.Measured(k, row.H() + Dp(gapDp));
 }
 
+Notice RepoDetail::repoNotice() const {
+  if (repoErr.empty()) return {};
+  return {Notice::Error, "Could not load the repository: " + repoErr, "repository"};
+}
+
+Notice RepoDetail::tabNotice(int tab) const {
+  const size_t k = static_cast<size_t>(tab);
+  const size_t rows = tab == TabFiles      ? tree.size()
+                      : tab == TabBranches ? branches.size()
+                      : tab == TabCommits  ? commits.size()
+                                           : prs.size();
+  return ListNotice(repoTabName(tab), rows > 0, tabErr[k], emptyTexts[k]);
+}
+
 bool RepoDetail::isDefaultBranch(const std::string& name) const {
   return Repo && name == Repo->DefaultBranch;
 }
@@ -101,7 +118,7 @@ Rect RepoDetail::layoutTabs(Context&, const Theme& th) {
 // ---- views ----------------------------------------------------------------------------
 
 Rect RepoDetail::layoutFiles(Context&, const Theme& th) {
-  if (tree.empty()) return emptyText(th, "Empty repository");
+  if (const Notice n = tabNotice(TabFiles)) return layoutNotice(th, n);
   return Box([&] {
     List("##files", static_cast<int>(tree.size()), rowHeight(th, FileRow), ImVec2(0, 0),
          [&](int i) {
@@ -131,7 +148,7 @@ Rect RepoDetail::layoutFiles(Context&, const Theme& th) {
 }
 
 Rect RepoDetail::layoutBranches(Context& gtx, const Theme& th) {
-  if (branches.empty()) return emptyText(th, "No branches");
+  if (const Notice n = tabNotice(TabBranches)) return layoutNotice(th, n);
   const auto& tops = branchTops.Get(static_cast<int>(branches.size()), listVersion, [&](int i) {
     return rowHeight(
         th, isDefaultBranch(branches[static_cast<size_t>(i)]) ? DefaultBranchRow : BranchRow);
@@ -158,7 +175,7 @@ Rect RepoDetail::layoutBranches(Context& gtx, const Theme& th) {
 }
 
 Rect RepoDetail::layoutCommits(Context&, const Theme& th) {
-  if (commits.empty()) return emptyText(th, "No commits");
+  if (const Notice n = tabNotice(TabCommits)) return layoutNotice(th, n);
   return Box([&] {
     List(
         "##commits", static_cast<int>(commits.size()), rowHeight(th, CommitRow), ImVec2(0, 0),
@@ -185,7 +202,7 @@ Rect RepoDetail::layoutCommits(Context&, const Theme& th) {
 }
 
 Rect RepoDetail::layoutPRs(Context& gtx, const Theme& th) {
-  if (prs.empty()) return emptyText(th, "No pull requests");
+  if (const Notice n = tabNotice(TabPRs)) return layoutNotice(th, n);
   const auto& tops = prTops.Get(static_cast<int>(prs.size()), listVersion, [&](int i) {
     return rowHeight(th, showsPRButtons(static_cast<size_t>(i)) ? OpenPRRow : PRRow);
   });

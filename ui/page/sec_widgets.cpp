@@ -64,6 +64,12 @@ Rect Hint(const Theme& th, std::string_view text) {
   return Label(text, s);
 }
 
+Rect Hint(const Theme& th, const Notice& n) {
+  TextStyle s = th.Text(th.Body(), theme::ColorTextSubtle);
+  s.Wrap = true;
+  return LayoutNotice(th, n, s);
+}
+
 Rect LineLabel(std::string_view text, TextStyle s) {
   s.Ellipsis = true;
   return Label(text, s);

@@ -42,6 +42,9 @@ Rect CardTitle(const Theme& th, std::string_view title);
 void MessageLine(const Theme& th, const std::string& text);
 // A hint in the subtle colour, wrapped at its box's edge.
 Rect Hint(const Theme& th, std::string_view text);
+// A list's notice in the hint's place: the hint, or the failure in the danger
+// colour.
+Rect Hint(const Theme& th, const Notice& n);
 // One line of text cut with an ellipsis at its box's edge.
 Rect LineLabel(std::string_view text, toolkit::TextStyle s);
 

@@ -237,13 +237,40 @@ Rect Security::layoutMTLSKeys(Context& gtx, const Theme& th) {
   return Card(SecCard, nullptr, [&] {
     CardTitle(th, "Active Keys (mTLS)");
     Gap(12);
-    if (mtlsKeys.empty() && !loading) {
-      Hint(th, "No mTLS keys \xE2\x80\x94 runners register automatically on first connect (TOFU)");
-    }
+    if (const Notice n = mtlsNotice()) Hint(th, n);
     const float h = std::max({Dp(6), twoLines(th), BadgeHeight(th)});
     InlineList(static_cast<int>(mtlsKeys.size()), h + Dp(10),
                [&](int i) { layoutMTLSKeyRow(gtx, th, mtlsKeys[static_cast<size_t>(i)]); });
   });
+}
+
+// A card whose list failed says why where its empty hint would be; the SSH
+// card keeps its rows of the last load, so only an empty one says it.
+Notice Security::sshNotice() const {
+  return ListNotice("ssh_keys", !sshKeys.empty(), sshErr,
+                    "No SSH keys \xE2\x80\x94 add one to push/pull Git repositories");
+}
+
+Notice Security::mtlsNotice() const {
+  if (loading) return {};
+  return ListNotice(
+      "mtls_keys", !mtlsKeys.empty(), mtlsErr,
+      "No mTLS keys \xE2\x80\x94 runners register automatically on first connect (TOFU)");
+}
+
+Notice Security::runnerKeysNotice() const {
+  if (loading) return {};
+  return ListNotice("runner_keys", !runnerKeys.empty(), rkErr,
+                    "No runner keys \xE2\x80\x94 create a registration token to onboard runners");
+}
+
+Notices Security::DebugNotices() const {
+  if (showForm) return {};
+  Notices out;
+  if (!err.empty()) out.push_back({Notice::Error, err, "message"});
+  for (Notice n : {mtlsNotice(), loading ? Notice{} : sshNotice(), runnerKeysNotice()})
+    if (n) out.push_back(std::move(n));
+  return out;
 }
 
 Rect Security::layoutMTLSKeyRow(Context& gtx, const Theme& th, const api::MTLSKey& k) {
@@ -266,8 +293,8 @@ Rect Security::layoutSSHKeys(Context& gtx, const Theme& th) {
       Label("Loading...", th.Text(th.Body(), ColorTextSubtle));
       return;
     }
-    if (sshKeys.empty()) {
-      Hint(th, "No SSH keys \xE2\x80\x94 add one to push/pull Git repositories");
+    if (const Notice n = sshNotice()) {
+      Hint(th, n);
       return;
     }
     const float h = std::max(twoLines(th), ButtonHeight(th, removeButton));
@@ -337,8 +364,11 @@ void Security::startLoad() {
       } else {
         err = ssh.Err;
       }
+      sshErr = ssh.Err;
       mtlsKeys = std::move(mtls.Value);
       runnerKeys = std::move(rk.Value);
+      mtlsErr = mtls.Err;
+      rkErr = rk.Err;
     };
   });
 }

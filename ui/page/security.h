@@ -43,11 +43,15 @@ struct Security : Loadable {
   void SignOut();
   int KeyCount() const { return static_cast<int>(sshKeys.size()); }
   int MTLSKeyCount() const { return static_cast<int>(mtlsKeys.size()); }
+  // What stands in the key cards without rows, as drawn.
+  Notices DebugNotices() const;
 
   std::vector<api::SSHKey> sshKeys;
   std::vector<api::MTLSKey> mtlsKeys;
   std::vector<api::RunnerKey> runnerKeys;
   std::string err;
+  // Why the last load brought no keys of a kind; empty when it came back.
+  std::string sshErr, mtlsErr, rkErr;
   bool showForm = false;
   toolkit::Editor nameEd;
   toolkit::Editor keyEd;
@@ -86,6 +90,9 @@ struct Security : Loadable {
  private:
   void handleRunnerKeyClicks();
   void handleKeyRemovals();
+  Notice sshNotice() const;
+  Notice mtlsNotice() const;
+  Notice runnerKeysNotice() const;
 };
 
 }  // namespace zelmora::ui::page

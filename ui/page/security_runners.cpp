@@ -121,9 +121,7 @@ Rect Security::layoutRunnerKeys(Context& gtx, const Theme& th) {
       form.End();
       Gap(12);
     }
-    if (runnerKeys.empty() && !loading) {
-      Hint(th, "No runner keys \xE2\x80\x94 create a registration token to onboard runners");
-    }
+    if (const Notice n = runnerKeysNotice()) Hint(th, n);
     const float h = std::max({rowTextHeight(th), BadgeHeight(th), ButtonHeight(th, revokeButton)});
     rkRevokeBtns.BeginRows();
     InlineList(static_cast<int>(runnerKeys.size()), h + Dp(8),
