@@ -134,13 +134,15 @@ TEST_F(FailedLoads, WithTheServerGoneF5ShowsEachScreensErrorWhereItsEmptyTextWas
     XKey("F5");
     ASSERT_TRUE(ui->WaitFor([&] { return eventsStartingWith(*ui, loaded) > before; }, 30s));
     EXPECT_TRUE(ui->WaitFor([&] { return onlyErrorsAt(*ui, s.places); })) << describe(*ui);
-    for (const auto& n : notices(*ui))
-      if (n.Place == "load")
+    for (const auto& n : notices(*ui)) {
+      if (n.Place == "load") {
         EXPECT_EQ(n.Text.rfind("Could not load server status, repositories, runners and projects: "
                                "rpc error: code = ",
                                0),
                   0u)
             << n.Text;
+      }
+    }
     if (std::string(s.route) == "kanban") EXPECT_EQ(ui->Screen("columns"), "5");
     EXPECT_EQ(framesAtRest(), 0) << "at rest on the error";
     shots(std::string("failed-") + s.route);
@@ -158,9 +160,11 @@ TEST_F(FailedLoads, TheRepositoryAndItsTabsSayWhyTheyAreEmpty) {
       },
       30s))
       << describe(*ui);
-  for (const auto& n : notices(*ui))
-    if (n.Place == "repository")
+  for (const auto& n : notices(*ui)) {
+    if (n.Place == "repository") {
       EXPECT_EQ(n.Text.rfind("Could not load the repository: rpc error: code = ", 0), 0u);
+    }
+  }
   EXPECT_EQ(framesAtRest(), 0);
   shots("failed-repo-files");
   for (const auto& [tab, place] : {std::pair{2, "commits"}, std::pair{3, "prs"}}) {

@@ -62,8 +62,9 @@ TEST_F(ProjectDocsTest, WalksDocsDirectoriesFirstAndOpensTheFirstReadme) {
   ASSERT_EQ(tab.docTOC.size(), 2u);
   EXPECT_EQ(tab.docTOC[0].text, "Guide");
   EXPECT_EQ(tab.docTOC[1].text, "comment line");
-  for (const auto& c : client->Calls())
+  for (const auto& c : client->Calls()) {
     if (c.Op == "GetTree") EXPECT_EQ(c.Args[1], "main");
+  }
 }
 
 TEST_F(ProjectDocsTest, FallsBackToTheRootsMarkdownFiles) {
