@@ -1,6 +1,7 @@
 #pragma once
 // The navigation column at the left of every screen but the sign-in screen.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/theme/theme.h"
@@ -26,6 +27,13 @@ struct Sidebar {
   void DropClicks();
   toolkit::Rect Layout(toolkit::Context& gtx, const theme::Theme& th);
   void layoutItem(toolkit::Context& gtx, const theme::Theme& th, size_t i);
+
+ private:
+  toolkit::WheelScroll scroll;
+  long revealed = -1;      // the entry last scrolled into view
+  float revealedView = 0;  // and the list's height then
+  // Each entry's extent, its group header included, from the list's top.
+  std::vector<std::pair<float, float>> spans;
 };
 
 }  // namespace zelmora::ui
