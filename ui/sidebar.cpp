@@ -75,7 +75,10 @@ Rect Sidebar::Layout(Context& gtx, const Theme& th) {
     Inset({20, 16, 12, 16}, [&] {
       Label("Zelmora", th.Text(th.Title(), ColorAccent, Medium));
       Gap(2);
-      Label("gRPC \xC2\xB7 online", th.Text(th.Caption(), ColorSuccess));
+      if (Online)
+        Label("gRPC \xC2\xB7 online", th.Text(th.Caption(), ColorSuccess));
+      else
+        Label("gRPC \xC2\xB7 offline", th.Text(th.Caption(), ColorDanger));
     });
   });
   col.Flexed(1, [&] {

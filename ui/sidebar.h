@@ -19,6 +19,7 @@ struct navItem {
 struct Sidebar {
   long Active = 0;
   std::vector<navItem> items;
+  bool Online = true;  // the connection light; the shell sets it every frame
 
   void init();
   // The first entry clicked in this frame (it becomes Active), or -1.

@@ -133,6 +133,12 @@ void Client::ResetConnectionBackoff() {
   conn->reconnectUntil.store(until.time_since_epoch().count(), std::memory_order_release);
 }
 
+bool Client::Online() const {
+  if (!conn) return true;
+  if (conn->unreachable.load(std::memory_order_relaxed)) return false;
+  return conn->channel->GetState(false) != GRPC_CHANNEL_TRANSIENT_FAILURE;
+}
+
 std::shared_ptr<VaultClient> Client::NewVaultClient() {
   return std::make_shared<VaultClient>(conn, [t = token] { return t->Get(); });
 }

@@ -42,6 +42,9 @@ struct Conn {
   // Until then (steady clock, nanoseconds) calls wait for the reconnect that
   // a reset of the backoff started, instead of failing on the old failure.
   std::atomic<int64_t> reconnectUntil{0};
+  // The last call that ended in a verdict on the connection could not reach
+  // the server; the server's next answer clears it.
+  std::atomic<bool> unreachable{false};
 
   explicit Conn(std::shared_ptr<grpc::Channel> ch);
 };
@@ -63,6 +66,10 @@ util::Error PrepareContext(grpc::ClientContext& ctx, const CallAuth& auth);
 
 // "rpc error: code = %s desc = %s"; empty for an OK status.
 std::string StatusError(const grpc::Status& s);
+
+// StatusError of a call's status, noting on the connection whether the call
+// reached the server: every call's outcome goes through here.
+std::string Settle(Conn& conn, const grpc::Status& s);
 
 // The canonical name of a status code ("NotFound"); "Code(N)" outside the table.
 std::string CodeName(grpc::StatusCode code);
@@ -99,7 +106,7 @@ util::Error Unary(const std::shared_ptr<Conn>& conn, std::unique_ptr<Stub> Conn:
   grpc::ClientContext ctx;
   if (auto err = PrepareContext(ctx, auth); !err.empty()) return err;
   AwaitReconnect(*conn);
-  return StatusError(((*(conn.get()->*stub)).*method)(&ctx, req, rep));
+  return Settle(*conn, ((*(conn.get()->*stub)).*method)(&ctx, req, rep));
 }
 
 // Reads a server stream message by message, calling onMsg (returning an error
@@ -126,7 +133,7 @@ util::Error ReadStream(Conn& conn, const char* path, grpc::ClientContext& ctx, c
       return err;
     }
   }
-  return StatusError(reader->Finish());
+  return Settle(conn, reader->Finish());
 }
 
 // The result of a call: its error, or the reply converted by build.
