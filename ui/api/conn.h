@@ -42,6 +42,9 @@ struct Conn {
   // Until then (steady clock, nanoseconds) calls wait for the reconnect that
   // a reset of the backoff started, instead of failing on the old failure.
   std::atomic<int64_t> reconnectUntil{0};
+  // Until then calls give the channel a moment to notice a connection that
+  // died while nothing polled it (see AwaitReconnect).
+  std::atomic<int64_t> probeUntil{0};
   // The last call that ended in a verdict on the connection could not reach
   // the server; the server's next answer clears it.
   std::atomic<bool> unreachable{false};
@@ -81,21 +84,10 @@ inline util::Error Usable(const std::shared_ptr<Conn>& conn) {
   return {};
 }
 
-// The channel reports its last failure until the attempt that a reset of the
-// backoff starts is under way; a call made right after the reset waits for
-// that (briefly), so it goes to the server that is back.
-inline void AwaitReconnect(Conn& conn) {
-  const int64_t until = conn.reconnectUntil.load(std::memory_order_acquire);
-  if (until == 0) return;
-  const auto left =
-      std::chrono::nanoseconds(until - std::chrono::steady_clock::now().time_since_epoch().count());
-  if (left <= std::chrono::nanoseconds(0)) return;
-  if (conn.channel->GetState(false) != GRPC_CHANNEL_TRANSIENT_FAILURE) return;
-  conn.channel->WaitForStateChange(
-      GRPC_CHANNEL_TRANSIENT_FAILURE,
-      std::chrono::system_clock::now() +
-          std::chrono::duration_cast<std::chrono::system_clock::duration>(left));
-}
+// Makes a call that follows a reset of the backoff go where the user expects
+// (briefly waiting, on the calling thread): to a server that is back, or to
+// a fresh attempt that fails with the real cause.
+void AwaitReconnect(Conn& conn);
 
 // One unary call on one stub of the connection.
 template <class Stub, class Req, class Rep>
