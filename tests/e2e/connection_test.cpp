@@ -25,7 +25,9 @@ std::string Light(UIProcess& ui, const std::string& name) {
   return "";
 }
 
-TEST_F(SignedInTest, TheLightTurnsOfflineWhileTheServerIsAwayAndBackWhenItAnswers) {
+class ConnectionE2E : public SignedInTest {};
+
+TEST_F(ConnectionE2E, TheLightTurnsOfflineWhileTheServerIsAwayAndBackWhenItAnswers) {
   ASSERT_TRUE(ui.WaitFor(
       [&] { return HasEvent(ui, "dashboard|loaded|repos=3 pipes=3 tasks=5 runners=2"); }));
   EXPECT_EQ(Light(ui, "light-online-1280x800"), "success");
@@ -45,7 +47,7 @@ TEST_F(SignedInTest, TheLightTurnsOfflineWhileTheServerIsAwayAndBackWhenItAnswer
   EXPECT_TRUE(ui.WaitFor([&] { return Light(ui, "light-online-again") == "success"; }, 15s));
 }
 
-TEST_F(SignedInTest, TheFirstReloadAfterTheServerDiedNamesTheRealCause) {
+TEST_F(ConnectionE2E, TheFirstReloadAfterTheServerDiedNamesTheRealCause) {
   ASSERT_EQ(ui.Post("/cmd/navigate?route=audit").Body, "ok: navigated to audit");
   ASSERT_TRUE(ui.WaitFor([&] {
     for (const auto& e : Events(ui))

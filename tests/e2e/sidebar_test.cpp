@@ -41,7 +41,9 @@ bool Settled(UIProcess& ui, const std::string& route) {
   });
 }
 
-TEST_F(SignedInTest, TheWheelReachesEveryEntryOfAShortWindow) {
+class SidebarE2E : public SignedInTest {};
+
+TEST_F(SidebarE2E, TheWheelReachesEveryEntryOfAShortWindow) {
   WindowSize(800, 500);
   // Down to the end: the last entry sits above the footer and takes a click.
   Wheel(entryX, 300, 12, true);
@@ -63,7 +65,7 @@ TEST_F(SignedInTest, TheWheelReachesEveryEntryOfAShortWindow) {
   WindowSize(1280, 800);
 }
 
-TEST_F(SignedInTest, ARouteChangedElsewhereShowsItsEntry) {
+TEST_F(SidebarE2E, ARouteChangedElsewhereShowsItsEntry) {
   WindowSize(800, 500);
   // An automation command: the list scrolls down to Messages, so the entry
   // above it is where a click finds it.
@@ -84,7 +86,7 @@ TEST_F(SignedInTest, ARouteChangedElsewhereShowsItsEntry) {
   WindowSize(1280, 800);
 }
 
-TEST_F(SignedInTest, AListThatFitsDoesNotMove) {
+TEST_F(SidebarE2E, AListThatFitsDoesNotMove) {
   const auto sidebarOf = [](const std::string& shot, const std::string& out) {
     RunCommand({"/usr/bin/convert", shot, "-crop", "220x800+0+0", "+repage", out}, 20s);
     return out;
