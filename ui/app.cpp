@@ -102,6 +102,8 @@ Rect App::layout(Context& gtx) {
   if (route == RouteLogin) {
     laid = login.Layout(gtx, th);
   } else {
+    // Read anew every frame, so the 200 ms tick shows a change of the light.
+    sidebar.Online = topbar.Online = !client || client->Online();
     Flex row("##shell", Axis::Horizontal);
     row.Rigid([&] { sidebar.Layout(gtx, th); });
     row.Flexed(1, [&] {

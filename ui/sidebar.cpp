@@ -75,15 +75,37 @@ Rect Sidebar::Layout(Context& gtx, const Theme& th) {
     Inset({20, 16, 12, 16}, [&] {
       Label("Zelmora", th.Text(th.Title(), ColorAccent, Medium));
       Gap(2);
-      Label("gRPC \xC2\xB7 online", th.Text(th.Caption(), ColorSuccess));
+      if (Online)
+        Label("gRPC \xC2\xB7 online", th.Text(th.Caption(), ColorSuccess));
+      else
+        Label("gRPC \xC2\xB7 offline", th.Text(th.Caption(), ColorDanger));
     });
   });
   col.Flexed(1, [&] {
-    // Entries that do not fit are cut off at the bottom of the list's area.
+    // Entries that do not fit scroll with the wheel inside the list's area,
+    // cut at its edges, so the footer below never covers one.
     const Rect list = Region();
+    const float top = list.Min.y - scroll.Begin(list);
     PushClip(list);
-    for (size_t i = 0; i < items.size(); ++i) layoutItem(gtx, th, i);
+    SetCursor(ImVec2(list.Min.x, top));
+    spans.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+      const float from = Cursor().y - top;
+      layoutItem(gtx, th, i);
+      spans[i] = {from, Cursor().y - top};
+    }
+    scroll.End(Cursor().y - top);
     PopClip();
+    SetCursor(list.Min);
+    Space(list.Size());
+    // A route changed by a shortcut or a command shows its entry, and so
+    // does a window made shorter.
+    const bool moved = Active != revealed || list.H() != revealedView;
+    if (moved && Active >= 0 && static_cast<size_t>(Active) < spans.size()) {
+      revealed = Active;
+      revealedView = list.H();
+      scroll.Reveal(spans[Active].first, spans[Active].second);
+    }
   });
   col.Rigid([&] {
     Inset({8, 16, 16, 16}, [&] {

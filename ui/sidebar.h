@@ -1,6 +1,7 @@
 #pragma once
 // The navigation column at the left of every screen but the sign-in screen.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/theme/theme.h"
@@ -18,6 +19,7 @@ struct navItem {
 struct Sidebar {
   long Active = 0;
   std::vector<navItem> items;
+  bool Online = true;  // the connection light; the shell sets it every frame
 
   void init();
   // The first entry clicked in this frame (it becomes Active), or -1.
@@ -26,6 +28,13 @@ struct Sidebar {
   void DropClicks();
   toolkit::Rect Layout(toolkit::Context& gtx, const theme::Theme& th);
   void layoutItem(toolkit::Context& gtx, const theme::Theme& th, size_t i);
+
+ private:
+  toolkit::WheelScroll scroll;
+  long revealed = -1;      // the entry last scrolled into view
+  float revealedView = 0;  // and the list's height then
+  // Each entry's extent, its group header included, from the list's top.
+  std::vector<std::pair<float, float>> spans;
 };
 
 }  // namespace zelmora::ui

@@ -20,7 +20,7 @@ Rect Topbar::Layout(Context&, const Theme& th, std::string_view title, std::stri
       t.Rigid([&] {
         const ImVec2 c = Cursor();
         const float d = Dp(8);
-        FillCircle(ImVec2(c.x + d / 2, c.y + d / 2), d / 2, ColorSuccess);
+        FillCircle(ImVec2(c.x + d / 2, c.y + d / 2), d / 2, Online ? ColorSuccess : ColorDanger);
         Space(ImVec2(d, d));
       });
       t.Space(10);

@@ -13,6 +13,7 @@ struct Topbar {
   toolkit::Clickable logoutBtn;
   bool LogoutHit = false;
   std::string Username;
+  bool Online = true;  // the dot's colour; the shell sets it every frame
 
   bool ActionClicked(toolkit::Context&) { return actionBtn.Clicked(); }
   toolkit::Rect Layout(toolkit::Context& gtx, const theme::Theme& th, std::string_view title,

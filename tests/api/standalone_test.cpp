@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
 
 #include "ui/api/client.h"
 
@@ -106,6 +108,34 @@ TEST_F(Standalone, ScriptsAnswersOverItsControl) {
 
   ASSERT_TRUE(http.Post("/calls/clear"));
   EXPECT_TRUE(calls("").empty());
+}
+
+// A server that dies while the client is connected and idle: nothing polls
+// the connection in between, so the channel still believes it is ready. The
+// reload after it must report what stands in the way (nobody listens), not
+// the teardown of the dead connection.
+TEST_F(Standalone, TheFirstReloadAfterTheServerDiedNamesTheRealCause) {
+  auto c = ui::api::Client::New(addr, true);
+  ASSERT_TRUE(c.Ok()) << c.Err;
+  auto client = c.Value;
+  ASSERT_TRUE(client->Login("admin", "admin").Ok());
+  ASSERT_TRUE(client->ListRepos().Ok());
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  pid = -1;
+
+  // A screen's load runs several calls at once.
+  client->ResetConnectionBackoff();
+  std::vector<std::string> errs(4);
+  std::vector<std::thread> calls;
+  for (auto& e : errs) calls.emplace_back([&] { e = client->ListRepos().Err; });
+  for (auto& t : calls) t.join();
+  for (const auto& e : errs) {
+    EXPECT_EQ(e.rfind("rpc error: code = Unavailable desc = ", 0), 0u) << e;
+    EXPECT_NE(e.find("Connection refused"), std::string::npos) << e;
+  }
+  EXPECT_FALSE(client->Online());
+  client->Close();
 }
 
 }  // namespace

@@ -281,6 +281,14 @@ TestServerProcess::~TestServerProcess() {
   waitpid(pid, &st, 0);
 }
 
+void TestServerProcess::Kill() {
+  if (pid <= 0) return;
+  kill(pid, SIGKILL);
+  int st;
+  waitpid(pid, &st, 0);
+  pid = -1;
+}
+
 std::string TestServerProcess::CallsJSON(const std::string& method) {
   httplib::Client c("127.0.0.1", controlPort);
   const std::string path = method.empty() ? "/calls" : "/calls?method=" + method;

@@ -71,6 +71,9 @@ class TestServerProcess {
   void ClearCalls();
   // Scripts a call (the control's /script body); its HTTP status.
   int Script(const std::string& json);
+  // Ends the server as a crash does, without a word to its clients, and
+  // waits for its end.
+  void Kill();
 
  private:
   pid_t pid = -1;

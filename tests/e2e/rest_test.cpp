@@ -87,5 +87,28 @@ TEST_F(Rest, OnlyExposureResizeAndFocusForceAFrame) {
   WindowSize(1280, 800);
 }
 
+TEST_F(Rest, TheOfflineLightAndAScrolledSidebarRest) {
+  ASSERT_EQ(ui->Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
+  WindowSize(800, 500);
+  // The light turns offline at the reload after the server's loss; the line
+  // in the sidebar is drawn in the danger colour from then on.
+  srv.Kill();
+  XKey("F5");
+  ASSERT_TRUE(ui->WaitFor(
+      [&] {
+        return FindColour(ui->Screenshot("rest-offline"), "#F85149", Box{236, 8, 24, 20})
+            .has_value();
+      },
+      15s));
+  // Scrolled to the end of the entries, the pointer off the window's controls.
+  RunCommand({"/usr/bin/xdotool", "mousemove", "100", "300", "click", "--repeat", "12", "--delay",
+              "30", "5"},
+             10s);
+  pointerTo(790, 490);
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_EQ(framesAtRest(x), 0) << "offline, sidebar scrolled";
+  WindowSize(1280, 800);
+}
+
 }  // namespace
 }  // namespace zelmora::tests::e2e

@@ -52,6 +52,10 @@ static grpc::ChannelArguments channelArguments() {
   return args;
 }
 
+// Long enough for a dropped connection to be noticed (a few milliseconds on
+// loopback, under load too), short enough not to be felt on a live one.
+constexpr auto deadConnectionProbe = std::chrono::milliseconds(60);
+
 util::Result<std::shared_ptr<Client>> Client::New(const std::string& addr, bool insecure) {
   using R = util::Result<std::shared_ptr<Client>>;
   auto creds = transportCredentials(insecure);
@@ -129,8 +133,43 @@ void Client::Close() {
 void Client::ResetConnectionBackoff() {
   if (!conn) return;
   grpc::experimental::ChannelResetConnectionBackoff(conn->channel.get());
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  conn->reconnectUntil.store(until.time_since_epoch().count(), std::memory_order_release);
+  const auto now = std::chrono::steady_clock::now();
+  conn->probeUntil.store((now + deadConnectionProbe).time_since_epoch().count(),
+                         std::memory_order_release);
+  conn->reconnectUntil.store((now + std::chrono::seconds(2)).time_since_epoch().count(),
+                             std::memory_order_release);
+}
+
+// Waits while the channel stays in this state, until the steady-clock time
+// given (nanoseconds); at once when that has passed.
+static void waitWhile(grpc::Channel& ch, grpc_connectivity_state state, int64_t until) {
+  const auto left =
+      std::chrono::nanoseconds(until - std::chrono::steady_clock::now().time_since_epoch().count());
+  if (left <= std::chrono::nanoseconds(0) || ch.GetState(false) != state) return;
+  ch.WaitForStateChange(state,
+                        std::chrono::system_clock::now() +
+                            std::chrono::duration_cast<std::chrono::system_clock::duration>(left));
+}
+
+void AwaitReconnect(Conn& conn) {
+  // A synchronous client polls its connection only while a call runs, so one
+  // the server dropped in between still reads as ready, and the first call
+  // after it would fail on the dead connection with whatever its teardown
+  // says ("Socket closed", "Broken pipe", a bare CANCELLED) instead of the
+  // real cause. Watching the state polls it: a dead connection shows within
+  // milliseconds; a live one costs the short wait, once per reload.
+  waitWhile(*conn.channel, GRPC_CHANNEL_READY, conn.probeUntil.load(std::memory_order_acquire));
+  // The channel reports its last failure until the attempt that the reset
+  // starts is under way; wait for that, so the call goes to a server that is
+  // back.
+  waitWhile(*conn.channel, GRPC_CHANNEL_TRANSIENT_FAILURE,
+            conn.reconnectUntil.load(std::memory_order_acquire));
+}
+
+bool Client::Online() const {
+  if (!conn) return true;
+  if (conn->unreachable.load(std::memory_order_relaxed)) return false;
+  return conn->channel->GetState(false) != GRPC_CHANNEL_TRANSIENT_FAILURE;
 }
 
 std::shared_ptr<VaultClient> Client::NewVaultClient() {

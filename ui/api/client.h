@@ -59,6 +59,11 @@ class Client {
   // Forgets the wait before the next attempt to reach an unreachable server,
   // so that the next call tries at once: for a reload the user asked for.
   virtual void ResetConnectionBackoff();
+  // False while the server cannot be reached: the channel is failing to
+  // connect, or the last call failed for want of a connection and no answer
+  // of the server came since. Asks nothing of the server. A client without a
+  // connection, as the stand-ins of tests, answers true.
+  virtual bool Online() const;
   // A vault client on this connection that signs with this client's token of the
   // moment. Never empty, even for a client without a connection.
   virtual std::shared_ptr<VaultClient> NewVaultClient();

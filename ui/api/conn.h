@@ -42,6 +42,12 @@ struct Conn {
   // Until then (steady clock, nanoseconds) calls wait for the reconnect that
   // a reset of the backoff started, instead of failing on the old failure.
   std::atomic<int64_t> reconnectUntil{0};
+  // Until then calls give the channel a moment to notice a connection that
+  // died while nothing polled it (see AwaitReconnect).
+  std::atomic<int64_t> probeUntil{0};
+  // The last call that ended in a verdict on the connection could not reach
+  // the server; the server's next answer clears it.
+  std::atomic<bool> unreachable{false};
 
   explicit Conn(std::shared_ptr<grpc::Channel> ch);
 };
@@ -64,6 +70,10 @@ util::Error PrepareContext(grpc::ClientContext& ctx, const CallAuth& auth);
 // "rpc error: code = %s desc = %s"; empty for an OK status.
 std::string StatusError(const grpc::Status& s);
 
+// StatusError of a call's status, noting on the connection whether the call
+// reached the server: every call's outcome goes through here.
+std::string Settle(Conn& conn, const grpc::Status& s);
+
 // The canonical name of a status code ("NotFound"); "Code(N)" outside the table.
 std::string CodeName(grpc::StatusCode code);
 
@@ -74,21 +84,10 @@ inline util::Error Usable(const std::shared_ptr<Conn>& conn) {
   return {};
 }
 
-// The channel reports its last failure until the attempt that a reset of the
-// backoff starts is under way; a call made right after the reset waits for
-// that (briefly), so it goes to the server that is back.
-inline void AwaitReconnect(Conn& conn) {
-  const int64_t until = conn.reconnectUntil.load(std::memory_order_acquire);
-  if (until == 0) return;
-  const auto left =
-      std::chrono::nanoseconds(until - std::chrono::steady_clock::now().time_since_epoch().count());
-  if (left <= std::chrono::nanoseconds(0)) return;
-  if (conn.channel->GetState(false) != GRPC_CHANNEL_TRANSIENT_FAILURE) return;
-  conn.channel->WaitForStateChange(
-      GRPC_CHANNEL_TRANSIENT_FAILURE,
-      std::chrono::system_clock::now() +
-          std::chrono::duration_cast<std::chrono::system_clock::duration>(left));
-}
+// Makes a call that follows a reset of the backoff go where the user expects
+// (briefly waiting, on the calling thread): to a server that is back, or to
+// a fresh attempt that fails with the real cause.
+void AwaitReconnect(Conn& conn);
 
 // One unary call on one stub of the connection.
 template <class Stub, class Req, class Rep>
@@ -99,7 +98,7 @@ util::Error Unary(const std::shared_ptr<Conn>& conn, std::unique_ptr<Stub> Conn:
   grpc::ClientContext ctx;
   if (auto err = PrepareContext(ctx, auth); !err.empty()) return err;
   AwaitReconnect(*conn);
-  return StatusError(((*(conn.get()->*stub)).*method)(&ctx, req, rep));
+  return Settle(*conn, ((*(conn.get()->*stub)).*method)(&ctx, req, rep));
 }
 
 // Reads a server stream message by message, calling onMsg (returning an error
@@ -126,7 +125,7 @@ util::Error ReadStream(Conn& conn, const char* path, grpc::ClientContext& ctx, c
       return err;
     }
   }
-  return StatusError(reader->Finish());
+  return Settle(conn, reader->Finish());
 }
 
 // The result of a call: its error, or the reply converted by build.

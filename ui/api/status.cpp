@@ -25,6 +25,23 @@ std::string StatusError(const grpc::Status& s) {
                       util::ValidUTF8(s.error_message()));
 }
 
+std::string Settle(Conn& conn, const grpc::Status& s) {
+  switch (s.error_code()) {
+    case grpc::StatusCode::UNAVAILABLE:
+      conn.unreachable.store(true, std::memory_order_relaxed);
+      break;
+    // A call given up on, by its deadline or by the client, tells nothing
+    // about the connection.
+    case grpc::StatusCode::DEADLINE_EXCEEDED:
+    case grpc::StatusCode::CANCELLED:
+      break;
+    default:
+      conn.unreachable.store(false, std::memory_order_relaxed);
+      break;
+  }
+  return StatusError(s);
+}
+
 // The framework aborts the process on a metadata value it cannot send, and a
 // token comes from a server's reply: refuse such a token with an error instead.
 static bool headerValueOK(const std::string& v) {

@@ -6,4 +6,5 @@
 #include "ui/toolkit/layout.h"
 #include "ui/toolkit/list.h"
 #include "ui/toolkit/units.h"
+#include "ui/toolkit/wheel_scroll.h"
 #include "ui/toolkit/widgets.h"

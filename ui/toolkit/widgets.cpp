@@ -262,6 +262,43 @@ Rect Button(Clickable& c, std::string_view label, const ButtonStyle& s) {
 
 // ---- editors ------------------------------------------------------------------------
 
+std::string JoinLines(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    out += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+  }
+  return out;
+}
+
+namespace {
+
+// ImGui drops the line breaks of a paste into a single-line field, gluing the
+// lines together: while such a field is laid out, the clipboard it reads
+// hands it the text with the breaks made blanks.
+struct OneLinePaste {
+  const char* (*get)(void*);
+  void* user;
+  std::string text;
+
+  ~OneLinePaste() {
+    // What was pasted may be a password.
+    std::fill(text.begin(), text.end(), '\0');
+  }
+};
+
+const char* oneLineClipboard(void* p) {
+  auto* paste = static_cast<OneLinePaste*>(p);
+  const char* t = paste->get ? paste->get(paste->user) : nullptr;
+  if (!t) return nullptr;
+  std::fill(paste->text.begin(), paste->text.end(), '\0');
+  paste->text = JoinLines(t);
+  return paste->text.c_str();
+}
+
+}  // namespace
+
 Editor::Editor() : uid(nextUID++) {}
 
 namespace {
@@ -363,7 +400,13 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
     if (Submit) flags |= ImGuiInputTextFlags_EnterReturnsTrue;
     ImGui::SetNextItemWidth(width);
     const std::string hintText(hint);
+    ImGuiIO& io = ImGui::GetIO();
+    OneLinePaste paste{io.GetClipboardTextFn, io.ClipboardUserData, {}};
+    io.GetClipboardTextFn = oneLineClipboard;
+    io.ClipboardUserData = &paste;
     submitted = ImGui::InputTextWithHint("##e", hintText.c_str(), &Text, flags);
+    io.GetClipboardTextFn = paste.get;
+    io.ClipboardUserData = paste.user;
     if (!Submit) submitted = false;
   } else {
     const float h = heightPx > 0 ? heightPx : px * 4;

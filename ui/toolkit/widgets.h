@@ -108,6 +108,10 @@ struct EditorStyle {
   Color Selection = Argb(90, 0x58, 0xA6, 0xFF);
 };
 
+// The text as one line: each line break (\n, \r\n or \r) becomes a blank,
+// so words pasted into a single-line field stay apart.
+std::string JoinLines(std::string_view text);
+
 class Editor {
  public:
   std::string Text;
