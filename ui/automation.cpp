@@ -184,6 +184,8 @@ void App::syncDebugState() {
       break;
     case RouteAI:
       m["messages"] = n(ai.MessageCount());
+      m["input_len"] = n(ai.inputEd.Text.size());
+      m["input_focused"] = ai.inputEd.Focused();
       break;
     case RouteAdmin:
       m["count"] = n(admin.Count());

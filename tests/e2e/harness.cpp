@@ -288,6 +288,12 @@ int TestServerProcess::Script(const std::string& json) {
   return res ? res->status : 0;
 }
 
+int TestServerProcess::Open(const std::string& gate) {
+  httplib::Client c("127.0.0.1", controlPort);
+  auto res = c.Post(("/open?gate=" + gate).c_str());
+  return res ? res->status : 0;
+}
+
 std::vector<std::string> ClientArgs(const TestServerProcess& srv) {
   return {"-server", srv.Address(), "-insecure"};
 }

@@ -71,6 +71,9 @@ class TestServerProcess {
   void ClearCalls();
   // Scripts a call (the control's /script body); its HTTP status.
   int Script(const std::string& json);
+  // Opens a gate that scripted calls wait at ("gate" in the script); its
+  // HTTP status.
+  int Open(const std::string& gate);
 
  private:
   pid_t pid = -1;
