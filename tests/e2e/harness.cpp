@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -28,6 +29,8 @@ std::string TestServerBinary() {
   return ZELMORA_TESTSERVER_BINARY;
 }
 std::string ScreenshotDir() {
+  // Runs side by side (each on its own X display) keep their pictures apart.
+  if (const char* dir = getenv("ZELMORA_SCREENSHOT_DIR"); dir && *dir) return dir;
   return ZELMORA_SCREENSHOT_DIR;
 }
 
