@@ -11,7 +11,11 @@ function(zelmora_target target)
                                              -fno-sanitize-recover=undefined)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   elseif(ZELMORA_TSAN)
-    target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
+    # The system's protobuf, abseil and gRPC are built without TSan, and their
+    # headers change class layouts (protobuf's map fields) when they see it:
+    # keep the headers as the libraries were built.
+    target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer
+                                             -U__SANITIZE_THREAD__)
     target_link_options(${target} PUBLIC -fsanitize=thread)
   endif()
 endfunction()

@@ -156,6 +156,9 @@ void App::syncDebugState() {
     case RouteLogin:
       m["username_len"] = n(login.EditorText("username").size());
       m["password_len"] = n(login.EditorText("password").size());
+      m["focus"] = std::string(login.username.Focused()   ? "username"
+                               : login.password.Focused() ? "password"
+                                                          : "");
       break;
     case RouteDashboard: {
       const auto c = dashboard.Counts();
