@@ -10,6 +10,13 @@ function(zelmora_target target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  elseif(ZELMORA_TSAN)
+    # The system's protobuf, abseil and gRPC are built without TSan, and their
+    # headers change class layouts (protobuf's map fields) when they see it:
+    # keep the headers as the libraries were built.
+    target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer
+                                             -U__SANITIZE_THREAD__)
+    target_link_options(${target} PUBLIC -fsanitize=thread)
   endif()
 endfunction()
 

@@ -163,6 +163,9 @@ void App::syncDebugState() {
     case RouteLogin:
       m["username_len"] = n(login.EditorText("username").size());
       m["password_len"] = n(login.EditorText("password").size());
+      m["focus"] = std::string(login.username.Focused()   ? "username"
+                               : login.password.Focused() ? "password"
+                                                          : "");
       break;
     case RouteDashboard: {
       const auto c = dashboard.Counts();
@@ -191,6 +194,8 @@ void App::syncDebugState() {
       break;
     case RouteAI:
       m["messages"] = n(ai.MessageCount());
+      m["input_len"] = n(ai.inputEd.Text.size());
+      m["input_focused"] = ai.inputEd.Focused();
       break;
     case RouteAdmin:
       m["count"] = n(admin.Count());

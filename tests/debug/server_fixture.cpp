@@ -59,8 +59,9 @@ void FakeUI::run() {
         answer += (first ? "" : ",") + k + "=" + v;
         first = false;
       }
-      cmd->Answer(answer);
+      // Counted before the answer, which may reach the test at once.
       ++seen;
+      cmd->Answer(answer);
     }
     lock.lock();
   }

@@ -72,13 +72,16 @@ TEST_F(Dashboard, ReloadCountsAFailedListAsEmpty) {
                            "code": "Unavailable", "message": "repositories are down"})"),
             200);
   XKey("F5");
-  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("repos") == "0"; }));
-  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("tasks") == "5"; }));
+  // The figures change as the reload goes on; its end is logged, and the
+  // state that frame publishes follows.
+  ASSERT_TRUE(ui.WaitFor(
+      [&] { return HasEvent(ui, "dashboard|loaded|repos=0 pipes=0 tasks=5 runners=2"); }));
+  EXPECT_TRUE(ui.WaitFor([&] { return ui.Screen("pipelines") == "0"; }));
+  EXPECT_EQ(ui.Screen("repos"), "0");
+  EXPECT_EQ(ui.Screen("tasks"), "5");
   // Without repositories there are no pipeline calls; nothing shows the error.
   EXPECT_THAT(loadCalls(srv), ElementsAre("GetSystemStatus", "ListRepos", "ListRunners",
                                           "ListProjects", "ListTasks proj-1", "ListTasks proj-2"));
-  EXPECT_EQ(ui.Screen("pipelines"), "0");
-  EXPECT_THAT(Events(ui), Contains("dashboard|loaded|repos=0 pipes=0 tasks=5 runners=2"));
   ui.Screenshot("dashboard-no-repos");
   EXPECT_EQ(ui.Close(), 0);
 }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -31,6 +32,8 @@ std::string TestServerBinary() {
   return ZELMORA_TESTSERVER_BINARY;
 }
 std::string ScreenshotDir() {
+  // Runs side by side (each on its own X display) keep their pictures apart.
+  if (const char* dir = getenv("ZELMORA_SCREENSHOT_DIR"); dir && *dir) return dir;
   return ZELMORA_SCREENSHOT_DIR;
 }
 
@@ -313,6 +316,12 @@ void TestServerProcess::ClearCalls() {
 int TestServerProcess::Script(const std::string& json) {
   httplib::Client c("127.0.0.1", controlPort);
   auto res = c.Post("/script", json, "application/json");
+  return res ? res->status : 0;
+}
+
+int TestServerProcess::Open(const std::string& gate) {
+  httplib::Client c("127.0.0.1", controlPort);
+  auto res = c.Post(("/open?gate=" + gate).c_str());
   return res ? res->status : 0;
 }
 

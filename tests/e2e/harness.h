@@ -74,6 +74,9 @@ class TestServerProcess {
   // Ends the server as a crash does, without a word to its clients, and
   // waits for its end.
   void Kill();
+  // Opens a gate that scripted calls wait at ("gate" in the script); its
+  // HTTP status.
+  int Open(const std::string& gate);
 
  private:
   pid_t pid = -1;

@@ -24,17 +24,13 @@ TEST(LoginScreen, TypingAndEnterSignIn) {
   ui.Screenshot("login");
 
   // Enter in the user-name field does nothing.
-  Click(card.x(), card.username());
-  XType("admin");
+  ASSERT_TRUE(TypeIntoLogin(ui, card.x(), card.username(), "username", "admin"));
   XKey("Return");
-  EXPECT_TRUE(ui.WaitFor([&] { return ui.Screen("username_len") == "5"; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_THAT(srv.Methods(), IsEmpty());
 
   // A refused password shows the server's error on the card.
-  Click(card.x(), card.password());
-  XType("wrong");
-  EXPECT_TRUE(ui.WaitFor([&] { return ui.Screen("password_len") == "5"; }));
+  ASSERT_TRUE(TypeIntoLogin(ui, card.x(), card.password(), "password", "wrong"));
   const json kids = AppChildren(ui);
   EXPECT_EQ(node(kids, "editor", "username")["props"].value("len", ""), "5");
   EXPECT_EQ(node(kids, "editor", "password")["props"].value("len", ""), "5");
@@ -79,10 +75,8 @@ TEST(LoginScreen, CreateAccountThenSignOutKeepsTheName) {
   WindowSize(800, 500, std::chrono::milliseconds(600));
   LoginCard card{800, 500};
   ui.Screenshot("login-800x500");
-  Click(card.x(), card.username());
-  XType("newbie");
-  Click(card.x(), card.password());
-  XType("pw");
+  ASSERT_TRUE(TypeIntoLogin(ui, card.x(), card.username(), "username", "newbie"));
+  ASSERT_TRUE(TypeIntoLogin(ui, card.x(), card.password(), "password", "pw"));
   Click(card.x(), card.createAccount());
   ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "dashboard"; }));
   EXPECT_EQ(ui.State("user"), "newbie");

@@ -9,10 +9,8 @@ using ::testing::ElementsAre;
 
 // Signs in through the sign-in card, as a person would.
 void signIn(UIProcess& ui, const LoginCard& card) {
-  Click(card.x(), card.username());
-  XType("admin");
-  Click(card.x(), card.password());
-  XType("admin");
+  ASSERT_TRUE(TypeIntoLogin(ui, card.x(), card.username(), "username", "admin"));
+  ASSERT_TRUE(TypeIntoLogin(ui, card.x(), card.password(), "password", "admin"));
   XKey("Return");
   ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "dashboard"; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -46,10 +46,8 @@ TEST_F(Rest, KeyboardSignInEndsAtRestOnTheDashboard) {
 
   // The road a person takes: click, type, click, type, Enter.
   LoginCard card;
-  Click(card.x(), card.username());
-  XType("admin");
-  Click(card.x(), card.password());
-  XType("admin");
+  ASSERT_TRUE(TypeIntoLogin(*ui, card.x(), card.username(), "username", "admin"));
+  ASSERT_TRUE(TypeIntoLogin(*ui, card.x(), card.password(), "password", "admin"));
   XKey("Return");
   ASSERT_TRUE(ui->WaitFor([&] { return ui->State("route") == "dashboard"; }));
   ASSERT_TRUE(ui->WaitFor([&] { return ui->Screen("repos") != "" && ui->Screen("repos") != "0"; }));

@@ -100,6 +100,24 @@ inline void Click(int x, int y) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
+// Clicks a field of the sign-in card ("username" or "password") until it has
+// the focus, then types text and waits until the field's length has grown by
+// text's: keys typed before the frame that handles the click would go to the
+// field that had the focus.
+inline bool TypeIntoLogin(UIProcess& ui, int x, int y, const std::string& field,
+                          const std::string& text) {
+  using namespace std::chrono_literals;
+  const std::string len = field + "_len";
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    XClick(x, y);
+    if (!ui.WaitFor([&] { return ui.Screen("focus") == field; }, 3s)) continue;
+    const std::string want = std::to_string(std::stoul("0" + ui.Screen(len)) + text.size());
+    XType(text);
+    return ui.WaitFor([&] { return ui.Screen(len) == want; });
+  }
+  return false;
+}
+
 // The sign-in card is centred in the window; its fields and buttons stand
 // at fixed offsets from the centre (the error line moves them).
 struct LoginCard {

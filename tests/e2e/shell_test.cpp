@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/x_window.h"
 
 namespace zelmora::tests::e2e {
 namespace {
@@ -100,10 +101,14 @@ TEST(Client, BadServerAddressIsReportedOnlyInTheDebugState) {
 }
 
 TEST(Client, DebugServerStaysOffWithoutAPositivePort) {
+  XWatch x;
+  ASSERT_TRUE(x.Ok());
   for (const char* p : {"0", "-5"}) {
     UIProcess ui({"-debug", p}, false);
-    std::this_thread::sleep_for(1s);
-    EXPECT_EQ(ui.Close(), 0);
+    // Once its window is up, the client takes the close request as a quit;
+    // before that, the signal's default would end it.
+    EXPECT_NE(x.WaitMapped("Zelmora", 60s), 0u) << p;
+    EXPECT_EQ(ui.Close(), 0) << p;
   }
 }
 

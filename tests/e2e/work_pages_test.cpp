@@ -2,6 +2,9 @@
 // and a project's documentation tab, driven in the real client.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <functional>
+
 #include "tests/e2e/screen_probe.h"
 
 namespace zelmora::tests::e2e {
@@ -63,26 +66,47 @@ class WorkPagesE2E : public SignedInTest {
     const HttpAnswer a = ui.Get("/state");
     return a.Status == 200 && std::chrono::steady_clock::now() - t0 < 2s;
   }
-  // Clicks into the question editor at the bottom of the content; the move
-  // goes without --sync, which stalls when the pointer is already there.
-  void focusEditor() {
-    RunCommand({"/usr/bin/xdotool", "mousemove", "500", "762"}, std::chrono::seconds(10));
-    std::this_thread::sleep_for(200ms);
-    RunCommand({"/usr/bin/xdotool", "click", "1"}, std::chrono::seconds(10));
-    std::this_thread::sleep_for(300ms);
-  }
-  // Types a question and sends it with Enter, until the conversation has
-  // want messages: a click that lands while the window is still settling
-  // after a resize leaves the editor without focus, so it is tried again.
-  bool ask(const std::string& text, const std::string& want) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      focusEditor();
-      XKey("ctrl+a");
-      XType(text);
-      XKey("Return");
-      if (ui.WaitFor([&] { return ui.Screen("messages") == want; }, 5s)) return true;
+  // Clicks into the question editor at the bottom of the content until it has
+  // the focus: a click that lands while the window is still settling after a
+  // resize misses it. The move goes without --sync, which stalls when the
+  // pointer is already there.
+  bool focusEditor() {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      RunCommand({"/usr/bin/xdotool", "mousemove", "500", "762"}, std::chrono::seconds(10));
+      RunCommand({"/usr/bin/xdotool", "click", "1"}, std::chrono::seconds(10));
+      if (ui.WaitFor([&] { return ui.Screen("input_focused") == "true"; }, 3s)) return true;
     }
     return false;
+  }
+  // Types a question and sends it with Enter once the editor holds all of it,
+  // then waits for the conversation to have want messages. Nothing is sent
+  // twice: only focusing and typing, which replace the editor's text, are
+  // tried again.
+  bool ask(const std::string& text, const std::string& want) {
+    const std::string len = std::to_string(text.size());
+    bool typed = false;
+    for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+      if (!focusEditor()) return false;
+      XKey("ctrl+a");
+      XType(text);
+      typed = ui.WaitFor([&] { return ui.Screen("input_len") == len; }, 5s);
+    }
+    if (!typed) return false;
+    XKey("Return");
+    return ui.WaitFor([&] { return ui.Screen("messages") == want; }, 30s);
+  }
+  // Screenshots until what shows holds of one, for a frame that comes when it
+  // comes; the last one taken.
+  std::string screenshotWhen(const std::string& name,
+                             const std::function<bool(const std::string&)>& shows) {
+    std::string shot;
+    ui.WaitFor(
+        [&] {
+          shot = ui.Screenshot(name);
+          return shows(shot);
+        },
+        20s);
+    return shot;
   }
   // Opens the first project on its documentation tab, once its load ended.
   void openDocsTab() {
@@ -151,13 +175,14 @@ TEST_F(WorkPagesE2E, AIAnswersTypedQuestionsChipsAndErrorsAndClearChatKeepsLateA
   shots("ai-conversation");
 
   // An answer outstanding while "Clear Chat" is clicked lands after the notice.
-  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.AIService/Chat","delay_ms":2000})"), 200);
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.AIService/Chat","gate":"slow"})"), 200);
   ASSERT_TRUE(ask("slow", "8"));
   const auto clear = FindColour(ui.Screenshot("probe"), "#58A6FF", Box{900, 0, 380, 45}, 5);
   ASSERT_TRUE(clear);
   ClickAt(clear->CX(), clear->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("messages") == "1"; }));
   EXPECT_TRUE(HasEvent(ui, "ai|clear_chat|"));
+  ASSERT_EQ(srv.Open("slow"), 200);
   EXPECT_TRUE(ui.WaitFor([&] { return ui.Screen("messages") == "2"; }));
   EXPECT_EQ(ui.Close(), 0);
 }
@@ -210,19 +235,21 @@ TEST_F(WorkPagesE2E, DocumentationPageOpensTheReadmeRowsOpenFilesAndTheSourceTog
   EXPECT_EQ(Calls(srv, "/zelmora.v1.AdminService/GetDoc")[0]["request"]["name"], "README.md");
   EXPECT_FALSE(Calls(srv, "/zelmora.v1.AdminService/GetDoc")[0]["authorization"].is_string() &&
                !Calls(srv, "/zelmora.v1.AdminService/GetDoc")[0]["authorization"].empty());
-  std::this_thread::sleep_for(500ms);
-  const std::string rendered = ui.Screenshot("docs-rendered");
   // The code block's own fill shows in the rendered view.
-  EXPECT_TRUE(FindColour(rendered, "#14161C", ContentArea()));
+  const auto codeFill = [](const std::string& shot) {
+    return FindColour(shot, "#14161C", ContentArea()).has_value();
+  };
+  const std::string rendered = screenshotWhen("docs-rendered", codeFill);
+  EXPECT_TRUE(codeFill(rendered));
   shots("docs-rendered");
 
   // The source toggle sits at the right of the title row.
   const auto toggle = FindColour(rendered, "#21262D", Box{700, 60, 580, 40});
   ASSERT_TRUE(toggle);
   ClickAt(toggle->CX(), toggle->CY());
-  std::this_thread::sleep_for(400ms);
-  const std::string source = ui.Screenshot("docs-source");
-  EXPECT_FALSE(FindColour(source, "#14161C", ContentArea()));
+  const std::string source =
+      screenshotWhen("docs-source", [&](const std::string& shot) { return !codeFill(shot); });
+  EXPECT_FALSE(codeFill(source));
   shots("docs-source");
 
   // The open row is highlighted; the next row opens its file, still as source.
@@ -233,8 +260,11 @@ TEST_F(WorkPagesE2E, DocumentationPageOpensTheReadmeRowsOpenFilesAndTheSourceTog
   ASSERT_TRUE(ui.WaitFor([&] { return !Calls(srv, "/zelmora.v1.AdminService/GetDoc").empty(); }));
   EXPECT_EQ(Calls(srv, "/zelmora.v1.AdminService/GetDoc")[0]["request"]["name"],
             "getting-started.md");
-  std::this_thread::sleep_for(400ms);
-  const auto moved = FindColour(ui.Screenshot("probe"), "#21262D", Box{240, 60, 220, 300});
+  std::optional<Box> moved;
+  screenshotWhen("probe", [&](const std::string& shot) {
+    moved = FindColour(shot, "#21262D", Box{240, 60, 220, 300});
+    return moved && std::abs(moved->CY() - (open->CY() + 25)) <= 3;
+  });
   ASSERT_TRUE(moved);
   EXPECT_NEAR(moved->CY(), open->CY() + 25, 3);
   // Leaving and coming back neither reloads the list nor closes the file.

@@ -79,12 +79,6 @@ class CollabClient : public StandInClient {
  private:
   std::map<std::string, int> counts;
 
-  template <class M>
-  typename M::mapped_type get(const M& m, const std::string& k) {
-    std::lock_guard l(mu);
-    auto it = m.find(k);
-    return it == m.end() ? typename M::mapped_type{} : it->second;
-  }
   template <class T>
   util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
     const std::string first = args.empty() ? "" : args[0];

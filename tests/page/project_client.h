@@ -36,13 +36,13 @@ class ProjectClient : public StandInClient {
     return answer("GetProject", {id}, it == Details.end() ? api::ProjectDetail{} : it->second);
   }
   util::Result<std::vector<api::Task>> ListTasks(const std::string& id) override {
-    return answer("ListTasks", {id}, Tasks[id]);
+    return answer("ListTasks", {id}, get(Tasks, id));
   }
   util::Result<std::vector<api::ProjectMember>> ListMembers(const std::string& id) override {
-    return answer("ListMembers", {id}, Members[id]);
+    return answer("ListMembers", {id}, get(Members, id));
   }
   util::Result<std::vector<api::ReleaseInfo>> ListReleases(const std::string& id) override {
-    return answer("ListReleases", {id}, Releases[id]);
+    return answer("ListReleases", {id}, get(Releases, id));
   }
   util::Result<api::ReleaseInfo> CreateRelease(const std::string& id, const std::string& version,
                                                const std::string& title, const std::string& notes,
@@ -70,13 +70,13 @@ class ProjectClient : public StandInClient {
     return answer("GetGitFlowConfig", {id}, it->second);
   }
   util::Result<std::vector<api::EnvironmentInfo>> ListEnvironments(const std::string& id) override {
-    return answer("ListEnvironments", {id}, Environments[id]);
+    return answer("ListEnvironments", {id}, get(Environments, id));
   }
   util::Result<std::vector<api::QAGateInfo>> ListQAGates(const std::string& id) override {
-    return answer("ListQAGates", {id}, Gates[id]);
+    return answer("ListQAGates", {id}, get(Gates, id));
   }
   util::Result<std::vector<api::Webhook>> ListWebhooks(const std::string& id) override {
-    return answer("ListWebhooks", {id}, Webhooks[id]);
+    return answer("ListWebhooks", {id}, get(Webhooks, id));
   }
   util::Result<api::Webhook> CreateWebhook(const std::string& id, const std::string& name,
                                            const std::string& url, const std::string& type,
@@ -103,7 +103,7 @@ class ProjectClient : public StandInClient {
   util::Result<std::vector<api::FeedbackEntry>> ListFeedback(const std::string& id,
                                                              const std::string& status,
                                                              int64_t limit) override {
-    std::vector<api::FeedbackEntry> out = Feedback[id];
+    std::vector<api::FeedbackEntry> out = get(Feedback, id);
     if (limit > 0 && static_cast<int64_t>(out.size()) > limit) out.resize(limit);
     return answer("ListFeedback", {id, status, std::to_string(limit)}, out);
   }

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "tests/page/page_fixture.h"
 #include "tests/page/work_client.h"
 
@@ -184,19 +186,18 @@ TEST_F(ProjectDocsTest, RowClicksFoldAndOpenAndTheLastReadWins) {
 TEST_F(ProjectDocsTest, LateReadOfAnEarlierClickIsDropped) {
   load();
   draw();
+  const auto asked = [&] { return std::ranges::count(client->Ops(), "GetFileContent"); };
+  const auto before = asked();
   client->Hold("GetFileContent");
   tab.docClicks[6].Click();  // README
   draw();
   ASSERT_TRUE(client->WaitReached("GetFileContent"));
-  // Let the first go only after the second was started.
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    client->Release("GetFileContent");
-  });
   tab.docClicks[2].Click();  // release notes
   client->Files["docs/guide/release-notes_final.md"] = "second";
   draw();
-  later.join();
+  // Both go once the second was asked for, finishing in either order.
+  ASSERT_TRUE(applyUntil([&] { return asked() == before + 2; }));
+  client->Release("GetFileContent");
   toolkit::WaitAndApply();
   EXPECT_EQ(tab.docPath, "docs/guide/release-notes_final.md");
   EXPECT_EQ(tab.docContent, "second");

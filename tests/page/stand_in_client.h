@@ -97,6 +97,15 @@ class StandInClient : public api::Client {
     return it == fails.end() ? "" : it->second;
   }
 
+  // The entry of a field's map by key, empty when there is none: looked up,
+  // never inserted, since several background loads read the maps at once.
+  template <class M>
+  typename M::mapped_type get(const M& m, const std::string& k) {
+    std::lock_guard l(mu);
+    auto it = m.find(k);
+    return it == m.end() ? typename M::mapped_type{} : it->second;
+  }
+
   // Records the call, waits while it is held, then answers r.
   template <class T>
   util::Result<T> gate(const std::string& op, std::vector<std::string> args, util::Result<T> r) {

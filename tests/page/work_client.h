@@ -41,7 +41,7 @@ class WorkClient : public StandInClient {
     return answer("ListEmbeddedDocs", {}, Docs);
   }
   util::Result<std::string> GetEmbeddedDoc(const std::string& name) override {
-    return answer("GetEmbeddedDoc", {name}, DocText[name]);
+    return answer("GetEmbeddedDoc", {name}, get(DocText, name));
   }
   util::Result<std::vector<api::TreeEntry>> GetTree(const std::string& repo, const std::string& ref,
                                                     const std::string& path) override {
@@ -56,7 +56,7 @@ class WorkClient : public StandInClient {
   }
   util::Result<api::FileContent> GetFileContent(const std::string& repo, const std::string& ref,
                                                 const std::string& path) override {
-    return answer("GetFileContent", {repo, ref, path}, api::FileContent{Files[path], false});
+    return answer("GetFileContent", {repo, ref, path}, api::FileContent{get(Files, path), false});
   }
 
  private:

@@ -1,6 +1,8 @@
 // The AI assistant, the knowledge base, problems and the documentation page.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "tests/page/page_fixture.h"
 #include "tests/page/work_client.h"
 #include "ui/page/ai.h"
@@ -243,17 +245,17 @@ TEST_F(DocsTest, ReadmeInOtherCaseOpensNothingAndTheLastClickWins) {
   EXPECT_EQ(docs.content, "");
   draw();
 
+  const auto asked = [&] { return std::ranges::count(client->Ops(), "GetEmbeddedDoc"); };
+  const auto before = asked();
   client->Hold("GetEmbeddedDoc");
   docs.navBtns[0].Click();
   draw();
   ASSERT_TRUE(client->WaitReached("GetEmbeddedDoc"));
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    client->Release("GetEmbeddedDoc");
-  });
   docs.navBtns[1].Click();
   draw();
-  later.join();
+  // Both go once the second was asked for, finishing in either order.
+  ASSERT_TRUE(applyUntil([&] { return asked() == before + 2; }));
+  client->Release("GetEmbeddedDoc");
   toolkit::WaitAndApply();
   EXPECT_EQ(docs.currentDoc, "guide.md");
   EXPECT_EQ(docs.content, "## Guide");

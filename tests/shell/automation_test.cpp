@@ -56,15 +56,19 @@ TEST_F(AppTest, UserTargetOpensThatProfileOnTheUsersScreen) {
   EXPECT_EQ(app->handleClick("user:2"), "error: no user at index");
 }
 
-// Sends a command as an HTTP task would and runs frames until it is answered.
+// Sends a command as an HTTP task would, runs frames until the UI thread has
+// taken it, then waits for its answer. No frame runs after the one that took
+// it, so what the command started is still as it left it, however late the
+// answer reaches this thread.
 std::string run(AppTest* t, const std::function<void()>& frame, std::string action,
                 std::map<std::string, std::string> params) {
   auto answer = std::async(std::launch::async, [&] { return debug::SendCommand(action, params); });
-  for (int i = 0;
-       i < 500 && answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready; ++i) {
-    frame();
-    toolkit::ApplyFinished();
+  while (debug::QueuedCommandsForTest() == 0 &&
+         answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
   }
+  while (debug::QueuedCommandsForTest() > 0 &&
+         answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+    frame();
   return answer.get();
 }
 

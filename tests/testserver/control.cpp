@@ -80,6 +80,7 @@ bool ParseScript(const std::string& body, std::string* method, Behavior* out, st
   }
   b.Delay = std::chrono::milliseconds(j.value("delay_ms", 0));
   b.Hang = j.value("hang", false);
+  b.Gate = j.value("gate", "");
   b.Times = j.value("times", 1);
   if (j.contains("reply")) {
     b.Reply = messageFrom(type, j["reply"], err);
@@ -128,6 +129,10 @@ std::unique_ptr<Control> Control::Start(Server& srv, int port, std::string* err)
   });
   http.Post("/scripts/clear", [&srv](const httplib::Request&, httplib::Response& res) {
     srv.ClearScripts();
+    res.set_content("ok\n", "text/plain");
+  });
+  http.Post("/open", [&srv](const httplib::Request& req, httplib::Response& res) {
+    srv.Open(req.get_param_value("gate"));
     res.set_content("ok\n", "text/plain");
   });
   http.Post("/script", [&srv](const httplib::Request& req, httplib::Response& res) {

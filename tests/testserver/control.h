@@ -8,12 +8,14 @@
 //   POST /script                 script one call; body (JSON):
 //          {"method": "/zelmora.v1.GitService/ListRepos",
 //           "code": "NotFound" or 5, "message": "text",   (an error status)
+//           "gate": "name",          (wait first until POST /open?gate=name)
 //           "delay_ms": 0,
 //           "reply": {...},          (unary: the reply, proto JSON of its type)
 //           "stream": [{...}, ...],  (streams: the messages to send)
 //           "hang": false,           (wait until the client gives up)
 //           "times": 1}              (0: every call from now on)
 //   POST /scripts/clear          drop every script
+//   POST /open?gate=NAME         let the calls waiting at that gate go on
 #include <memory>
 #include <string>
 

@@ -2,6 +2,7 @@
 // What the services share: the store, the recorded calls, the scripts, and the
 // two shapes of handler every call goes through.
 #include <atomic>
+#include <set>
 #include <thread>
 
 #include "proto/gen/zelmora.grpc.pb.h"
@@ -14,6 +15,7 @@ struct Server::Core {
   Store store;
   std::vector<RecordedCall> calls;
   std::map<std::string, std::deque<Behavior>> scripts;
+  std::set<std::string> opened;  // gates
 
   std::unique_ptr<grpc::Server> server;
   std::vector<std::unique_ptr<grpc::Service>> services;
@@ -28,6 +30,9 @@ struct Server::Core {
   // Waits d; false when the client gave up first.
   bool Wait(grpc::ServerContext* ctx, std::chrono::milliseconds d);
   void WaitCancelled(grpc::ServerContext* ctx);
+  // Waits until gate ("" is always open) is opened; false when the client
+  // gave up first.
+  bool WaitGate(grpc::ServerContext* ctx, const std::string& gate);
   // The user id of the call's bearer token, empty when unknown.
   std::string Caller(grpc::ServerContext* ctx);
 };
@@ -44,7 +49,7 @@ grpc::Status Unary(Core& core, grpc::ServerContext* ctx, const char* method, con
                    Rep* rep, Fn&& fn) {
   core.Record(ctx, method, *req);
   if (auto b = core.Take(method)) {
-    if (!core.Wait(ctx, b->Delay)) return Cancelled();
+    if (!core.WaitGate(ctx, b->Gate) || !core.Wait(ctx, b->Delay)) return Cancelled();
     if (b->Hang) {
       core.WaitCancelled(ctx);
       return Cancelled();
@@ -68,7 +73,7 @@ grpc::Status Stream(Core& core, grpc::ServerContext* ctx, const char* method, co
                     grpc::ServerWriter<Msg>* w, Fn&& items) {
   core.Record(ctx, method, *req);
   auto b = core.Take(method);
-  if (b && !core.Wait(ctx, b->Delay)) return Cancelled();
+  if (b && (!core.WaitGate(ctx, b->Gate) || !core.Wait(ctx, b->Delay))) return Cancelled();
   std::vector<Msg> out;
   grpc::Status end = grpc::Status::OK;
   if (b && (b->ReplaceStream || !b->Stream.empty())) {

@@ -86,6 +86,18 @@ bool Core::Wait(grpc::ServerContext* ctx, std::chrono::milliseconds d) {
   return !ctx->IsCancelled();
 }
 
+bool Core::WaitGate(grpc::ServerContext* ctx, const std::string& gate) {
+  while (!gate.empty()) {
+    {
+      std::lock_guard lock(mu);
+      if (opened.count(gate)) return true;
+    }
+    if (ctx->IsCancelled() || stopping) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
 void Core::WaitCancelled(grpc::ServerContext* ctx) {
   while (!ctx->IsCancelled() && !stopping)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -168,6 +180,11 @@ void Server::Seed(const std::function<void(Store&)>& fn) {
 void Server::Script(const std::string& method, Behavior b) {
   std::lock_guard lock(core->mu);
   core->scripts[method].push_back(std::move(b));
+}
+
+void Server::Open(const std::string& gate) {
+  std::lock_guard lock(core->mu);
+  core->opened.insert(gate);
 }
 
 void Server::ClearScripts() {

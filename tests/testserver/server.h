@@ -63,7 +63,10 @@ struct Behavior {
   bool ReplaceStream = false;          // send Stream even when it is empty
   std::optional<grpc::Status> Status;  // end with this status (after any stream messages)
   bool Hang = false;                   // after any stream messages, wait until the client cancels
-  int Times = 1;                       // calls this applies to; 0 for every call from now on
+  // When set, the call first waits until the gate of this name is opened
+  // (Open), so that a test decides when a slow answer lands.
+  std::string Gate;
+  int Times = 1;  // calls this applies to; 0 for every call from now on
 
   static Behavior Fail(grpc::StatusCode code, const std::string& msg);
   template <class M>
@@ -99,6 +102,8 @@ class Server {
 
   void Script(const std::string& method, Behavior b);
   void ClearScripts();
+  // Lets every call waiting at gate, and every later one, go on.
+  void Open(const std::string& gate);
 
   std::vector<RecordedCall> Calls() const;
   std::vector<RecordedCall> CallsTo(const std::string& method) const;
