@@ -143,7 +143,9 @@ TEST_F(FailedLoads, WithTheServerGoneF5ShowsEachScreensErrorWhereItsEmptyTextWas
             << n.Text;
       }
     }
-    if (std::string(s.route) == "kanban") EXPECT_EQ(ui->Screen("columns"), "5");
+    if (std::string(s.route) == "kanban") {
+      EXPECT_EQ(ui->Screen("columns"), "5");
+    }
     EXPECT_EQ(framesAtRest(), 0) << "at rest on the error";
     shots(std::string("failed-") + s.route);
   }

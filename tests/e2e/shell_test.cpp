@@ -80,8 +80,9 @@ TEST(Client, OpensOnSignInAndClosesWithStatusZero) {
   EXPECT_NE(geo.Out.find("Geometry: 1280x800"), std::string::npos) << geo.Out;
   const RunResult hints =
       RunCommand({"/usr/bin/xprop", "-name", "Zelmora", "WM_NORMAL_HINTS"}, 10s);
-  if (hints.Status == 0)
+  if (hints.Status == 0) {
     EXPECT_NE(hints.Out.find("minimum size: 800 by 500"), std::string::npos) << hints.Out;
+  }
   ui.Screenshot("login");
   // Without anybody signed in, navigation is refused; the sidebar target works anyway.
   EXPECT_EQ(ui.Post("/cmd/navigate?route=repos").Body, "error: not logged in");

@@ -19,7 +19,7 @@ using Rows = std::vector<std::vector<std::string>>;
 // A block as text: kind, then what it carries, for one-line comparisons.
 std::string show(const mdBlock& b) {
   std::string s = b.kind;
-  if (!b.content.empty() || b.kind == "p" || b.kind[0] == 'h' && b.kind != "hr")
+  if (!b.content.empty() || b.kind == "p" || (b.kind[0] == 'h' && b.kind != "hr"))
     s += " '" + b.content + "'";
   for (const auto& l : b.lines) s += " [" + l + "]";
   for (const auto& r : b.rows) {

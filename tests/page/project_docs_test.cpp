@@ -65,7 +65,9 @@ TEST_F(ProjectDocsTest, WalksDocsDirectoriesFirstAndOpensTheFirstReadme) {
   EXPECT_EQ(tab.docTOC[0].text, "Guide");
   EXPECT_EQ(tab.docTOC[1].text, "comment line");
   for (const auto& c : client->Calls()) {
-    if (c.Op == "GetTree") EXPECT_EQ(c.Args[1], "main");
+    if (c.Op == "GetTree") {
+      EXPECT_EQ(c.Args[1], "main");
+    }
   }
 }
 
