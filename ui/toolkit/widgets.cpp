@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/edit_state.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/units.h"
 
@@ -246,6 +247,15 @@ Rect Button(Clickable& c, std::string_view label, const ButtonStyle& s) {
 
 Editor::Editor() : uid(nextUID++) {}
 
+void Editor::Forget() {
+  for (std::string* t : {&Text, &editedText}) {
+    std::fill(t->begin(), t->end(), '\0');
+    t->clear();
+  }
+  submits = 0;
+  wantFocus = false;
+}
+
 bool Editor::Submitted() {
   if (submits <= 0) return false;
   --submits;
@@ -308,6 +318,10 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
   focused = ImGui::IsItemActive();
   if (focused) editedText = Text;
   const Rect r{ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
+  if (RecordingEditors()) {
+    const bool hidden = Mask || ReadOnly || Secret;
+    NoteEditor({std::string(hint), hidden ? std::string() : Text, hidden, Text.size(), r});
+  }
   ImGui::PopID();
   ImGui::PopStyleVar(2);
   ImGui::PopStyleColor(4);

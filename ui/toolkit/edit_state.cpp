@@ -1,0 +1,62 @@
+#include "ui/toolkit/edit_state.h"
+
+#include <imgui_internal.h>
+
+#include <cstring>
+
+namespace zelmora::ui::toolkit {
+namespace {
+
+template <class T>
+void wipe(ImVector<T>& v) {
+  // The whole capacity: a shorter text leaves the end of a longer one behind it.
+  if (v.Data)
+    std::memset(static_cast<void*>(v.Data), 0, sizeof(T) * static_cast<size_t>(v.Capacity));
+}
+
+// Laid out by the UI thread only, read by it while it builds the tree.
+bool recording = false;
+std::vector<LaidEditor> laying, laid;
+
+}  // namespace
+
+void ForgetEditedText() {
+  ImGuiContext* g = ImGui::GetCurrentContext();
+  if (!g) return;
+  ImGuiInputTextState& s = g->InputTextState;
+  wipe(s.TextW);
+  wipe(s.TextA);
+  wipe(s.InitialTextA);
+  // The undo records keep the characters that were deleted or replaced.
+  std::memset(static_cast<void*>(&s.Stb), 0, sizeof(s.Stb));
+  ImGui::ClearActiveID();
+  s.ClearFreeMemory();
+  s.ID = 0;
+  s.CurLenW = s.CurLenA = 0;
+  s.TextAIsValid = false;
+}
+
+void RecordEditors(bool on) {
+  recording = on;
+  if (!on) laying.clear(), laid.clear();
+}
+
+const std::vector<LaidEditor>& EditorsLaidOut() {
+  return laid;
+}
+
+bool RecordingEditors() {
+  return recording;
+}
+
+void NoteEditor(LaidEditor e) {
+  laying.push_back(std::move(e));
+}
+
+void EndEditorFrame() {
+  if (!recording) return;
+  laid.swap(laying);
+  laying.clear();
+}
+
+}  // namespace zelmora::ui::toolkit
