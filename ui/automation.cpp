@@ -27,6 +27,21 @@ debug::TreeNode node(std::string type, std::string name,
   return debug::TreeNode{std::move(type), std::move(name), std::move(props), {}};
 }
 
+// The fields the last frame laid out (the sign-in card's have nodes of their
+// own), each named by its hint or "field", a repeated name numbered from its
+// second use on.
+std::vector<std::pair<std::string, const LaidEditor*>> namedEditors(Route route) {
+  std::vector<std::pair<std::string, const LaidEditor*>> out;
+  if (route == RouteLogin) return out;
+  std::map<std::string, int> seen;
+  for (const LaidEditor& e : EditorsLaidOut()) {
+    std::string name = e.Hint.empty() ? std::string("field") : e.Hint;
+    if (const int n = ++seen[name]; n > 1) name += " #" + std::to_string(n);
+    out.emplace_back(std::move(name), &e);
+  }
+  return out;
+}
+
 }  // namespace
 
 void App::processCommands() {
@@ -82,6 +97,7 @@ void App::startAutomationAuth(const debug::Command& cmd, bool create) {
     return [this, u] {
       user = u;
       route = RouteDashboard;
+      sidebar.Active = SidebarIndex(RouteDashboard);
       dashboard.Reload();
       repos.Reload();
     };
@@ -144,6 +160,7 @@ std::string App::handleClick(const std::string& target) {
 
 void App::syncDebugState() {
   if (!debug::Enabled()) return;
+  RecordEditors(true);
   debug::State s;
   s.Route = std::string(RouteKey(route));
   s.Sidebar = sidebar.Active;
@@ -210,6 +227,9 @@ void App::syncDebugState() {
     default:
       break;
   }
+  // What the fields hold, but what is nobody's business.
+  for (const auto& [name, e] : namedEditors(route))
+    if (!e->Hidden) s.Editors[name] = e->Text;
   s.Loading = login.IsLoading();
   s.Error = err;
   debug::SetState(std::move(s));
@@ -298,6 +318,16 @@ void App::buildTree() {
       break;
     default:
       break;
+  }
+  // Every field laid out, where a harness can click it, with its length only.
+  for (const auto& [name, e] : namedEditors(route)) {
+    const auto px = [](float v) { return std::to_string(static_cast<int>(v)); };
+    kids.push_back(node("editor", name,
+                        {{"len", str(e->Len)},
+                         {"x", px(e->Box.Min.x)},
+                         {"y", px(e->Box.Min.y)},
+                         {"w", px(e->Box.W())},
+                         {"h", px(e->Box.H())}}));
   }
   debug::TreeNode nav = node("sidebar", "nav");
   for (size_t i = 0; i < sidebar.items.size(); ++i) {

@@ -201,6 +201,8 @@ TEST_F(SecurityTest, SignOutShowsNoTokenAndDropsLateLoads) {
   load();
   screen.rkToken = "secret-token";
   screen.rkExpires = "tomorrow";
+  screen.ShowAddForm();
+  screen.nameEd.SetText("laptop of alice");
   client->SSHKeys.push_back({"k9", "late", "SHA256:late"});
   client->Hold("ListSSHKeys");
   screen.Reload();
@@ -210,9 +212,13 @@ TEST_F(SecurityTest, SignOutShowsNoTokenAndDropsLateLoads) {
   client->Release("ListSSHKeys");
   toolkit::WaitAndApply();
   EXPECT_FALSE(screen.loading);
-  EXPECT_EQ(screen.KeyCount(), 2);
+  // Neither the keys of before nor the late list of the old session.
+  EXPECT_EQ(screen.KeyCount(), 0);
+  EXPECT_EQ(screen.MTLSKeyCount(), 0);
   EXPECT_EQ(screen.rkToken, "");
   EXPECT_EQ(screen.rkExpires, "");
+  EXPECT_FALSE(screen.showForm);
+  EXPECT_EQ(screen.nameEd.Text, "");
 }
 
 TEST_F(SecurityTest, WithoutAClientNothingIsSent) {

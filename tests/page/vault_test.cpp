@@ -424,6 +424,8 @@ TEST_F(VaultTest, SignOutDropsEverySecretAndTheLateResultsOfItsSession) {
   screen.newKeyEd.Text = "k";
   screen.newValEd.Text = "new-pw";
   screen.unsealEd.Text = "unseal-pw";
+  screen.auditPathEd.Text = "alice/private";
+  screen.tokNameEd.Text = "alice-token";
   screen.err = "Token created: hvs.tok-9";
 
   // A read of the old session arrives after the sign-out.
@@ -444,9 +446,11 @@ TEST_F(VaultTest, SignOutDropsEverySecretAndTheLateResultsOfItsSession) {
   EXPECT_EQ(screen.unsealEd.Text, "");
   EXPECT_TRUE(screen.unsealEd.Mask);
   EXPECT_EQ(screen.err, "");
-  // What is not secret stays for the next sign-in.
-  EXPECT_EQ(screen.tab, 1);
-  EXPECT_EQ(screen.SecretCount(), 2);
+  // Nor anything else of the user: the next one starts on the Secrets tab.
+  EXPECT_EQ(screen.tab, 0);
+  EXPECT_EQ(screen.SecretCount(), 0);
+  EXPECT_EQ(screen.auditPathEd.Text + screen.tokNameEd.Text, "");
+  EXPECT_TRUE(screen.runners.empty());
 }
 
 TEST(VaultWords, PrefixesPoliciesAndCodes) {

@@ -87,21 +87,8 @@ Rect Agents::Layout(Context& gtx, const Theme& th) {
   return r;
 }
 
-void Agents::Clear() {
-  ++gen;
-  agents.clear();
-  keys.clear();
-  ++keysVersion;
-  err.clear();
-  agentsFailed = false;
-  keysErr.clear();
-  showCreate = showToken = false;
-  for (Editor* e : {&nameEd, &typeEd, &capsEd, &tokenNameEd}) e->SetText("");
-  tokenResult.clear();
-  tokenFailed = false;
-  dropClicks(deleteBtns);
-  dropClicks(revokeBtns);
-  needLoad = loading = false;
+void Agents::SignOut() {
+  startOver(*this, &Agents::gen);
 }
 
 // ---- drawing ----------------------------------------------------------------------

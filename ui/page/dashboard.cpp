@@ -36,6 +36,12 @@ void fullWidth() {
 
 // ---- layout ---------------------------------------------------------------------
 
+void Dashboard::SignOut() {
+  const std::string version = Version;
+  startOver(*this, &Dashboard::gen);
+  Version = version;
+}
+
 Rect Dashboard::Layout(Context& gtx, const Theme& th) {
   if (needLoad && !loading && Client) {
     loading = true;
@@ -250,30 +256,31 @@ Rect Dashboard::emptyHint(const Theme& th, std::string_view text) {
 // handed back as soon as it is done, in order, so a frame drawn meanwhile
 // shows the load as far as it has come.
 void Dashboard::loadData() {
-  Go([this, c = Client]() -> Apply {
+  // Each step lands only in the session that started the load.
+  Go([this, c = Client, post = postSteps(gen)]() -> Apply {
     auto status = c->GetSystemStatus();
-    if (status.Ok()) Post([this, v = status.Value.Version] { serverVersion = v; });
+    if (status.Ok()) post([this, v = status.Value.Version] { serverVersion = v; });
 
     auto repoList = c->ListRepos().Value;
     const int repoN = static_cast<int>(repoList.size());
     std::vector<std::pair<std::string, std::string>> repoRefs;
     repoRefs.reserve(repoList.size());
     for (const auto& r : repoList) repoRefs.emplace_back(r.ID, r.Name);
-    Post([this, list = std::move(repoList)]() mutable {
+    post([this, list = std::move(repoList)]() mutable {
       repos = std::move(list);
       repoCount = static_cast<int>(repos.size());
     });
 
     auto runnerList = c->ListRunners().Value;
     const int runnerN = static_cast<int>(runnerList.size());
-    Post([this, list = std::move(runnerList)]() mutable {
+    post([this, list = std::move(runnerList)]() mutable {
       runners = std::move(list);
       runnerCount = static_cast<int>(runners.size());
       runnerOnline = fmt::CountOnline(runners);
     });
 
     // The first pipelines in repository order, not the newest overall.
-    Post([this] {
+    post([this] {
       recentPipes.clear();
       pipelineCount = successPipes = failedPipes = 0;
     });
@@ -289,7 +296,7 @@ void Dashboard::loadData() {
       std::vector<api::Pipeline> add;
       for (auto& p : pipes.Value)
         if (kept < recentShown) add.push_back(std::move(p)), ++kept;
-      Post([this, t, add = std::move(add)]() mutable {
+      post([this, t, add = std::move(add)]() mutable {
         pipelineCount += t.Listed;
         successPipes += t.Success;
         failedPipes += t.Failed;
@@ -298,14 +305,14 @@ void Dashboard::loadData() {
     }
 
     const auto projects = c->ListProjects().Value;
-    Post([this] { taskCount = openTasks = doneTasks = 0; });
+    post([this] { taskCount = openTasks = doneTasks = 0; });
     int taskN = 0;
     for (const auto& p : projects) {
       const auto tasks = c->ListTasks(p.ID);
       if (!tasks.Ok()) continue;
       const fmt::TaskTally t = fmt::TallyTasks(tasks.Value);
       taskN += t.Listed;
-      Post([this, t] {
+      post([this, t] {
         taskCount += t.Listed;
         openTasks += t.Open;
         doneTasks += t.Done;
@@ -314,7 +321,7 @@ void Dashboard::loadData() {
 
     debug::Logf("dashboard", "loaded", "repos=%d pipes=%d tasks=%d runners=%d", repoN, pipeN, taskN,
                 runnerN);
-    Post([this] { loading = false; });
+    post([this] { loading = false; });
     return {};
   });
 }

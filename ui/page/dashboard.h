@@ -14,6 +14,9 @@ struct Dashboard : Loadable {
   std::string Version;
 
   Rect Layout(Context& gtx, const Theme& th);
+  // Sign-out: every figure and list goes, and a load still running lands
+  // nowhere.
+  void SignOut();
 
   struct Figures {
     int Repos = 0, Pipelines = 0, Tasks = 0;
@@ -42,6 +45,9 @@ struct Dashboard : Loadable {
   std::vector<api::Runner> runners;
 
  private:
+  // Bumped at sign-out: what a load of the old session hands back is dropped.
+  unsigned long gen = 0;
+
   void layoutMetrics(const Theme& th);
   void layoutPipesAndTasks(Context& gtx, const Theme& th);
   void layoutReposAndRunners(Context& gtx, const Theme& th);

@@ -46,7 +46,7 @@ struct Kanban : Loadable {
   int ColumnCount() const { return static_cast<int>(columns.size()); }
   // Forgets every task, view and text the signed-in user saw; results still
   // on their way are dropped.
-  void Clear();
+  void SignOut();
 
   std::string projectID;
   std::vector<kanbanColumn> columns;
@@ -158,7 +158,7 @@ struct Kanban : Loadable {
   // to the view that started it.
   unsigned long detailGen = 0, createGen = 0;
   float detailContentH = 0;
-  // Bumped by Clear: nothing started for the user before lands afterwards.
+  // Bumped by SignOut: nothing started for the user before lands afterwards.
   unsigned long session = 0;
 };
 

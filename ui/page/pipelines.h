@@ -14,6 +14,9 @@ namespace zelmora::ui::page {
 struct Pipelines : Loadable {
   Rect Layout(Context& gtx, const Theme& th);
   int Count() const { return static_cast<int>(pipes.size()); }
+  // Sign-out: back to an empty list view; a live log stream is stopped and
+  // every result still on its way is dropped.
+  void SignOut();
 
   std::vector<api::Pipeline> pipes;
   std::vector<api::Runner> runners;
@@ -56,6 +59,8 @@ struct Pipelines : Loadable {
   void startCancel(const std::string& id);
   void startLogs(const std::string& pipelineID, const api::PipelineJob& job);
   void startTrigger();
+  // Stops the live log stream, if one runs, and voids what it still posts.
+  void endLogStream();
 
   Rect layoutMetrics(Context& gtx, const Theme& th);
   Rect layoutRunners(Context& gtx, const Theme& th);
@@ -66,7 +71,10 @@ struct Pipelines : Loadable {
 
   // Opening another job's log, or leaving the log, voids the stream before.
   unsigned long logGen = 0;
+  std::shared_ptr<api::StreamStop> logStop;
   unsigned long detailGen = 0;
+  // Bumped at sign-out: nothing started before lands afterwards.
+  unsigned long gen = 0;
   LaidRows laidPipes, laidJobs;
   // The metric figures, counted again only when a list changes.
   PipeMetrics metrics;

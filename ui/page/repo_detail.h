@@ -27,6 +27,9 @@ struct RepoDetail : Loadable {
   std::pair<std::string, std::string> DebugInfo() const;
   // Makes a tab active and, with a client, loads its list at once, blocking.
   void SetTab(int tab);
+  // Sign-out: no repository, nothing of it; what still runs for it lands
+  // nowhere.
+  void SignOut();
 
   int activeTab = TabFiles;
   std::array<toolkit::Clickable, 4> tabClicks;

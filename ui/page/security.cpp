@@ -88,11 +88,7 @@ void Security::ShowAddForm() {
 }
 
 void Security::SignOut() {
-  ++session;
-  rkToken.clear();
-  rkExpires.clear();
-  delBtns.Forget();
-  rkRevokeBtns.Forget();
+  startOver(*this, &Security::session);
 }
 
 Rect Security::Layout(Context& gtx, const Theme& th) {

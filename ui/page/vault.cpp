@@ -25,10 +25,6 @@ Editor freshEditor() {
   return Editor{};
 }
 
-void clearFields(std::initializer_list<Editor*> eds) {
-  for (Editor* e : eds) *e = freshEditor();
-}
-
 }  // namespace
 
 Rect vaultMetricCard(Context& gtx, const Theme& th, std::string_view label, std::string_view value,
@@ -37,20 +33,21 @@ Rect vaultMetricCard(Context& gtx, const Theme& th, std::string_view label, std:
 }
 
 void Vault::SignOut() {
-  ++session;
-  currentSecret.reset();
-  secretKeys.clear();
-  secretVals.clear();
-  keyEditors.clear();
-  valEditors.clear();
-  envSecret.reset();
-  envKeys.clear();
-  envVals.clear();
-  envEditors.clear();
-  clearFields({&newPathEd, &newKeyEd, &newValEd, &unsealEd});
-  err.clear();
-  pathBtns.Forget();
-  runnerBtns.Forget();
+  // Overwritten before they are freed: the key and the values typed.
+  unsealEd.Forget();
+  newValEd.Forget();
+  for (auto* eds : {&valEditors, &envEditors})
+    for (Editor& e : *eds) e.Forget();
+  Vault fresh;
+  fresh.VaultClient = std::move(VaultClient);
+  fresh.GRPCClient = std::move(GRPCClient);
+  fresh.session = session + 1;
+  // Kept rising, so that no late reply of the old session matches a new one.
+  fresh.listSeq = listSeq;
+  fresh.readSeq = readSeq;
+  fresh.envSeq = envSeq;
+  fresh.auditSeq = auditSeq;
+  *this = std::move(fresh);
 }
 
 // ---- layout ---------------------------------------------------------------------
@@ -231,8 +228,10 @@ void Vault::startHealthLoad() {
   Go([c = VaultClient, s = session, this]() -> Apply {
     auto r = c->Health();
     return [this, s, r = std::move(r)] {
-      loading = false;
+      // A sign-out meanwhile already cleared the flag, which a load of the new
+      // session may hold by now.
       if (s != session) return;
+      loading = false;
       if (r.Ok()) {
         health = r.Value;
         err.clear();
