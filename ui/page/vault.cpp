@@ -235,6 +235,9 @@ void Vault::startHealthLoad() {
       if (r.Ok()) {
         health = r.Value;
         err.clear();
+        // An open vault's folder is listed once a session without a click on
+        // "Secrets", so that a first visit does not pass for an empty vault.
+        if (!health->Sealed && tab == 0 && !listedSinceSignIn) loadSecretPaths();
       } else {
         err = r.Err;
       }

@@ -79,6 +79,9 @@ struct Vault {
   std::vector<std::string> secretPaths;
   std::string secretPrefix;
   std::string listedPrefix;  // the folder secretPaths were listed for
+  // A listing was started since the sign-in: the first open status lists the
+  // folder only while this is clear.
+  bool listedSinceSignIn = false;
   DrawnClicks<DrawnEntry> pathBtns;
   std::optional<api::VaultSecret> currentSecret;
   bool secretLoading = false;

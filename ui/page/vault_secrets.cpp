@@ -170,6 +170,7 @@ void Vault::handleSecretEvents(Context&) {
 void Vault::loadSecretPaths() {
   if (!VaultClient) return;
   secretLoading = true;
+  listedSinceSignIn = true;
   const unsigned long seq = ++listSeq;
   Go([c = VaultClient, prefix = secretPrefix, seq, s = session, this]() -> Apply {
     auto r = c->ListSecrets(prefix);
