@@ -27,12 +27,12 @@ debug::TreeNode node(std::string type, std::string name,
   return debug::TreeNode{std::move(type), std::move(name), std::move(props), {}};
 }
 
-// The fields the last frame laid out (the sign-in card's have nodes of their
-// own), each named by its hint or "field", a repeated name numbered from its
-// second use on.
-std::vector<std::pair<std::string, const LaidEditor*>> namedEditors(Route route) {
+// The fields the last frame laid out, while it showed the route still shown
+// (the sign-in card's have nodes of their own), each named by its hint or
+// "field", a repeated name numbered from its second use on.
+std::vector<std::pair<std::string, const LaidEditor*>> namedEditors(Route route, Route laid) {
   std::vector<std::pair<std::string, const LaidEditor*>> out;
-  if (route == RouteLogin) return out;
+  if (route == RouteLogin || route != laid) return out;
   std::map<std::string, int> seen;
   for (const LaidEditor& e : EditorsLaidOut()) {
     std::string name = e.Hint.empty() ? std::string("field") : e.Hint;
@@ -228,7 +228,7 @@ void App::syncDebugState() {
       break;
   }
   // What the fields hold, but what is nobody's business.
-  for (const auto& [name, e] : namedEditors(route))
+  for (const auto& [name, e] : namedEditors(route, laidRoute))
     if (!e->Hidden) s.Editors[name] = e->Text;
   s.Loading = login.IsLoading();
   s.Error = err;
@@ -320,7 +320,7 @@ void App::buildTree() {
       break;
   }
   // Every field laid out, where a harness can click it, with its length only.
-  for (const auto& [name, e] : namedEditors(route)) {
+  for (const auto& [name, e] : namedEditors(route, laidRoute)) {
     const auto px = [](float v) { return std::to_string(static_cast<int>(v)); };
     kids.push_back(node("editor", name,
                         {{"len", str(e->Len)},
