@@ -87,7 +87,13 @@ TEST_F(AppTest, NavigateAndSignInCommands) {
   frame();
   EXPECT_EQ(app->route, RouteDashboard);
   EXPECT_EQ(app->topbar.Username, "");
-  EXPECT_TRUE(marked(app->dashboard));
+  EXPECT_EQ(app->sidebar.Active, SidebarIndex(RouteDashboard));
+  // Asked to load: loading still, or done already when the frames that ran
+  // while the answer was awaited got there first.
+  bool loaded = false;
+  for (const auto& e : debug::GetEvents())
+    loaded = loaded || e.Source + e.Action == "dashboardloaded";
+  EXPECT_TRUE(marked(app->dashboard) || loaded);
   EXPECT_EQ(run(this, f, "navigate", {{"route", "repos"}}), "ok: navigated to repos");
   EXPECT_EQ(app->route, RouteRepos);
 

@@ -181,6 +181,7 @@ TEST_F(SignOutTest, NoFieldSelectionOrDialogOfTheUserStays) {
   app->security.nameEd.SetText("alice-laptop");
   app->backup.restorePathEd.SetText("/home/alice/x.bak");
   app->docs.sourceMode = true;
+  app->pipelines.listErr = "rpc error: code = NotFound desc = repository not found";
   app->modal.Open(ModalRepo);
   app->modal.repoName.SetText("alice-new-repo");
   app->showOnboarding = true;
@@ -195,6 +196,7 @@ TEST_F(SignOutTest, NoFieldSelectionOrDialogOfTheUserStays) {
   EXPECT_EQ(app->security.nameEd.Text, "");
   EXPECT_EQ(app->backup.restorePathEd.Text, "");
   EXPECT_FALSE(app->docs.sourceMode);
+  EXPECT_EQ(app->pipelines.listErr, "");
   EXPECT_EQ(app->modal.Active, ModalNone);
   EXPECT_EQ(app->modal.RepoName(), "");
   EXPECT_FALSE(app->showOnboarding);
