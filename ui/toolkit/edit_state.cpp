@@ -1,17 +1,16 @@
 #include "ui/toolkit/edit_state.h"
 
 #include <imgui_internal.h>
-
-#include <cstring>
+#include <string.h>
 
 namespace zelmora::ui::toolkit {
 namespace {
 
 template <class T>
 void wipe(ImVector<T>& v) {
-  // The whole capacity: a shorter text leaves the end of a longer one behind it.
-  if (v.Data)
-    std::memset(static_cast<void*>(v.Data), 0, sizeof(T) * static_cast<size_t>(v.Capacity));
+  // The whole capacity: a shorter text leaves the end of a longer one behind
+  // it. Zeroing that nothing reads afterwards must not be optimised away.
+  if (v.Data) explicit_bzero(v.Data, sizeof(T) * static_cast<size_t>(v.Capacity));
 }
 
 // Laid out by the UI thread only, read by it while it builds the tree.
@@ -28,7 +27,7 @@ void ForgetEditedText() {
   wipe(s.TextA);
   wipe(s.InitialTextA);
   // The undo records keep the characters that were deleted or replaced.
-  std::memset(static_cast<void*>(&s.Stb), 0, sizeof(s.Stb));
+  explicit_bzero(&s.Stb, sizeof(s.Stb));
   ImGui::ClearActiveID();
   s.ClearFreeMemory();
   s.ID = 0;

@@ -2,6 +2,7 @@
 
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <atomic>
@@ -249,7 +250,7 @@ Editor::Editor() : uid(nextUID++) {}
 
 void Editor::Forget() {
   for (std::string* t : {&Text, &editedText}) {
-    std::fill(t->begin(), t->end(), '\0');
+    explicit_bzero(t->data(), t->capacity());
     t->clear();
   }
   submits = 0;
