@@ -243,14 +243,19 @@ void App::buildTree() {
   auto& kids = app.Children;
   const auto str = [](auto v) { return std::to_string(v); };
   switch (route) {
-    case RouteLogin:
-      kids.push_back(
-          node("editor", "username", {{"len", str(login.EditorText("username").size())}}));
-      kids.push_back(
-          node("editor", "password", {{"len", str(login.EditorText("password").size())}}));
+    case RouteLogin: {
+      // Whether a field has the keyboard tells a harness when it may type.
+      const auto focus = [](const Editor& e) { return e.Focused() ? "true" : "false"; };
+      kids.push_back(node(
+          "editor", "username",
+          {{"len", str(login.EditorText("username").size())}, {"focused", focus(login.username)}}));
+      kids.push_back(node(
+          "editor", "password",
+          {{"len", str(login.EditorText("password").size())}, {"focused", focus(login.password)}}));
       kids.push_back(node("button", "sign_in"));
       kids.push_back(node("button", "create_account"));
       break;
+    }
     case RouteDashboard: {
       const auto c = dashboard.Counts();
       const auto r = dashboard.RunnerCounts();
@@ -319,11 +324,13 @@ void App::buildTree() {
     default:
       break;
   }
-  // Every field laid out, where a harness can click it, with its length only.
+  // Every field laid out, where a harness can click it and whether it has the
+  // keyboard, with its length only.
   for (const auto& [name, e] : namedEditors(route, laidRoute)) {
     const auto px = [](float v) { return std::to_string(static_cast<int>(v)); };
     kids.push_back(node("editor", name,
                         {{"len", str(e->Len)},
+                         {"focused", e->Focused ? "true" : "false"},
                          {"x", px(e->Box.Min.x)},
                          {"y", px(e->Box.Min.y)},
                          {"w", px(e->Box.W())},

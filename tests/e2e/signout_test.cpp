@@ -1,10 +1,11 @@
 // Sign-out and a sign-in as another user, as a person does it: the first user
-// signs in on the card, types a text of their own into a field of every
-// screen that has one, signs out with the top bar's button; the second user
-// then finds none of those texts on any screen, nor in a field opened again.
+// types a text of their own into a field of every screen that has one and
+// signs out with the top bar's button; the second user then finds none of
+// those texts on any screen, nor in a field opened again.
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <utility>
 
 #include "tests/e2e/sec_probe.h"
 
@@ -42,12 +43,19 @@ class SignOutE2E : public ::testing::Test {
     ASSERT_EQ(ui.Post("/cmd/navigate?route=" + route).Body, "ok: navigated to " + route);
     ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == route; }));
   }
-  // Waits for the field, clicks into it and types; the text is then the field's.
+  // Waits for the field to stand inside the window, at the same place twice
+  // in a row (a screen's first frame may put it elsewhere), clicks into it,
+  // waits for it to have the keyboard and types; the text is then the field's.
   void typeInto(const std::string& name, const std::string& text) {
-    ASSERT_TRUE(ui.WaitFor([&] { return fields(ui).count(name) > 0; })) << name;
-    const json p = fields(ui)[name];
-    const int x = std::stoi(p.value("x", "0")) + 20, y = std::stoi(p.value("y", "0")) + 6;
+    json at, was;
+    ASSERT_TRUE(ui.WaitFor([&] {
+      was = std::exchange(at, fields(ui)[name]);
+      return !at.is_null() && at == was && std::stoi(at.value("y", "0")) + 14 < 800;
+    })) << name;
+    const int x = std::stoi(at.value("x", "0")) + 20, y = std::stoi(at.value("y", "0")) + 6;
     XClick(x, y);
+    ASSERT_TRUE(ui.WaitFor([&] { return fields(ui)[name].value("focused", "") == "true"; }))
+        << name << ": " << fields(ui)[name].dump() << " clicked at " << x << "," << y;
     XType(text);
     ASSERT_TRUE(ui.WaitFor([&] { return texts(ui)[name] == text; }))
         << name << ": " << ui.Get("/state").Body;
@@ -105,13 +113,15 @@ class SignOutE2E : public ::testing::Test {
 };
 
 TEST_F(SignOutE2E, TheNextUserFindsNothingOfTheFirstOnAnyScreen) {
-  // The first user signs in by keyboard.
+  // The first user signs in on the card, by keyboard.
   LoginCard card;
-  for (auto [y, len] :
-       {std::pair{card.username(), "username_len"}, {card.password(), "password_len"}}) {
+  for (const auto& [name, y] :
+       {std::pair{"username", card.username()}, {"password", card.password()}}) {
     XClick(card.x(), y);
+    ASSERT_TRUE(ui.WaitFor([&] { return fields(ui)[name].value("focused", "") == "true"; }))
+        << name;
     XType("admin");
-    ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen(len) == "5"; })) << len;
+    ASSERT_TRUE(ui.WaitFor([&] { return fields(ui)[name].value("len", "") == "5"; })) << name;
   }
   XKey("Return");
   ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "dashboard"; }));
@@ -146,7 +156,8 @@ TEST_F(SignOutE2E, TheNextUserFindsNothingOfTheFirstOnAnyScreen) {
   ASSERT_TRUE(ui.WaitFor([&] { return fields(ui).empty(); }))
       << ui.Get("/tree?format=json").Body << ui.Screenshot("signout-cancel");
 
-  // Sign-out with the top bar's button.
+  // Sign-out with the top bar's button, from the repositories' screen.
+  ASSERT_EQ(ui.State("sidebar_active"), "2");
   clickColour(surfaceAlt, Box{700, 0, 580, 45}, 0);
   ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "login"; }));
   EXPECT_EQ(ui.Screen("password_len"), "0");
@@ -154,7 +165,7 @@ TEST_F(SignOutE2E, TheNextUserFindsNothingOfTheFirstOnAnyScreen) {
   // The second user, and every route: no text of the first one anywhere.
   ASSERT_EQ(ui.Post("/cmd/login?user=dev&pass=dev").Body, "ok: logged in as dev");
   ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "dashboard"; }));
-  EXPECT_EQ(ui.State("sidebar_active"), "0");
+  EXPECT_EQ(ui.State("sidebar_active"), "0");  // the route shown, not the one left
   const auto noneOfThem = [&](const std::string& where) {
     const std::string all = ui.Get("/state").Body + ui.Get("/tree").Body;
     for (const Field& f : typed) EXPECT_EQ(all.find(f.text), std::string::npos) << where;

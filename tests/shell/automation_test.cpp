@@ -168,6 +168,7 @@ TEST_F(AppTest, PublishedFieldsWithTheirTextsAndPlaces) {
   ASSERT_EQ(fields.size(), 2u);
   EXPECT_EQ(fields["my-project"]["len"], "10");
   EXPECT_EQ(fields["Optional description"]["len"], "6");
+  EXPECT_EQ(fields["Optional description"]["focused"], "false");
   EXPECT_GT(std::stoi(fields["my-project"]["w"]), 0);
   EXPECT_GT(std::stoi(fields["Optional description"]["y"]), std::stoi(fields["my-project"]["y"]));
   for (const auto& [name, props] : fields)

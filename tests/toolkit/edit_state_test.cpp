@@ -137,6 +137,8 @@ TEST_F(EditState, TheRecordNamesEachFieldAndHidesWhatIsNobodysBusiness) {
   EXPECT_EQ(laid[0].Hint, "key");
   EXPECT_EQ(laid[0].Text, secret);
   EXPECT_FALSE(laid[0].Hidden);
+  EXPECT_TRUE(laid[0].Focused);
+  EXPECT_FALSE(laid[1].Focused);
   EXPECT_GT(laid[0].Box.W(), 0);
   EXPECT_EQ(laid[1].Text, "");
   EXPECT_TRUE(laid[1].Hidden);

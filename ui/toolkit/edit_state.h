@@ -22,6 +22,7 @@ struct LaidEditor {
   bool Hidden = false;
   size_t Len = 0;
   Rect Box;
+  bool Focused = false;  // it has the keyboard
 };
 
 // Starts or stops keeping the record (the debug server reads it).

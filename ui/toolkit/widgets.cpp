@@ -321,7 +321,7 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
   const Rect r{ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
   if (RecordingEditors()) {
     const bool hidden = Mask || ReadOnly || Secret;
-    NoteEditor({std::string(hint), hidden ? std::string() : Text, hidden, Text.size(), r});
+    NoteEditor({std::string(hint), hidden ? std::string() : Text, hidden, Text.size(), r, focused});
   }
   ImGui::PopID();
   ImGui::PopStyleVar(2);
