@@ -91,6 +91,7 @@ void App::Frame(Context& gtx) {
   syncDebugState();
   buildTree();
   layout(gtx);
+  laidRoute = route;
 }
 
 Rect App::layout(Context& gtx) {

@@ -79,6 +79,8 @@ struct App {
   Topbar topbar;
   Modal modal;
   bool debugEnabled = false;
+  // The route of the last frame laid out: its fields are the ones published.
+  Route laidRoute = RouteLogin;
 
   // Runs the frame loop until the window is destroyed; the window's error.
   std::string Run(toolkit::Window& w);

@@ -34,6 +34,21 @@ void addNotices(std::vector<debug::TreeNode>& kids, const page::Notices& notices
     kids.push_back(node("notice", n.Place, {{"kind", n.KindName()}, {"text", n.Text}}));
 }
 
+// The fields the last frame laid out, while it showed the route still shown
+// (the sign-in card's have nodes of their own), each named by its hint or
+// "field", a repeated name numbered from its second use on.
+std::vector<std::pair<std::string, const LaidEditor*>> namedEditors(Route route, Route laid) {
+  std::vector<std::pair<std::string, const LaidEditor*>> out;
+  if (route == RouteLogin || route != laid) return out;
+  std::map<std::string, int> seen;
+  for (const LaidEditor& e : EditorsLaidOut()) {
+    std::string name = e.Hint.empty() ? std::string("field") : e.Hint;
+    if (const int n = ++seen[name]; n > 1) name += " #" + std::to_string(n);
+    out.emplace_back(std::move(name), &e);
+  }
+  return out;
+}
+
 }  // namespace
 
 void App::processCommands() {
@@ -89,6 +104,7 @@ void App::startAutomationAuth(const debug::Command& cmd, bool create) {
     return [this, u] {
       user = u;
       route = RouteDashboard;
+      sidebar.Active = SidebarIndex(RouteDashboard);
       dashboard.Reload();
       repos.Reload();
     };
@@ -151,6 +167,7 @@ std::string App::handleClick(const std::string& target) {
 
 void App::syncDebugState() {
   if (!debug::Enabled()) return;
+  RecordEditors(true);
   debug::State s;
   s.Route = std::string(RouteKey(route));
   s.Sidebar = sidebar.Active;
@@ -222,6 +239,9 @@ void App::syncDebugState() {
     default:
       break;
   }
+  // What the fields hold, but what is nobody's business.
+  for (const auto& [name, e] : namedEditors(route, laidRoute))
+    if (!e->Hidden) s.Editors[name] = e->Text;
   s.Loading = login.IsLoading();
   s.Error = err;
   debug::SetState(std::move(s));
@@ -235,14 +255,19 @@ void App::buildTree() {
   auto& kids = app.Children;
   const auto str = [](auto v) { return std::to_string(v); };
   switch (route) {
-    case RouteLogin:
-      kids.push_back(
-          node("editor", "username", {{"len", str(login.EditorText("username").size())}}));
-      kids.push_back(
-          node("editor", "password", {{"len", str(login.EditorText("password").size())}}));
+    case RouteLogin: {
+      // Whether a field has the keyboard tells a harness when it may type.
+      const auto focus = [](const Editor& e) { return e.Focused() ? "true" : "false"; };
+      kids.push_back(node(
+          "editor", "username",
+          {{"len", str(login.EditorText("username").size())}, {"focused", focus(login.username)}}));
+      kids.push_back(node(
+          "editor", "password",
+          {{"len", str(login.EditorText("password").size())}, {"focused", focus(login.password)}}));
       kids.push_back(node("button", "sign_in"));
       kids.push_back(node("button", "create_account"));
       break;
+    }
     case RouteDashboard: {
       const auto c = dashboard.Counts();
       const auto r = dashboard.RunnerCounts();
@@ -315,6 +340,18 @@ void App::buildTree() {
       break;
     default:
       break;
+  }
+  // Every field laid out, where a harness can click it and whether it has the
+  // keyboard, with its length only.
+  for (const auto& [name, e] : namedEditors(route, laidRoute)) {
+    const auto px = [](float v) { return std::to_string(static_cast<int>(v)); };
+    kids.push_back(node("editor", name,
+                        {{"len", str(e->Len)},
+                         {"focused", e->Focused ? "true" : "false"},
+                         {"x", px(e->Box.Min.x)},
+                         {"y", px(e->Box.Min.y)},
+                         {"w", px(e->Box.W())},
+                         {"h", px(e->Box.H())}}));
   }
   debug::TreeNode nav = node("sidebar", "nav");
   for (size_t i = 0; i < sidebar.items.size(); ++i) {

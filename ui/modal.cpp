@@ -51,9 +51,13 @@ void methodBtn(const Theme& th, Clickable& c, const char* label, bool chosen) {
 
 }  // namespace
 
+std::array<Editor*, 8> Modal::editors() {
+  return {&repoName,  &repoDesc, &projName, &projDesc,
+          &taskTitle, &taskDesc, &pipeRepo, &pipeBranch};
+}
+
 Modal::Modal() {
-  for (Editor* e : {&repoName, &repoDesc, &projName, &projDesc, &taskTitle, &taskDesc, &pipeRepo,
-                    &pipeBranch}) {
+  for (Editor* e : editors()) {
     e->SingleLine = true;
     e->Submit = true;
   }
@@ -65,11 +69,21 @@ void Modal::Open(ModalType t) {
   loading = false;
   needsFocus = true;
   projMethodIdx = 0;
-  for (Editor* e :
-       {&repoName, &repoDesc, &projName, &projDesc, &taskTitle, &taskDesc, &pipeRepo, &pipeBranch})
-    e->Text.clear();
+  for (Editor* e : editors()) e->Text.clear();
   pipeBranch.Text = "main";
   ++generation;
+}
+
+void Modal::SignOut() {
+  for (Editor* e : editors()) e->Forget();
+  Active = ModalNone;
+  err.clear();
+  loading = false;
+  needsFocus = false;
+  projMethodIdx = 0;
+  ++generation;
+  while (cancelBtn.Clicked() || submitBtn.Clicked()) {
+  }
 }
 
 bool Modal::SubmitClicked(Context&) {

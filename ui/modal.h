@@ -30,6 +30,9 @@ struct Modal {
   Modal();
   void Open(ModalType t);
   void Close() { Active = ModalNone; }
+  // Sign-out: closed, every field and message empty, and a submission still
+  // running lands nowhere.
+  void SignOut();
   bool CancelClicked(toolkit::Context&) { return cancelBtn.Clicked(); }
   // A click while a submission runs is consumed and answers no.
   bool SubmitClicked(toolkit::Context&);
@@ -55,6 +58,7 @@ struct Modal {
   toolkit::Rect Layout(toolkit::Context& gtx, const theme::Theme& th);
 
  private:
+  std::array<toolkit::Editor*, 8> editors();
   void layoutCard(const theme::Theme& th, const char* title);
   void fields(const theme::Theme& th);
 };

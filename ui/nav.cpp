@@ -145,21 +145,34 @@ void App::signOut() {
   user.reset();
   login.ClearUser();
   login.ClearPassword();
-  security.SignOut();
-  vault.SignOut();
   topbar.Username.clear();
-  ai.SignOut();
+  // Nothing of the user stays on any screen, and nothing still on its way for
+  // them lands on one.
+  dashboard.SignOut();
+  repos.SignOut();
+  repoDetail.SignOut();
+  pipelines.SignOut();
+  cluster.SignOut();
+  projects.SignOut();
+  projectDetail.SignOut();
+  kanban.SignOut();
   notes.SignOut();
   problems.SignOut();
-  projects.Clear();
-  projectDetail.Clear();
-  admin.Clear();
-  backup.Clear();
-  audit.Clear();
-  orgs.Clear();
-  agents.Clear();
-  messages.Clear();
-  kanban.Clear();
+  ai.SignOut();
+  admin.SignOut();
+  security.SignOut();
+  vault.SignOut();
+  backup.SignOut();
+  audit.SignOut();
+  docs.SignOut();
+  orgs.SignOut();
+  agents.SignOut();
+  messages.SignOut();
+  onboarding.SignOut();
+  showOnboarding = false;
+  modal.SignOut();
+  // ImGui's own copy of the field edited last goes too.
+  ForgetEditedText();
   route = RouteLogin;
   debug::Log("auth", "logout", "");
 }
@@ -171,10 +184,10 @@ void App::update(Context& gtx) {
       route = RouteDashboard;
       topbar.Username = u->Username;
       debug::Log("auth", "login_ok", "user=" + u->Username);
+      // The highlight shows where a sign-in lands, not where the last user left.
+      sidebar.Active = SidebarIndex(RouteDashboard);
       dashboard.Reload();
       repos.Reload();
-      // Every sign-in starts the wizard afresh.
-      onboarding.Reset();
       showOnboarding = onboarding.ShouldShow();
     }
   }

@@ -1,5 +1,6 @@
 // The job-log stream: chunks handed over in order on the calling thread, empty
 // ones skipped; a normal end is success, any other end is its error.
+#include <future>
 #include <thread>
 
 #include "tests/api/fixture.h"
@@ -75,6 +76,41 @@ TEST_F(ClientTest, AChunkThatCannotBeDecodedIsAnErrorNotTheEnd) {
   auto err = client->StreamJobLogs("pl", "j", [&](const std::string& t) { got.push_back(t); });
   EXPECT_EQ(err, "rpc error: code = Internal desc = a message of the stream cannot be decoded");
   EXPECT_EQ(got, std::vector<std::string>{"first\n"});
+}
+
+// A stream the server keeps open ends when the UI stops it, well before the
+// deadline; a stop that comes first keeps the stream from opening.
+TEST_F(ClientTest, AStopEndsASilentStreamAndAnEarlyOneOpensNone) {
+  ts::Behavior hang;
+  hang.Stream = {chunk("first\n")};
+  hang.Hang = true;
+  srv->Script(Path("CICDService", "StreamJobLogs"), hang);
+  auto stop = std::make_shared<api::StreamStop>();
+  std::promise<void> first;
+  std::vector<std::string> got;
+  std::string err;
+  std::thread reader([&] {
+    err = client->StreamJobLogs(
+        "pl", "j",
+        [&](const std::string& c) {
+          got.push_back(c);
+          first.set_value();
+        },
+        stop);
+  });
+  first.get_future().wait();
+  stop->Stop();
+  reader.join();
+  EXPECT_EQ(err.rfind("rpc error: code = Canceled", 0), 0u) << err;
+  EXPECT_EQ(got, std::vector<std::string>{"first\n"});
+
+  srv->ClearCalls();
+  int calls = 0;
+  err = client->StreamJobLogs(
+      "pl", "j", [&](const std::string&) { ++calls; }, stop);
+  EXPECT_EQ(err.rfind("rpc error: code = Canceled", 0), 0u) << err;
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(srv->Calls().empty());
 }
 
 TEST_F(ClientTest, AnUnknownJobNeverCallsTheCallback) {

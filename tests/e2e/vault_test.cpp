@@ -93,9 +93,10 @@ class VaultE2E : public SignedInTest {
 };
 
 TEST_F(VaultE2E, LoadsTheSealStatusThenEachTabItsOwnList) {
-  EXPECT_THAT(Names(srv), ElementsAre("GetSealStatus"));
+  // The open vault's folder is listed at the first visit, without a click.
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("secrets") == "2"; }));
+  EXPECT_THAT(Names(srv), ElementsAre("GetSealStatus", "ListSecrets"));
   expectBearer();
-  EXPECT_EQ(ui.Screen("secrets"), "0");
   shots("vault-first-visit");
 
   struct Case {
@@ -378,6 +379,61 @@ TEST_F(VaultE2E, TheNewTokenCanBeSelectedAndCopiedFromTheMessageLine) {
   EXPECT_TRUE(CopiedWithKeys(ui, line->X + line->W - 10, line->CY(), token)) << Clipboard();
   shots("vault-token-selected");
   ExpectNoneOf(ui, {token});
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+// The first visit of a session lists an open vault's folder at once; a
+// sealed vault is not listed, and the first open status after it is.
+TEST(VaultFirstVisit, ListsAnOpenVaultAndNotASealedOne) {
+  TestServerProcess srv;
+  ASSERT_TRUE(srv.Ready());
+  UIProcess ui(ClientArgs(srv));
+  ASSERT_TRUE(ui.Ready());
+  ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix(ui, "dashboard|loaded|"); }));
+  srv.ClearCalls();
+  const auto go = [&](const std::string& r) {
+    ASSERT_EQ(ui.Post("/cmd/navigate?route=" + r).Body, "ok: navigated to " + r);
+  };
+
+  // Sealed at the first visit: the status alone.
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.VaultService/GetSealStatus",
+      "reply":{"sealed":true,"initialized":true}})"),
+            200);
+  go("vault");
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "vault|health|sealed=true err="); }));
+  go("dashboard");
+  // Open at the next visit: its first open status lists the folder.
+  go("vault");
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("secrets") == "2"; }));
+  std::vector<std::string> vaultCalls;
+  for (const auto& n : Names(srv))
+    if (n == "GetSealStatus" || n == "ListSecrets") vaultCalls.push_back(n);
+  EXPECT_THAT(vaultCalls, ElementsAre("GetSealStatus", "GetSealStatus", "ListSecrets"));
+  EXPECT_EQ(Calls(srv, vaultSvc + "ListSecrets")[0]["request"], json::parse(R"({"prefix":""})"));
+
+  // What the first visit shows: the two entries, at both sizes once the
+  // layout of each is drawn.
+  struct Size {
+    int w, h;
+    std::string name;
+  };
+  for (const Size& s : {Size{1280, 800, "vault-first-visit-list"},
+                        Size{800, 500, "vault-first-visit-list-800x500"}}) {
+    SCOPED_TRACE(s.name);
+    RunCommand({"/usr/bin/xdotool", "search", "--name", "^Zelmora$", "windowsize",
+                std::to_string(s.w), std::to_string(s.h)},
+               std::chrono::seconds(10));
+    // The seal control's "Seal Now" stands at the right end of the health row.
+    std::string shot;
+    ASSERT_TRUE(ui.WaitFor(
+        [&] {
+          shot = ui.Screenshot(s.name);
+          return FindColour(shot, "#D29922", Box{s.w / 2, 40, s.w / 2 - 20, 160}) &&
+                 ColourRows(shot, "#E6EDF3", Box{280, 250, 200, s.h - 250}, 30).size() == 2;
+        },
+        std::chrono::seconds(20)));
+  }
   EXPECT_EQ(ui.Close(), 0);
 }
 

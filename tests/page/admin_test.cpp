@@ -248,14 +248,14 @@ TEST_F(AdminPageTest, ModuleButtonsToggleFromTheStateShownAndReload) {
   EXPECT_EQ(client->Ops().back(), "ListModules");
 }
 
-TEST_F(AdminPageTest, ClearForgetsTheUserAndDropsALoadStillRunning) {
+TEST_F(AdminPageTest, SignOutForgetsTheUserAndDropsALoadStillRunning) {
   load();
   open(0);
   client->Hold("ListUsers");
   screen.Reload();
   draw();
   ASSERT_TRUE(client->WaitReached("ListUsers"));
-  screen.Clear();
+  screen.SignOut();
   client->Release("ListUsers");
   toolkit::WaitAndApply();
   draw();

@@ -190,20 +190,20 @@ TEST_F(AgentsTest, ATokenIsShownOnceAndNeverLogged) {
   EXPECT_EQ(screen.tokenResult, "Error: rpc error: code = NotFound desc = no agent");
   // Signing out leaves no token behind.
   screen.newToken = "zat_secret";
-  screen.Clear();
+  screen.SignOut();
   EXPECT_EQ(screen.tokenResult, "");
   EXPECT_EQ(screen.newToken, "");
   EXPECT_EQ(screen.tokenNameEd.Text, "");
   EXPECT_TRUE(screen.agents.empty());
 }
 
-TEST_F(AgentsTest, ClearDropsResultsStillOnTheirWay) {
+TEST_F(AgentsTest, SignOutDropsResultsStillOnTheirWay) {
   load();
   client->Hold("ListAgents");
   screen.Reload();
   draw();
   ASSERT_TRUE(client->WaitReached("ListAgents"));
-  screen.Clear();
+  screen.SignOut();
   client->Release("ListAgents");
   toolkit::WaitAndApply();
   EXPECT_TRUE(screen.agents.empty());

@@ -140,13 +140,13 @@ TEST_F(AuditPageTest, RowHeightsFollowTheWrappedCells) {
   settle([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
 }
 
-TEST_F(AuditPageTest, ClearDropsALoadStillRunning) {
+TEST_F(AuditPageTest, SignOutDropsALoadStillRunning) {
   client->Hold("ListAuditLog");
   screen.filterActor.Text = "alice";
   screen.Reload();
   draw();
   ASSERT_TRUE(client->WaitReached("ListAuditLog"));
-  screen.Clear();
+  screen.SignOut();
   client->Release("ListAuditLog");
   toolkit::WaitAndApply();
   draw();

@@ -197,7 +197,7 @@ TEST_F(BackupPageTest, ComponentRowsFlipDuringARestoreForTheNextOneOnly) {
             (std::vector<Strings>{{"A", "true", "false", "false"}}));
 }
 
-TEST_F(BackupPageTest, ClearForgetsEverythingAndDropsARunningBackup) {
+TEST_F(BackupPageTest, SignOutForgetsEverythingAndDropsARunningBackup) {
   click(screen.backupBtn);
   ASSERT_EQ(screen.HistoryCount(), 1);
   screen.restorePathEd.Text = "/tmp/x.bak";
@@ -205,7 +205,7 @@ TEST_F(BackupPageTest, ClearForgetsEverythingAndDropsARunningBackup) {
   screen.backupBtn.Click();
   draw();
   ASSERT_TRUE(client->WaitReached("CreateBackup"));
-  screen.Clear();
+  screen.SignOut();
   client->Release("CreateBackup");
   toolkit::WaitAndApply();
   draw();

@@ -693,7 +693,7 @@ TEST_F(KanbanTest, CardHeightsMatchTheCardsAsLaidOut) {
   }
 }
 
-TEST_F(KanbanTest, ClearForgetsTheUserAndDropsLateResults) {
+TEST_F(KanbanTest, SignOutForgetsTheUserAndDropsLateResults) {
   load();
   screen.openDetail(std::make_shared<api::Task>(screen.allTasks[0]));
   screen.detailErr = "x";
@@ -701,7 +701,7 @@ TEST_F(KanbanTest, ClearForgetsTheUserAndDropsLateResults) {
   screen.statusBtns[4].Click();
   draw();
   ASSERT_TRUE(client->WaitReached("MoveTask"));
-  screen.Clear();
+  screen.SignOut();
   client->Release("MoveTask");
   toolkit::WaitAndApply();
   draw();
@@ -710,7 +710,9 @@ TEST_F(KanbanTest, ClearForgetsTheUserAndDropsLateResults) {
   EXPECT_FALSE(screen.detailTask);
   EXPECT_EQ(screen.detailErr, "");
   EXPECT_FALSE(screen.needLoad);
-  // The board's project is kept, as the shell's dialog needs it.
+  // The old user's project goes too; the next load adopts one again.
+  EXPECT_EQ(screen.ActiveProjectID(), "");
+  load();
   EXPECT_EQ(screen.ActiveProjectID(), "p1");
 }
 

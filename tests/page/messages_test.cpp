@@ -120,7 +120,7 @@ TEST_F(MessagesTest, AFailedSendPutsItsTextBack) {
   screen.sendBtn.Click();
   draw();
   ASSERT_TRUE(client->WaitReached("SendMessage"));
-  screen.Clear();
+  screen.SignOut();
   client->Release("SendMessage");
   toolkit::WaitAndApply();
   EXPECT_EQ(screen.sendEd.Text, "");

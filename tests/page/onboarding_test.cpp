@@ -145,7 +145,7 @@ TEST_F(OnboardingTest, ResetGivesTheNextUserAFreshWizard) {
   draw();
   ASSERT_TRUE(reached("CreateTeam"));
   wiz.err = "old";
-  wiz.Reset();
+  wiz.SignOut();
   // The earlier user's step, running still, lands nowhere.
   client->Release("CreateTeam");
   toolkit::WaitAndApply();

@@ -226,14 +226,14 @@ TEST_F(OrgsTest, AFailedCreationKeepsTheFormAndASuccessReloadsWithoutSelecting) 
   EXPECT_EQ(screen.orgNameEd.Text, "Draft");
 }
 
-TEST_F(OrgsTest, ClearDropsEverythingAndWhatIsStillOnItsWay) {
+TEST_F(OrgsTest, SignOutDropsEverythingAndWhatIsStillOnItsWay) {
   select(0, 0);
   screen.orgNameEd.SetText("secret plans");
   client->Hold("ListMyOrgs");
   screen.Reload();
   draw();
   ASSERT_TRUE(client->WaitReached("ListMyOrgs"));
-  screen.Clear();
+  screen.SignOut();
   client->Release("ListMyOrgs");
   toolkit::WaitAndApply();
   draw();

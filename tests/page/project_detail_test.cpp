@@ -445,14 +445,14 @@ TEST_F(ProjectDetailTest, HostileRepliesLayOutInEveryTab) {
   EXPECT_TRUE(client->Calls().size() > 0);
 }
 
-TEST_F(ProjectDetailTest, ClearLeavesNothingOfTheUserWhoSignedOut) {
+TEST_F(ProjectDetailTest, SignOutLeavesNothingOfTheUserWhoSignedOut) {
   open("p1");
   screen.whNameEd.Text = "secret-ish";
   screen.relMsg = "Release v1 created";
   client->Hold("ListTasks");
   screen.Load("p1");
   ASSERT_TRUE(client->WaitReached("ListTasks"));
-  screen.Clear();
+  screen.SignOut();
   client->Release("ListTasks");
   toolkit::WaitAndApply();
   draw();

@@ -93,14 +93,14 @@ TEST_F(ProjectsTest, AStaleClickBeyondAShorterListOpensNothing) {
   EXPECT_EQ(screen.ClickedProject(ctx), -1);
 }
 
-TEST_F(ProjectsTest, ClearForgetsTheListAndALoadStillOut) {
+TEST_F(ProjectsTest, SignOutForgetsTheListAndALoadStillOut) {
   load();
   client->Hold("ListProjects");
   screen.Reload();
   draw();
   ASSERT_TRUE(client->WaitReached("ListProjects"));
   screen.clicks[0].Click();
-  screen.Clear();
+  screen.SignOut();
   client->Release("ListProjects");
   toolkit::WaitAndApply();
   draw();

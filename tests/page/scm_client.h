@@ -84,7 +84,12 @@ class ScmClient : public StandInClient {
     return answer("TriggerPipeline", {r, b, c, t}, api::PipelineDetail{});
   }
   util::Error StreamJobLogs(const std::string& p, const std::string& j,
-                            const api::ChunkFunc& onChunk) override {
+                            const api::ChunkFunc& onChunk,
+                            std::shared_ptr<api::StreamStop> stop) override {
+    {
+      std::lock_guard l(mu);
+      lastStop = stop;
+    }
     record("StreamJobLogs", {p, j});
     for (size_t i = 0; i < Chunks.size(); ++i) {
       onChunk(Chunks[i]);
@@ -93,6 +98,14 @@ class ScmClient : public StandInClient {
     if (Chunks.empty()) wait("StreamJobLogs");
     return StreamErr;
   }
+  // The stop the screen handed to the last log stream.
+  std::shared_ptr<api::StreamStop> LastStop() {
+    std::lock_guard l(mu);
+    return lastStop;
+  }
+
+ private:
+  std::shared_ptr<api::StreamStop> lastStop;
 };
 
 }  // namespace zelmora::ui::testing

@@ -238,6 +238,8 @@ TEST_F(SecurityTest, SignOutShowsNoTokenAndDropsLateLoads) {
   screen.rkExpires = "tomorrow";
   draw();
   ASSERT_EQ(screen.rkTokenBox.Text, "secret-token");
+  screen.ShowAddForm();
+  screen.nameEd.SetText("laptop of alice");
   client->SSHKeys.push_back({"k9", "late", "SHA256:late"});
   client->Hold("ListSSHKeys");
   screen.Reload();
@@ -247,10 +249,14 @@ TEST_F(SecurityTest, SignOutShowsNoTokenAndDropsLateLoads) {
   client->Release("ListSSHKeys");
   toolkit::WaitAndApply();
   EXPECT_FALSE(screen.loading);
-  EXPECT_EQ(screen.KeyCount(), 2);
+  // Neither the keys of before nor the late list of the old session.
+  EXPECT_EQ(screen.KeyCount(), 0);
+  EXPECT_EQ(screen.MTLSKeyCount(), 0);
   EXPECT_EQ(screen.rkToken, "");
   EXPECT_EQ(screen.rkExpires, "");
   EXPECT_EQ(screen.rkTokenBox.Text, "");
+  EXPECT_FALSE(screen.showForm);
+  EXPECT_EQ(screen.nameEd.Text, "");
 }
 
 TEST_F(SecurityTest, WithoutAClientNothingIsSent) {

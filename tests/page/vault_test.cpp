@@ -79,8 +79,70 @@ TEST_F(VaultTest, HealthLoadShowsTheStatusAndKeepsItWhenALaterLoadFails) {
   EXPECT_TRUE(screen.health->Sealed);
   EXPECT_EQ(screen.err, unavailable);
   EXPECT_THAT(events(), Contains("vault|health|sealed=false err=" + unavailable));
-  // Only the seal status is loaded by the page itself.
-  EXPECT_THAT(client->Ops(), ElementsAre("Health", "Health", "Health"));
+  // Beside the seal status the page lists the folder once, at the first open status.
+  EXPECT_THAT(client->Ops(), ElementsAre("Health", "ListSecrets", "Health", "Health"));
+}
+
+// The first status of a session that finds the vault open, on the Secrets
+// tab, lists the folder; a sealed vault, another tab or a folder listed
+// already in this session keeps to the seal status alone.
+TEST_F(VaultTest, TheFirstOpenStatusOfASessionListsTheFolder) {
+  struct Case {
+    std::string name;
+    bool sealed;
+    int tab;
+    bool listedBefore;
+    bool lists;
+  };
+  const std::vector<Case> cases = {
+      {"open, Secrets, first", false, 0, false, true},
+      {"sealed", true, 0, false, false},
+      {"another tab", false, 3, false, false},
+      {"listed before", false, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen.SignOut();
+    client->Health.Sealed = c.sealed;
+    if (c.listedBefore) clickTab(0);
+    screen.tab = c.tab;
+    client->ClearCalls();
+    screen.Reload();
+    settleDraw();
+    EXPECT_EQ(callsOf("ListSecrets").size(), c.lists ? 1u : 0u);
+    EXPECT_EQ(screen.SecretCount(), c.lists || c.listedBefore ? 2 : 0);
+  }
+
+  // Sealed at the first visit: the status after the unseal lists it, and
+  // only that one.
+  screen.SignOut();
+  client->Health.Sealed = true;
+  screen.Reload();
+  settleDraw();
+  client->Health.Sealed = false;
+  screen.unsealEd.Text = "k";
+  client->ClearCalls();
+  screen.unsealBtn.Click();
+  settleDraw();
+  EXPECT_THAT(client->Ops(), ElementsAre("Unseal", "Health", "ListSecrets"));
+  EXPECT_EQ(screen.SecretCount(), 2);
+  client->ClearCalls();
+  screen.Reload();
+  settleDraw();
+  EXPECT_THAT(client->Ops(), ElementsAre("Health"));
+
+  // A status of the old session that arrives after a sign-out lists nothing.
+  screen.SignOut();
+  client->ClearCalls();
+  client->Hold("Health");
+  screen.Reload();
+  draw();
+  ASSERT_TRUE(client->WaitReached("Health"));
+  screen.SignOut();
+  client->Release("Health");
+  settleDraw();
+  EXPECT_THAT(client->Ops(), ElementsAre("Health"));
+  EXPECT_FALSE(screen.health);
 }
 
 TEST_F(VaultTest, UnsealSendsTheKeyAsTypedAndKeepsItOnlyWhenRefused) {
@@ -430,6 +492,8 @@ TEST_F(VaultTest, SignOutDropsEverySecretAndTheLateResultsOfItsSession) {
   screen.newKeyEd.Text = "k";
   screen.newValEd.Text = "new-pw";
   screen.unsealEd.Text = "unseal-pw";
+  screen.auditPathEd.Text = "alice/private";
+  screen.tokNameEd.Text = "alice-token";
   screen.err = "Token created: hvs.tok-9";
 
   // A read of the old session arrives after the sign-out.
@@ -450,9 +514,11 @@ TEST_F(VaultTest, SignOutDropsEverySecretAndTheLateResultsOfItsSession) {
   EXPECT_EQ(screen.unsealEd.Text, "");
   EXPECT_TRUE(screen.unsealEd.Mask);
   EXPECT_EQ(screen.err, "");
-  // What is not secret stays for the next sign-in.
-  EXPECT_EQ(screen.tab, 1);
-  EXPECT_EQ(screen.SecretCount(), 2);
+  // Nor anything else of the user: the next one starts on the Secrets tab.
+  EXPECT_EQ(screen.tab, 0);
+  EXPECT_EQ(screen.SecretCount(), 0);
+  EXPECT_EQ(screen.auditPathEd.Text + screen.tokNameEd.Text, "");
+  EXPECT_TRUE(screen.runners.empty());
 }
 
 TEST(VaultWords, PrefixesPoliciesAndCodes) {

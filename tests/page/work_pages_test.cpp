@@ -282,5 +282,31 @@ TEST_F(DocsTest, AFailedListStaysAndAFailedFileShowsItsError) {
   EXPECT_EQ(other.currentDoc, "x.md");
 }
 
+// The server's documents stay at sign-out; the reader's choices go: the start
+// page again, rendered, and a file still on its way lands nowhere.
+TEST_F(DocsTest, SignOutKeepsTheListAndGoesBackToTheReadme) {
+  docs.Reload();
+  draw();
+  toolkit::WaitAndApply();
+  toolkit::WaitAndApply();
+  docs.sourceBtn.Click();
+  draw();
+  client->Hold("GetEmbeddedDoc");
+  docs.navBtns[0].Click();
+  draw();
+  ASSERT_TRUE(client->WaitReached("GetEmbeddedDoc"));
+  client->ClearCalls();
+  docs.SignOut();
+  client->Release("GetEmbeddedDoc");
+  toolkit::WaitAndApply();
+  draw();
+  EXPECT_FALSE(docs.sourceMode);
+  EXPECT_EQ(docs.currentDoc, "README.md");
+  EXPECT_EQ(docs.content, "# Read me");
+  EXPECT_EQ(docs.docList.size(), 4u);
+  EXPECT_THAT(client->Ops(), ElementsAre("GetEmbeddedDoc"));
+  EXPECT_EQ(client->Calls()[0].Args, std::vector<std::string>{"README.md"});
+}
+
 }  // namespace
 }  // namespace zelmora::ui::testing

@@ -241,10 +241,10 @@ TEST_F(AppTest, SignOutTellsTheServerWithTheTokenHeldAndStaysSignedOut) {
   EXPECT_TRUE(told);
   frame();
   EXPECT_EQ(app->route, RouteLogin);
-  // A new sign-in shows the dashboard with the highlight where it was.
+  // A new sign-in shows the dashboard, and the highlight says so.
   signIn();
   EXPECT_EQ(app->route, RouteDashboard);
-  EXPECT_EQ(app->sidebar.Active, 2);
+  EXPECT_EQ(app->sidebar.Active, SidebarIndex(RouteDashboard));
 }
 
 TEST_F(AppTest, SignOutLeavesNoProjectOfTheOldUser) {

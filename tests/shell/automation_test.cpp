@@ -91,7 +91,13 @@ TEST_F(AppTest, NavigateAndSignInCommands) {
   frame();
   EXPECT_EQ(app->route, RouteDashboard);
   EXPECT_EQ(app->topbar.Username, "");
-  EXPECT_TRUE(marked(app->dashboard));
+  EXPECT_EQ(app->sidebar.Active, SidebarIndex(RouteDashboard));
+  // Asked to load: loading still, or done already when the frames that ran
+  // while the answer was awaited got there first.
+  bool loaded = false;
+  for (const auto& e : debug::GetEvents())
+    loaded = loaded || e.Source + e.Action == "dashboardloaded";
+  EXPECT_TRUE(marked(app->dashboard) || loaded);
   EXPECT_EQ(run(this, f, "navigate", {{"route", "repos"}}), "ok: navigated to repos");
   EXPECT_EQ(app->route, RouteRepos);
 
@@ -137,6 +143,40 @@ TEST_F(AppTest, PublishedStateAndTree) {
   EXPECT_EQ(tree[1].Children[1].Props["id"], "r0");
   EXPECT_EQ(std::get<int64_t>(debug::GetState().Screen["count"]), 1);
   EXPECT_EQ(debug::GetState().User, "alice");
+}
+
+// The fields laid out are published: their texts in the state's editors,
+// their places in the tree; a masked field shows only its length, and the
+// sign-in card keeps its own nodes.
+TEST_F(AppTest, PublishedFieldsWithTheirTextsAndPlaces) {
+  app->login.username.Text = "alice";
+  frame();
+  frame();
+  EXPECT_TRUE(debug::GetState().Editors.empty());
+  ASSERT_EQ(debug::GetTree()[1].Children.size(), 4u);
+
+  signIn();
+  app->navigateTo(RouteRepos);
+  app->modal.Open(ModalRepo);
+  app->modal.repoName.SetText("alpha-repo");
+  app->modal.repoDesc.Mask = true;  // stands in for a field with a secret
+  app->modal.repoDesc.SetText("hidden");
+  frame();
+  frame();
+  const debug::State s = debug::GetState();
+  EXPECT_EQ(s.Editors, (std::map<std::string, std::string>{{"my-project", "alpha-repo"}}));
+  std::map<std::string, std::map<std::string, std::string>> fields;
+  const auto tree = debug::GetTree();
+  for (const auto& n : tree[1].Children)
+    if (n.Type == "editor") fields[n.Name] = n.Props;
+  ASSERT_EQ(fields.size(), 2u);
+  EXPECT_EQ(fields["my-project"]["len"], "10");
+  EXPECT_EQ(fields["Optional description"]["len"], "6");
+  EXPECT_EQ(fields["Optional description"]["focused"], "false");
+  EXPECT_GT(std::stoi(fields["my-project"]["w"]), 0);
+  EXPECT_GT(std::stoi(fields["Optional description"]["y"]), std::stoi(fields["my-project"]["y"]));
+  for (const auto& [name, props] : fields)
+    for (const auto& [k, v] : props) EXPECT_EQ(v.find("hidden"), std::string::npos);
 }
 
 }  // namespace

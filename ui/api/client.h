@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/api/records.h"
+#include "ui/api/stream_stop.h"
 #include "ui/api/vault.h"
 #include "ui/util/result.h"
 
@@ -97,9 +98,11 @@ class Client {
                                                        const std::string& trigger);
   virtual util::Error CancelPipeline(const std::string& pipelineID);
   // Calls onChunk with each non-empty chunk, in order, and returns when the stream
-  // ends: no error on its normal end, else the stream's error (the deadline too).
+  // ends: no error on its normal end, else the stream's error (the deadline too,
+  // and a stop asked for through stop).
   virtual util::Error StreamJobLogs(const std::string& pipelineID, const std::string& jobID,
-                                    const ChunkFunc& onChunk);
+                                    const ChunkFunc& onChunk,
+                                    std::shared_ptr<StreamStop> stop = nullptr);
 
   // ---- Projects, tasks, notes and problems ----
   virtual util::Result<std::vector<Project>> ListProjects();

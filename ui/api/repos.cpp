@@ -154,21 +154,24 @@ util::Error Client::CancelPipeline(const std::string& pipelineID) {
 }
 
 util::Error Client::StreamJobLogs(const std::string& pipelineID, const std::string& jobID,
-                                  const ChunkFunc& onChunk) {
+                                  const ChunkFunc& onChunk, std::shared_ptr<StreamStop> stop) {
   if (auto err = Usable(conn); !err.empty()) return err;
   grpc::ClientContext ctx;
   if (auto err = PrepareContext(ctx, signedCall()); !err.empty()) return err;
   pb::JobRequest req;
   req.set_pipeline_id(pipelineID);
   req.set_job_id(jobID);
+  if (stop) stop->Attach(&ctx);
   // A cut-off stream (the deadline, the server, the network) must not look like
   // a finished log: only the normal end reports no error.
-  return ReadStream<pb::LogChunk>(*conn, "/zelmora.v1.CICDService/StreamJobLogs", ctx, req,
-                                  [&](const pb::LogChunk& chunk) {
-                                    if (!chunk.content().empty() && onChunk)
-                                      onChunk(chunk.content());
-                                    return util::Error();
-                                  });
+  util::Error err = ReadStream<pb::LogChunk>(*conn, "/zelmora.v1.CICDService/StreamJobLogs", ctx,
+                                             req, [&](const pb::LogChunk& chunk) {
+                                               if (!chunk.content().empty() && onChunk)
+                                                 onChunk(chunk.content());
+                                               return util::Error();
+                                             });
+  if (stop) stop->Detach();
+  return err;
 }
 
 }  // namespace zelmora::ui::api

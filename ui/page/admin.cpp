@@ -134,22 +134,8 @@ bool Admin::OpenUserAt(int i) {
   return true;
 }
 
-void Admin::Clear() {
-  ++gen;
-  users.clear();
-  usersErr.clear();
-  dropClicks(clicks);
-  showProfile = false;
-  profile.reset();
-  profileErr.clear();
-  profileKeys.clear();
-  keysErr.clear();
-  modules.clear();
-  modulesErr.clear();
-  dropClicks(moduleBtns);
-  modulesLoaded = false;
-  needLoad = false;
-  loading = false;
+void Admin::SignOut() {
+  startOver(*this, &Admin::gen);
 }
 
 // ---- user list ----------------------------------------------------------------------

@@ -40,7 +40,7 @@ struct Admin : Loadable {
   // there is none.
   bool OpenUserAt(int i);
   // Forgets everything of the signed-in user; late results are dropped.
-  void Clear();
+  void SignOut();
 
   std::vector<api::AdminUser> users;
   std::string usersErr;  // the failed load's text, in place of the empty-list text
@@ -77,7 +77,7 @@ struct Admin : Loadable {
   Rect layoutActions(Context& gtx, const Theme& th);
   Rect layoutProfileSSH(Context& gtx, const Theme& th);
 
-  // A Clear voids every task started before it; an opening voids the profile
+  // A sign-out voids every task started before it; an opening voids the profile
   // tasks of the openings before it.
   unsigned long gen = 0;
   unsigned long openSeq = 0;

@@ -87,20 +87,9 @@ Rect Agents::Layout(Context& gtx, const Theme& th) {
   return r;
 }
 
-void Agents::Clear() {
-  ++gen;
-  agents.clear();
-  keys.clear();
-  ++keysVersion;
-  err.clear();
-  agentsFailed = false;
-  keysErr.clear();
-  showCreate = showToken = false;
-  for (Editor* e : {&nameEd, &typeEd, &capsEd, &tokenNameEd}) e->SetText("");
-  dropToken();
-  dropClicks(deleteBtns);
-  dropClicks(revokeBtns);
-  needLoad = loading = false;
+void Agents::SignOut() {
+  dropToken();  // overwritten, not just freed
+  startOver(*this, &Agents::gen);
 }
 
 // ---- drawing ----------------------------------------------------------------------

@@ -13,7 +13,7 @@ struct Agents : Loadable {
   Rect Layout(Context& gtx, const Theme& th);
   // Forgets the signed-in user's agents, keys, typed texts and any token
   // shown; results still on their way are dropped.
-  void Clear();
+  void SignOut();
 
   std::vector<api::Agent> agents;
   std::vector<api::AgentKey> keys;
@@ -68,7 +68,7 @@ struct Agents : Loadable {
   void layoutKeyRow(Context& gtx, const Theme& th, size_t i, const std::array<float, 5>& cols);
   void measureKeys(const Theme& th, float tableW);
 
-  unsigned long gen = 0;  // Clear voids whatever was started before it
+  unsigned long gen = 0;  // SignOut voids whatever was started before it
   // Only rows laid out can hold a click: a frame looks at those alone.
   LaidRows cardRows, keyRows;
   // Key rows wrap their texts: each text's one-line width is kept for the

@@ -49,11 +49,10 @@ void AI::ClearChat() {
 }
 
 void AI::SignOut() {
-  messages = {{"ai", greeting}};
-  inputEd.SetText("");
-  ++session;
-  heights.clear();
-  ++version;
+  AI fresh = NewAI();
+  fresh.Client = std::move(Client);
+  fresh.session = session + 1;
+  *this = std::move(fresh);
 }
 
 Rect AI::Layout(Context& gtx, const Theme& th) {

@@ -230,14 +230,8 @@ void Audit::startLoad() {
   });
 }
 
-void Audit::Clear() {
-  ++gen;
-  entries.clear();
-  err.clear();
-  for (Editor* e : {&filterActor, &filterType, &filterAction, &filterProject}) e->Text.clear();
-  needLoad = false;
-  loading = false;
-  ++version;
+void Audit::SignOut() {
+  startOver(*this, &Audit::gen);
 }
 
 }  // namespace zelmora::ui::page

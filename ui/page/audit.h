@@ -26,7 +26,7 @@ struct Audit : Loadable {
   int Count() const { return static_cast<int>(entries.size()); }
   // Forgets the entries and filters of the signed-in user; a load that still
   // runs is dropped.
-  void Clear();
+  void SignOut();
 
   std::vector<api::AuditEntry> entries;
   std::string err;  // of the last load, until one succeeds

@@ -346,19 +346,8 @@ void Backup::startRestore() {
   });
 }
 
-void Backup::Clear() {
-  ++gen;
-  backupBusy = false;
-  backupDone = false;
-  backupErr.clear();
-  backupSize = 0;
-  backupFile.clear();
-  includeImages = false;
-  restorePathEd.Text.clear();
-  restoreBusy = false;
-  restoreMsg.clear();
-  restoreDB = restoreRepoF = restoreKeyF = false;
-  history.clear();
+void Backup::SignOut() {
+  startOver(*this, &Backup::gen);
 }
 
 }  // namespace zelmora::ui::page

@@ -33,7 +33,7 @@ struct Backup {
   int HistoryCount() const { return static_cast<int>(history.size()); }
   // Forgets the signed-in user's results, history, path and choices; tasks
   // still running are dropped.
-  void Clear();
+  void SignOut();
 
   toolkit::Clickable backupBtn;
   bool backupBusy = false;

@@ -272,10 +272,10 @@ Rect Cluster::badge(const Theme&, std::string_view text, Color c) {
 // ---- loading ----------------------------------------------------------------------
 
 void Cluster::startLoad() {
-  Go([this, c = Client, selected = selectedNode]() -> Apply {
+  Go([this, c = Client, selected = selectedNode, post = postSteps(gen)]() -> Apply {
     auto g = c->GetClusterGraph();
     if (!g.Ok()) {
-      Post([this, e = g.Err] {
+      post([this, e = g.Err] {
         err = e;
         loading = false;
       });
@@ -283,7 +283,7 @@ void Cluster::startLoad() {
     }
     std::string node = selected;
     if (node.empty() && !g.Value.Nodes.empty()) node = g.Value.Nodes.front().ID;
-    Post([this, got = std::make_shared<const api::ClusterGraph>(std::move(g.Value))] {
+    post([this, got = std::make_shared<const api::ClusterGraph>(std::move(g.Value))] {
       graph = got;
       err.clear();
       if (healthBtns.size() < graph->Nodes.size())
@@ -300,7 +300,7 @@ void Cluster::startLoad() {
       auto m = c->GetHealthMatrix(node);
       if (m.Ok()) got = std::make_shared<const api::HealthMatrix>(std::move(m.Value));
     }
-    Post([this, got] {
+    post([this, got] {
       if (got) matrix = got;
       loading = false;
     });
@@ -311,13 +311,17 @@ void Cluster::startLoad() {
 // Replies are not serialised: each one that arrives replaces the matrix.
 void Cluster::loadMatrix(const std::string& nodeID) {
   if (!Client) return;
-  Go([this, c = Client, nodeID]() -> Apply {
+  Go([this, c = Client, nodeID, g = gen]() -> Apply {
     auto m = c->GetHealthMatrix(nodeID);
     if (!m.Ok()) return {};
-    return [this, got = std::make_shared<const api::HealthMatrix>(std::move(m.Value))] {
-      matrix = got;
+    return [this, g, got = std::make_shared<const api::HealthMatrix>(std::move(m.Value))] {
+      if (g == gen) matrix = got;
     };
   });
+}
+
+void Cluster::SignOut() {
+  startOver(*this, &Cluster::gen);
 }
 
 }  // namespace zelmora::ui::page

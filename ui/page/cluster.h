@@ -13,6 +13,9 @@ namespace zelmora::ui::page {
 // Nothing here changes the cluster; it loads on Reload only.
 struct Cluster : Loadable {
   Rect Layout(Context& gtx, const Theme& th);
+  // Sign-out: no graph, no matrix, no choice of node or tab; a load still
+  // running lands nowhere.
+  void SignOut();
 
   enum Tab { TabNodes = 0, TabHealth = 1 };
 
@@ -44,6 +47,7 @@ struct Cluster : Loadable {
   unsigned long cardsVersion = 0;
   // The cards laid out in the last frame.
   size_t shownBegin = 0, shownEnd = 0;
+  unsigned long gen = 0;  // bumped at sign-out
 };
 
 }  // namespace zelmora::ui::page

@@ -38,6 +38,12 @@ void fullWidth() {
 
 // ---- layout ---------------------------------------------------------------------
 
+void Dashboard::SignOut() {
+  const std::string version = Version;
+  startOver(*this, &Dashboard::gen);
+  Version = version;
+}
+
 Rect Dashboard::Layout(Context& gtx, const Theme& th) {
   if (needLoad && !loading && Client) {
     loading = true;
@@ -291,9 +297,10 @@ Rect Dashboard::emptyHint(const Theme& th, const Notice& n) {
 // has come.
 void Dashboard::loadData() {
   using F = fmt::LoadFailures;
-  Go([this, c = Client]() -> Apply {
+  // Each step lands only in the session that started the load.
+  Go([this, c = Client, post = postSteps(gen)]() -> Apply {
     auto status = c->GetSystemStatus();
-    Post([this, status = std::move(status)] {
+    post([this, status = std::move(status)] {
       if (status.Ok()) serverVersion = status.Value.Version;
       failures.Err[F::Status] = status.Err;
     });
@@ -304,7 +311,7 @@ void Dashboard::loadData() {
     std::vector<std::pair<std::string, std::string>> repoRefs;
     repoRefs.reserve(repoList.size());
     for (const auto& r : repoList) repoRefs.emplace_back(r.ID, r.Name);
-    Post([this, list = std::move(repoList), err = repoRes.Err]() mutable {
+    post([this, list = std::move(repoList), err = repoRes.Err]() mutable {
       repos = std::move(list);
       repoCount = static_cast<int>(repos.size());
       failures.Err[F::Repos] = err;
@@ -312,7 +319,7 @@ void Dashboard::loadData() {
 
     auto runnerRes = c->ListRunners();
     const int runnerN = static_cast<int>(runnerRes.Value.size());
-    Post([this, r = std::move(runnerRes)]() mutable {
+    post([this, r = std::move(runnerRes)]() mutable {
       runners = std::move(r.Value);
       runnerCount = static_cast<int>(runners.size());
       runnerOnline = fmt::CountOnline(runners);
@@ -320,7 +327,7 @@ void Dashboard::loadData() {
     });
 
     // The first pipelines in repository order, not the newest overall.
-    Post([this] {
+    post([this] {
       recentPipes.clear();
       pipelineCount = successPipes = failedPipes = 0;
       failures.Err[F::Pipelines].clear();
@@ -330,7 +337,7 @@ void Dashboard::loadData() {
     for (const auto& [id, name] : repoRefs) {
       auto pipes = c->ListPipelines(id, 10);
       if (!pipes.Ok()) {
-        Post([this, err = pipes.Err] { failures.Note(F::Pipelines, err); });
+        post([this, err = pipes.Err] { failures.Note(F::Pipelines, err); });
         continue;
       }
       for (auto& p : pipes.Value) p.RepoName = name;
@@ -340,7 +347,7 @@ void Dashboard::loadData() {
       std::vector<api::Pipeline> add;
       for (auto& p : pipes.Value)
         if (kept < recentShown) add.push_back(std::move(p)), ++kept;
-      Post([this, t, add = std::move(add)]() mutable {
+      post([this, t, add = std::move(add)]() mutable {
         pipelineCount += t.Listed;
         successPipes += t.Success;
         failedPipes += t.Failed;
@@ -349,7 +356,7 @@ void Dashboard::loadData() {
     }
 
     const auto projectRes = c->ListProjects();
-    Post([this, err = projectRes.Err] {
+    post([this, err = projectRes.Err] {
       taskCount = openTasks = doneTasks = 0;
       failures.Err[F::Projects] = err;
       failures.Err[F::Tasks].clear();
@@ -358,12 +365,12 @@ void Dashboard::loadData() {
     for (const auto& p : projectRes.Value) {
       const auto tasks = c->ListTasks(p.ID);
       if (!tasks.Ok()) {
-        Post([this, err = tasks.Err] { failures.Note(F::Tasks, err); });
+        post([this, err = tasks.Err] { failures.Note(F::Tasks, err); });
         continue;
       }
       const fmt::TaskTally t = fmt::TallyTasks(tasks.Value);
       taskN += t.Listed;
-      Post([this, t] {
+      post([this, t] {
         taskCount += t.Listed;
         openTasks += t.Open;
         doneTasks += t.Done;
@@ -372,7 +379,7 @@ void Dashboard::loadData() {
 
     debug::Logf("dashboard", "loaded", "repos=%d pipes=%d tasks=%d runners=%d", repoN, pipeN, taskN,
                 runnerN);
-    Post([this] { loading = false; });
+    post([this] { loading = false; });
     return {};
   });
 }

@@ -15,6 +15,9 @@ struct Dashboard : Loadable {
   std::string Version;
 
   Rect Layout(Context& gtx, const Theme& th);
+  // Sign-out: every figure and list goes, and a load still running lands
+  // nowhere.
+  void SignOut();
 
   struct Figures {
     int Repos = 0, Pipelines = 0, Tasks = 0;
@@ -51,6 +54,9 @@ struct Dashboard : Loadable {
   Notice pipesNotice() const;
   Notice reposNotice() const;
   Notice runnersNotice() const;
+  // Bumped at sign-out: what a load of the old session hands back is dropped.
+  unsigned long gen = 0;
+
   void layoutMetrics(const Theme& th);
   void layoutPipesAndTasks(Context& gtx, const Theme& th);
   void layoutReposAndRunners(Context& gtx, const Theme& th);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ui/page/collab.h"
+
 namespace zelmora::ui::page {
 
 using namespace toolkit;
@@ -129,17 +131,34 @@ void Docs::startLoad() {
         err = r.Err;
       }
       // Decided here, on the UI thread, against what is open at this moment.
-      if (currentDoc.empty()) {
-        for (const docEntry& e : docList) {
-          if (e.Name == "README.md") {
-            loadDoc(e.Name);
-            break;
-          }
-        }
-      }
+      openStartPage();
       loading = false;
     };
   });
+}
+
+void Docs::openStartPage() {
+  if (!currentDoc.empty()) return;
+  for (const docEntry& e : docList) {
+    if (e.Name == "README.md") {
+      loadDoc(e.Name);
+      return;
+    }
+  }
+}
+
+void Docs::SignOut() {
+  sourceMode = false;
+  contentEd.Forget();
+  dropClicks(navBtns);
+  while (backBtn.Clicked() || sourceBtn.Clicked()) {
+  }
+  if (currentDoc != "README.md") {
+    currentDoc.clear();
+    content.clear();
+    ++docSeq;
+    openStartPage();
+  }
 }
 
 void Docs::loadDoc(const std::string& name) {

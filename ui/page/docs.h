@@ -21,6 +21,9 @@ struct Docs : Loadable {
   Rect Layout(Context& gtx, const Theme& th);
   // Opens a file: shows "Loading..." and fetches it anew.
   void loadDoc(const std::string& name);
+  // Sign-out: the server's documents stay (they are read without a token),
+  // the reader's choices go: the start page again, rendered.
+  void SignOut();
 
   std::vector<docEntry> docList;
   std::string currentDoc;
@@ -34,6 +37,8 @@ struct Docs : Loadable {
 
  private:
   void startLoad();
+  // Opens README.md when nothing is open and the list has it.
+  void openStartPage();
   void handleInput();
   Rect layoutNav(const Theme& th);
   Rect layoutContent(Context& gtx, const Theme& th);

@@ -88,4 +88,31 @@ struct Loadable {
   bool loading = false;
 };
 
+// Hands back the steps of a task that reports as it goes (toolkit::Post),
+// each landing only while gen keeps the value it had when the poster was
+// made, on the UI thread, as the task started.
+struct StepPoster {
+  const unsigned long* gen;
+  unsigned long at;
+  void operator()(toolkit::Apply step) const {
+    toolkit::Post([gen = gen, at = at, step = std::move(step)] {
+      if (*gen == at) step();
+    });
+  }
+};
+inline StepPoster postSteps(const unsigned long& gen) {
+  return {&gen, gen};
+}
+
+// Sign-out: the screen as it was made, but for its client, with its
+// generation moved on so that whatever was started for the old user and is
+// still on its way is dropped when it lands.
+template <class Screen>
+void startOver(Screen& s, unsigned long Screen::*gen) {
+  Screen fresh;
+  fresh.Client = std::move(s.Client);
+  fresh.*gen = s.*gen + 1;
+  s = std::move(fresh);
+}
+
 }  // namespace zelmora::ui::page

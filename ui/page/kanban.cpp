@@ -43,28 +43,8 @@ Rect Kanban::Layout(Context& gtx, const Theme& th) {
   });
 }
 
-void Kanban::Clear() {
-  ++session;
-  allTasks.clear();
-  columns.clear();
-  loading = needLoad = false;
-  ++loadVersion;
-  laidCards.clear();
-  laidNow.clear();
-  dragging = false;
-  dragIdx = dragRecognizer = -1;
-  dragTaskID.clear();
-  dragTitle.clear();
-  dragNumber = 0;
-  showDetail = editing = showCreate = false;
-  detailTask.reset();
-  detailErr.clear();
-  ++createGen;
-  for (Editor* e : {&titleEd, &descEd, &promptEd, &qaPathEd, &docsPathEd, &newTitleEd, &newDescEd,
-                    &newPromptEd, &newQAPathEd, &newDocsPathEd})
-    e->Text.clear();
-  qaTypeVal.clear();
-  newQATypeVal.clear();
+void Kanban::SignOut() {
+  startOver(*this, &Kanban::session);
 }
 
 // ---- input ----------------------------------------------------------------------

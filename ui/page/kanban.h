@@ -48,7 +48,7 @@ struct Kanban : Loadable {
   Notices DebugNotices() const;
   // Forgets every task, view and text the signed-in user saw; results still
   // on their way are dropped.
-  void Clear();
+  void SignOut();
 
   std::string projectID;
   std::vector<kanbanColumn> columns;
@@ -165,7 +165,7 @@ struct Kanban : Loadable {
   // that started it.
   unsigned long createGen = 0;
   float detailContentH = 0;
-  // Bumped by Clear: nothing started for the user before lands afterwards.
+  // Bumped by SignOut: nothing started for the user before lands afterwards.
   unsigned long session = 0;
 };
 

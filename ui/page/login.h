@@ -23,8 +23,8 @@ struct Login {
   bool IsLoading() const { return loading; }
   // "username" or "password": that field's text; empty for any other name.
   std::string EditorText(std::string_view name) const;
-  // Forgets the typed password (sign-out).
-  void ClearPassword() { password.Text.clear(); }
+  // Forgets the typed password (sign-out), overwriting it first.
+  void ClearPassword() { password.Forget(); }
 
   void doLogin();
   void doRegister();

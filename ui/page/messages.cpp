@@ -50,17 +50,8 @@ Rect Messages::Layout(Context&, const Theme& th) {
   return Space(ImVec2(std::max(0.0f, region.Max.x - at.x), h));
 }
 
-void Messages::Clear() {
-  ++gen;
-  channels.clear();
-  messages.clear();
-  ++msgVersion;
-  err.clear();
-  historyErr.clear();
-  selectedCh.clear();
-  dropClicks(channelBtns);
-  sendEd.SetText("");
-  needLoad = loading = false;
+void Messages::SignOut() {
+  startOver(*this, &Messages::gen);
 }
 
 // ---- drawing ----------------------------------------------------------------------

@@ -12,7 +12,7 @@ struct Messages : Loadable {
   Rect Layout(Context& gtx, const Theme& th);
   // Forgets the signed-in user's channels, history, selection and typed
   // text; results still on their way are dropped.
-  void Clear();
+  void SignOut();
 
   std::vector<api::MsgChannel> channels;
   std::vector<api::Msg> messages;
@@ -49,7 +49,7 @@ struct Messages : Loadable {
   void layoutRow(const Theme& th, size_t i, float listW);
   float senderWidth(size_t i, float listW) const;
 
-  unsigned long gen = 0;      // Clear voids whatever was started before it
+  unsigned long gen = 0;      // SignOut voids whatever was started before it
   LaidRows channelRows;       // the rows that can hold a click
   unsigned long histSeq = 0;  // only the latest history request may land
   // One-line widths of each message's three texts (reply order), kept per

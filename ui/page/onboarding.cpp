@@ -30,7 +30,7 @@ bool Onboarding::ShouldShow() {
   return orgs.Ok() && orgs.Value.empty();
 }
 
-void Onboarding::Reset() {
+void Onboarding::SignOut() {
   auto client = Client;
   auto done = OnDone;
   const unsigned next = generation + 1;

@@ -16,9 +16,10 @@ struct Onboarding {
   // Blocking: lists the user's organisations; yes only when that succeeds
   // with none.
   bool ShouldShow();
-  // A fresh wizard for a new sign-in: step, texts and identifiers of an
-  // earlier user are gone, and a step of theirs still running lands nowhere.
-  void Reset();
+  // Sign-out: a fresh wizard for the next sign-in; step, texts and
+  // identifiers of the user are gone, and a step of theirs still running
+  // lands nowhere.
+  void SignOut();
 
   // Runs the current step; names go exactly as typed.
   void doStep();

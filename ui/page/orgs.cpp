@@ -41,22 +41,8 @@ Rect Orgs::Layout(Context& gtx, const Theme& th) {
   });
 }
 
-void Orgs::Clear() {
-  ++gen;
-  orgs.clear();
-  teams.clear();
-  members.clear();
-  err.clear();
-  orgsFailed = false;
-  teamsErr.clear();
-  membersErr.clear();
-  selectedOrg.clear();
-  selectedTeam.clear();
-  dropClicks(orgBtns);
-  dropClicks(teamBtns);
-  showCreateOrg = showCreateTeam = false;
-  for (Editor* e : {&orgNameEd, &orgDescEd, &teamNameEd, &teamDescEd}) e->SetText("");
-  needLoad = loading = false;
+void Orgs::SignOut() {
+  startOver(*this, &Orgs::gen);
 }
 
 // ---- drawing ----------------------------------------------------------------------

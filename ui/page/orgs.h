@@ -12,7 +12,7 @@ struct Orgs : Loadable {
   Rect Layout(Context& gtx, const Theme& th);
   // Forgets the signed-in user's organisations, teams, members, selections
   // and typed texts; results still on their way are dropped.
-  void Clear();
+  void SignOut();
 
   std::vector<api::Org> orgs;
   std::vector<api::Team> teams;
@@ -78,7 +78,7 @@ struct Orgs : Loadable {
                       const std::string& slug, bool selected);
   void layoutEmpty(const Theme& th, const std::string& failure, const char* empty);
 
-  // Clear voids whatever was started before it.
+  // SignOut voids whatever was started before it.
   unsigned long gen = 0;
   // Only rows laid out can hold a click: a frame looks at those alone.
   LaidRows orgRows, teamRows;

@@ -42,7 +42,7 @@ void Pipelines::handleEvents(Context&) {
     showLogs = false;
     logContent.Clear();
     logLoading = false;
-    ++logGen;
+    endLogStream();
   }
   if (cancelBtn.Clicked() && detail) startCancel(detail->ID);
   const int job = laidJobs.TakeFirst(jobClicks, detail ? detail->Jobs.size() : 0);
@@ -52,7 +52,7 @@ void Pipelines::handleEvents(Context&) {
     logJobName = j.Name;
     logContent.Set("Connecting...\n");
     logLoading = true;
-    ++logGen;
+    endLogStream();
     startLogs(detail->ID, j);
     debug::Logf("pipelines", "view_logs", "job=%s", j.Name);
   }
@@ -68,11 +68,12 @@ void Pipelines::startLoad() {
   if (!needLoad || loading || !Client) return;
   loading = true;
   needLoad = false;
-  Go([c = Client, this]() -> Apply {
+  Go([c = Client, g = gen, this]() -> Apply {
     // A failed list shows as an empty one, with its error in its place.
     auto p = c->ListPipelines("", 50);
     auto r = c->ListRunners();
-    return [this, p = std::move(p), r = std::move(r)]() mutable {
+    return [this, g, p = std::move(p), r = std::move(r)]() mutable {
+      if (g != gen) return;
       pipes = std::move(p.Value);
       runners = std::move(r.Value);
       pipesErr = p.Err;
@@ -107,9 +108,10 @@ void Pipelines::startDetail(const api::Pipeline& p) {
 
 void Pipelines::startCancel(const std::string& id) {
   if (!Client) return;
-  Go([c = Client, id, this]() -> Apply {
+  Go([c = Client, id, g = gen, this]() -> Apply {
     const util::Error err = c->CancelPipeline(id);
-    return [this, id, err] {
+    return [this, id, g, err] {
+      if (g != gen) return;
       if (!err.empty()) {
         detailErr = err;
         return;
@@ -129,13 +131,16 @@ void Pipelines::startLogs(const std::string& pipelineID, const api::PipelineJob&
   }
   // Chunks and the closing line are posted one by one, in order; each lands
   // only while the log view it was opened for is still open.
-  Go([c = Client, pipelineID, jobID = job.ID, g = logGen, this]() -> Apply {
-    const util::Error err =
-        c->StreamJobLogs(pipelineID, jobID, [this, g](const std::string& chunk) {
+  logStop = std::make_shared<api::StreamStop>();
+  Go([c = Client, pipelineID, jobID = job.ID, g = logGen, stop = logStop, this]() -> Apply {
+    const util::Error err = c->StreamJobLogs(
+        pipelineID, jobID,
+        [this, g](const std::string& chunk) {
           Post([this, g, chunk] {
             if (g == logGen) logContent.Append(chunk);
           });
-        });
+        },
+        stop);
     Post([this, g, err] {
       if (g != logGen) return;
       logContent.Append(err.empty() ? std::string("\n[Stream ended]\n")
@@ -148,14 +153,34 @@ void Pipelines::startLogs(const std::string& pipelineID, const api::PipelineJob&
 
 void Pipelines::startTrigger() {
   if (!Client) return;
-  Go([c = Client, this]() -> Apply {
+  Go([c = Client, g = gen, this]() -> Apply {
     const util::Error err = c->TriggerPipeline("", "main", "", "manual").Err;
     if (!err.empty()) {
       debug::Logf("pipelines", "trigger_err", "%s", err);
-      return [this, err] { listErr = err; };
+      return [this, g, err] {
+        if (g == gen) listErr = err;
+      };
     }
-    return [this] { needLoad = true; };
+    return [this, g] {
+      if (g == gen) needLoad = true;
+    };
   });
+}
+
+void Pipelines::endLogStream() {
+  ++logGen;
+  if (logStop) logStop->Stop();
+  logStop.reset();
+}
+
+void Pipelines::SignOut() {
+  endLogStream();
+  // The view counters move on too: a detail or log of the old session must not
+  // pass for one opened in the new.
+  const unsigned long details = detailGen + 1, logs = logGen;
+  startOver(*this, &Pipelines::gen);
+  detailGen = details;
+  logGen = logs;
 }
 
 }  // namespace zelmora::ui::page

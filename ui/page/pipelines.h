@@ -16,6 +16,9 @@ struct Pipelines : Loadable {
   int Count() const { return static_cast<int>(pipes.size()); }
   // What the list view shows in place of pipelines or runners, as drawn.
   Notices DebugNotices() const;
+  // Sign-out: back to an empty list view; a live log stream is stopped and
+  // every result still on its way is dropped.
+  void SignOut();
 
   std::vector<api::Pipeline> pipes;
   std::vector<api::Runner> runners;
@@ -60,6 +63,8 @@ struct Pipelines : Loadable {
   void startCancel(const std::string& id);
   void startLogs(const std::string& pipelineID, const api::PipelineJob& job);
   void startTrigger();
+  // Stops the live log stream, if one runs, and voids what it still posts.
+  void endLogStream();
 
   Notice pipesNotice() const;
   Notice runnersNotice() const;
@@ -72,7 +77,10 @@ struct Pipelines : Loadable {
 
   // Opening another job's log, or leaving the log, voids the stream before.
   unsigned long logGen = 0;
+  std::shared_ptr<api::StreamStop> logStop;
   unsigned long detailGen = 0;
+  // Bumped at sign-out: nothing started before lands afterwards.
+  unsigned long gen = 0;
   LaidRows laidPipes, laidJobs;
   // The metric figures, counted again only when a list changes.
   PipeMetrics metrics;

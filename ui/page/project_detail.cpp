@@ -42,13 +42,13 @@ void ProjectDetail::Load(const std::string& projectID) {
   startLoad();
 }
 
-void ProjectDetail::Clear() {
+void ProjectDetail::SignOut() {
   forgetProject();
   ProjectID.clear();
   loading = false;
   for (Editor* e : {&whNameEd, &whURLEd, &whTypeEd, &whEventsEd, &fbMessageEd, &relTagEd,
                     &relTitleEd, &relNotesEd})
-    e->Text.clear();
+    e->Forget();
   whMsg.clear();
   fbMsg.clear();
   relMsg.clear();

@@ -42,9 +42,9 @@ struct ProjectDetail {
   // The active tab's debug name and the project identifier.
   std::pair<std::string, std::string> DebugInfo() const;
   void SetTab(int tab);
-  // Forgets everything of the user who signed out; what still runs for
-  // them is dropped.
-  void Clear();
+  // Sign-out: forgets everything of the user who signed out; what still
+  // runs for them is dropped.
+  void SignOut();
 
   // ---- what the load fills ----
   std::optional<api::ProjectDetail> project;
@@ -112,7 +112,7 @@ struct ProjectDetail {
   void startDeleteWebhook(std::string webhookID);
   void startFeedback(std::string text);
 
-  // Bumped by Load and Clear: results of tasks started before are dropped.
+  // Bumped by Load and SignOut: results of tasks started before are dropped.
   unsigned long gen = 0;
   int shownTab = -1;  // the tab whose content was laid out last
   unsigned long releaseVersion = 0, webhookVersion = 0, feedbackVersion = 0;

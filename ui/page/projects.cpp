@@ -107,16 +107,8 @@ void Projects::startLoad() {
   });
 }
 
-void Projects::Clear() {
-  ++gen;
-  projects.clear();
-  err.clear();
-  loading = false;
-  needLoad = false;
-  for (auto& c : clicks)
-    while (c.Clicked()) {
-    }
-  laid = LaidRows{};
+void Projects::SignOut() {
+  startOver(*this, &Projects::gen);
 }
 
 // ---- queries ----------------------------------------------------------------------

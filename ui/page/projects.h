@@ -17,7 +17,7 @@ struct Projects : Loadable {
   std::optional<api::Project> ProjectAt(int i) const;
   int Count() const { return static_cast<int>(projects.size()); }
   // Forgets the list of the user who signed out.
-  void Clear();
+  void SignOut();
 
   std::vector<api::Project> projects;
   std::vector<toolkit::Clickable> clicks;
@@ -33,7 +33,7 @@ struct Projects : Loadable {
 
   LaidRows laid;
   toolkit::KindHeights heights;
-  unsigned long gen = 0;  // Clear voids a load that still runs
+  unsigned long gen = 0;  // SignOut voids a load that still runs
 };
 
 }  // namespace zelmora::ui::page

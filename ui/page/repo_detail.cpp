@@ -44,6 +44,12 @@ void RepoDetail::Load(const std::string& repoID) {
   ++listVersion;
 }
 
+void RepoDetail::SignOut() {
+  auto back = std::move(OnBack);
+  startOver(*this, &RepoDetail::gen);
+  OnBack = std::move(back);
+}
+
 Rect RepoDetail::Layout(Context& gtx, const Theme& th) {
   startLoad();
   handleInput();

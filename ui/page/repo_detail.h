@@ -29,6 +29,9 @@ struct RepoDetail : Loadable {
   void SetTab(int tab);
   // The repository's error line and what stands in the tab's list, as drawn.
   Notices DebugNotices() const;
+  // Sign-out: no repository, nothing of it; what still runs for it lands
+  // nowhere.
+  void SignOut();
 
   int activeTab = TabFiles;
   std::array<toolkit::Clickable, 4> tabClicks;

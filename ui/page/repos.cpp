@@ -104,9 +104,10 @@ void Repos::startLoad() {
   if (!needLoad || loading || !Client) return;
   loading = true;
   needLoad = false;
-  Go([c = Client, this]() -> Apply {
+  Go([c = Client, g = gen, this]() -> Apply {
     auto r = c->ListRepos();
-    return [this, r = std::move(r)]() mutable {
+    return [this, g, r = std::move(r)]() mutable {
+      if (g != gen) return;
       if (r.Ok()) {
         repos = std::move(r.Value);
         err.clear();
@@ -117,6 +118,10 @@ void Repos::startLoad() {
       loading = false;
     };
   });
+}
+
+void Repos::SignOut() {
+  startOver(*this, &Repos::gen);
 }
 
 // ---- queries ----------------------------------------------------------------------

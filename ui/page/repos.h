@@ -17,6 +17,8 @@ struct Repos : Loadable {
   int ClickedRepo(Context& gtx);
   std::optional<api::Repo> RepoAt(int i) const;
   int Count() const { return static_cast<int>(repos.size()); }
+  // Sign-out: the list and its error go; a load still running lands nowhere.
+  void SignOut();
 
   std::vector<api::Repo> repos;
   std::vector<toolkit::Clickable> clicks;
@@ -35,6 +37,7 @@ struct Repos : Loadable {
   toolkit::KindHeights heights;
   toolkit::RowTops tops;
   unsigned long version = 0;  // of repos and heights, for the row tops
+  unsigned long gen = 0;      // bumped at sign-out
 };
 
 }  // namespace zelmora::ui::page

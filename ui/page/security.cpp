@@ -88,10 +88,8 @@ void Security::ShowAddForm() {
 }
 
 void Security::SignOut() {
-  ++session;
-  dropToken();
-  delBtns.Forget();
-  rkRevokeBtns.Forget();
+  dropToken();  // overwritten, not just freed
+  startOver(*this, &Security::session);
 }
 
 Rect Security::Layout(Context& gtx, const Theme& th) {

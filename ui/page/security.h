@@ -38,8 +38,8 @@ struct Security : Loadable {
   Rect Layout(Context& gtx, const Theme& th);
   // Opens the add-key form on empty fields.
   void ShowAddForm();
-  // Drops what the signed-out user must not leave behind: the registration
-  // token shown; late results of this session's tasks are dropped.
+  // Sign-out: keys, token, forms and texts go; late results of this
+  // session's tasks are dropped.
   void SignOut();
   int KeyCount() const { return static_cast<int>(sshKeys.size()); }
   int MTLSKeyCount() const { return static_cast<int>(mtlsKeys.size()); }

@@ -25,10 +25,6 @@ Editor freshEditor() {
   return Editor{};
 }
 
-void clearFields(std::initializer_list<Editor*> eds) {
-  for (Editor* e : eds) *e = freshEditor();
-}
-
 }  // namespace
 
 Rect vaultMetricCard(Context& gtx, const Theme& th, std::string_view label, std::string_view value,
@@ -37,21 +33,22 @@ Rect vaultMetricCard(Context& gtx, const Theme& th, std::string_view label, std:
 }
 
 void Vault::SignOut() {
-  ++session;
-  currentSecret.reset();
-  secretKeys.clear();
-  secretVals.clear();
-  keyEditors.clear();
-  valEditors.clear();
-  envSecret.reset();
-  envKeys.clear();
-  envVals.clear();
-  envEditors.clear();
-  clearFields({&newPathEd, &newKeyEd, &newValEd, &unsealEd});
-  err.clear();
+  // Overwritten before they are freed: the key, the values typed and a new token.
   dropNewToken();
-  pathBtns.Forget();
-  runnerBtns.Forget();
+  unsealEd.Forget();
+  newValEd.Forget();
+  for (auto* eds : {&valEditors, &envEditors})
+    for (Editor& e : *eds) e.Forget();
+  Vault fresh;
+  fresh.VaultClient = std::move(VaultClient);
+  fresh.GRPCClient = std::move(GRPCClient);
+  fresh.session = session + 1;
+  // Kept rising, so that no late reply of the old session matches a new one.
+  fresh.listSeq = listSeq;
+  fresh.readSeq = readSeq;
+  fresh.envSeq = envSeq;
+  fresh.auditSeq = auditSeq;
+  *this = std::move(fresh);
 }
 
 // ---- layout ---------------------------------------------------------------------
@@ -232,11 +229,16 @@ void Vault::startHealthLoad() {
   Go([c = VaultClient, s = session, this]() -> Apply {
     auto r = c->Health();
     return [this, s, r = std::move(r)] {
-      loading = false;
+      // A sign-out meanwhile already cleared the flag, which a load of the new
+      // session may hold by now.
       if (s != session) return;
+      loading = false;
       if (r.Ok()) {
         health = r.Value;
         err.clear();
+        // An open vault's folder is listed once a session without a click on
+        // "Secrets", so that a first visit does not pass for an empty vault.
+        if (!health->Sealed && tab == 0 && !listedSinceSignIn) loadSecretPaths();
       } else {
         err = r.Err;
       }

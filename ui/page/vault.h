@@ -59,8 +59,9 @@ struct Vault {
 
   Rect Layout(Context& gtx, const Theme& th);
   void Reload() { needLoad = true; }
-  // Drops every secret value, key text and editor the page holds, and the
-  // late results of the tasks of the session that ends.
+  // Sign-out: the page as it was at start-up, on the Secrets tab with every
+  // field empty, the typed secrets overwritten; the late results of the
+  // session that ends are dropped.
   void SignOut();
   int SecretCount() const { return static_cast<int>(secretPaths.size()); }
 
@@ -78,6 +79,9 @@ struct Vault {
   std::vector<std::string> secretPaths;
   std::string secretPrefix;
   std::string listedPrefix;  // the folder secretPaths were listed for
+  // A listing was started since the sign-in: the first open status lists the
+  // folder only while this is clear.
+  bool listedSinceSignIn = false;
   DrawnClicks<DrawnEntry> pathBtns;
   std::optional<api::VaultSecret> currentSecret;
   bool secretLoading = false;

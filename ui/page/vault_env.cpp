@@ -202,6 +202,7 @@ Rect Vault::layoutEnvRow(Context&, const Theme& th, size_t i) {
   row.Gap(8);
   row.Fill(eh, 0, [&] {
     envEditors[i].Submit = false;
+    envEditors[i].Secret = true;
     envEditors[i].Layout(th.Editor(), "value");
   });
   return row.End();

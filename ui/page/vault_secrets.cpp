@@ -170,6 +170,7 @@ void Vault::handleSecretEvents(Context&) {
 void Vault::loadSecretPaths() {
   if (!VaultClient) return;
   secretLoading = true;
+  listedSinceSignIn = true;
   const unsigned long seq = ++listSeq;
   Go([c = VaultClient, prefix = secretPrefix, seq, s = session, this]() -> Apply {
     auto r = c->ListSecrets(prefix);
@@ -317,8 +318,10 @@ Rect Vault::layoutKVRow(Context&, const Theme& th, size_t i) {
   row.Gap(8);
   row.Item(PixelSize(th.Text(th.Body())), [&] { Label("=", th.Text(th.Body(), ColorTextSubtle)); });
   row.Gap(8);
-  row.Item(PixelSize(th.Editor().Text),
-           [&] { valEditors[i].Layout(editorIn(th, ColorText), "value", w.Value); });
+  row.Item(PixelSize(th.Editor().Text), [&] {
+    valEditors[i].Secret = true;
+    valEditors[i].Layout(editorIn(th, ColorText), "value", w.Value);
+  });
   return row.End();
 }
 
@@ -331,7 +334,10 @@ Rect Vault::layoutNewSecretForm(Context&, const Theme& th) {
     CenterRow pair(eh);
     pair.Item(eh, [&] { newKeyEd.Layout(editorIn(th, ColorCyan), "key", w.Key); });
     pair.Gap(8);
-    pair.Item(eh, [&] { newValEd.Layout(editorIn(th, ColorText), "value", w.Value); });
+    pair.Item(eh, [&] {
+      newValEd.Secret = true;
+      newValEd.Layout(editorIn(th, ColorText), "value", w.Value);
+    });
     pair.End();
     Gap(8);
     const SecButtonStyle cancel{ColorSurfaceAlt, 12, 4, {4, 12, 4, 12}};

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ui/toolkit/edit_state.h"
 #include "ui/toolkit/embedded_fonts.h"
 #include "ui/toolkit/fonts.h"
 
@@ -67,6 +68,7 @@ void BeginRoot() {
 
 void EndRoot() {
   ImGui::End();
+  EndEditorFrame();
 }
 
 uint64_t HashDrawData(const ImDrawData* d) {

@@ -2,11 +2,13 @@
 
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <atomic>
 
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/edit_state.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/ripple.h"
 #include "ui/toolkit/units.h"
@@ -301,54 +303,18 @@ const char* oneLineClipboard(void* p) {
 
 Editor::Editor() : uid(nextUID++) {}
 
-namespace {
-
-template <class T>
-void zeroFrom(ImVector<T>& v, int from) {
-  if (v.Data && v.Capacity > from)
-    memset(static_cast<void*>(v.Data + from), 0,
-           sizeof(T) * static_cast<size_t>(v.Capacity - from));
+void Editor::Forget() {
+  for (std::string* t : {&Text, &editedText}) {
+    explicit_bzero(t->data(), t->capacity());
+    t->clear();
+  }
+  submits = 0;
+  wantFocus = false;
 }
-
-// Zeroes what lies past the buffer's text and its terminator.
-template <class T>
-void zeroPastText(ImVector<T>& v) {
-  int end = 0;
-  while (end < v.Size && v.Data[end] != 0) ++end;
-  zeroFrom(v, end + 1);
-}
-
-void zero(std::string& s) {
-  std::fill(s.begin(), s.end(), '\0');
-  s.clear();
-}
-
-}  // namespace
 
 void Editor::Wipe() {
-  zero(Text);
-  zero(editedText);
-  ImGuiContext* g = ImGui::GetCurrentContext();
-  if (!g || !shownID) return;
-  if (g->ActiveId == shownID) ImGui::ClearActiveID();
-  ImGuiInputTextState& st = g->InputTextState;
-  if (st.ID == shownID) {
-    zeroFrom(st.TextW, 0);
-    zeroFrom(st.TextA, 0);
-    zeroFrom(st.InitialTextA, 0);
-    memset(static_cast<void*>(&st.Stb), 0, sizeof st.Stb);  // its undo records
-    st.ClearFreeMemory();
-    st.ID = 0;
-    return;
-  }
-  // Another field took the state over since; its buffers keep what lay past
-  // its own text.
-  zeroPastText(st.TextW);
-  if (st.TextAIsValid)
-    zeroPastText(st.TextA);
-  else
-    zeroFrom(st.TextA, 0);
-  zeroPastText(st.InitialTextA);
+  Forget();
+  if (shownID) ForgetEditedTextOf(shownID);
 }
 
 bool Editor::Submitted() {
@@ -420,6 +386,10 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
   focused = ImGui::IsItemActive();
   if (focused) editedText = Text;
   const Rect r{ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
+  if (RecordingEditors()) {
+    const bool hidden = Mask || ReadOnly || Secret;
+    NoteEditor({std::string(hint), hidden ? std::string() : Text, hidden, Text.size(), r, focused});
+  }
   ImGui::PopID();
   ImGui::PopStyleVar(2);
   ImGui::PopStyleColor(4);

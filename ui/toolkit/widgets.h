@@ -119,6 +119,7 @@ class Editor {
   bool Submit = false;    // Enter raises a submit event instead of a line break
   bool Mask = false;      // one line of mask glyphs; cannot be copied or cut from
   bool ReadOnly = false;  // the text can be selected and copied, not changed
+  bool Secret = false;    // shown, but its text never reaches the debug tree
 
   // Consumes the submit event of an Enter pressed in a single-line field.
   bool Submitted();
@@ -128,9 +129,11 @@ class Editor {
   // A field being edited takes up a text set from outside at once instead of
   // writing its own back over it.
   void SetText(std::string_view t) { Text = t; }
-  // Empties the field and wipes every copy of its text that ImGui keeps for
-  // a field being or last edited: for a secret that must not outlive its
-  // showing.
+  // Empties the field and what it kept of its text, overwriting both first;
+  // a pending submit or focus request goes too. The flags stay.
+  void Forget();
+  // Forget, and wipe every copy of the text that ImGui keeps for a field
+  // being or last edited: for a secret that must not outlive its showing.
   void Wipe();
 
   // Lays the field out at the cursor, width filling the region unless given

@@ -1,0 +1,213 @@
+// Sign-out against screens that are still loading: what was started for one
+// user never lands after the sign-out, and the next user's loads run.
+#include <gmock/gmock.h>
+#include <imgui_internal.h>
+
+#include <functional>
+#include <memory>
+
+#include "tests/shell/session_client.h"
+#include "ui/app.h"
+#include "ui/debug/store.h"
+#include "ui/debug/testing.h"
+#include "ui/toolkit/background.h"
+#include "ui/toolkit/window.h"
+
+namespace zelmora::ui::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class SignOutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    debug::ResetForTest();
+    debug::Enable();
+    client = std::make_shared<SessionClient>();
+    client->ServeFor("alice");
+    app = NewApp("localhost:9000", false, 0, [this](const std::string&, bool) {
+      return util::Result<std::shared_ptr<api::Client>>{client, {}};
+    });
+    frame();
+  }
+  void TearDown() override {
+    client->Release(held);
+    toolkit::WaitAndApply();
+    debug::ResetForTest();
+  }
+
+  void frame() {
+    toolkit::Context& gtx = hl.BeginFrame();
+    app->Frame(gtx);
+    hl.EndFrame();
+  }
+  // Every task finished and its result shown.
+  void settle() {
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_TRUE(toolkit::WaitAndApply());
+      frame();
+    }
+  }
+  void signIn(const std::string& who) {
+    app->login.user = api::User{"u-" + who, 1, who, who + "@x", {}};
+    frame();
+    settle();
+  }
+  void signOut() {
+    app->topbar.LogoutHit = true;
+    frame();
+  }
+  void go(Route r) {
+    app->navigateTo(r);
+    frame();
+    settle();
+  }
+  void hold(const std::string& op) {
+    held = op;
+    client->Hold(op);
+  }
+
+  // Everything of the first-wave screens that comes from the server, as text.
+  std::string shown() {
+    std::string s;
+    const auto add = [&s](const std::string& t) { s += t + "|"; };
+    const page::Dashboard& d = app->dashboard;
+    add(d.serverVersion);
+    for (const auto& r : d.repos) add(r.Name);
+    for (const auto& r : d.runners) add(r.Name);
+    for (const auto& p : d.recentPipes) add(p.RepoName);
+    for (const auto& r : app->repos.repos) add(r.Name);
+    const page::RepoDetail& rd = app->repoDetail;
+    add(rd.RepoID);
+    if (rd.Repo) add(rd.Repo->Name);
+    for (const auto& e : rd.tree) add(e.Name);
+    const page::Pipelines& p = app->pipelines;
+    for (const auto& x : p.pipes) add(x.RepoName);
+    for (const auto& r : p.runners) add(r.Name);
+    if (p.detail) {
+      add(p.detail->RepoName);
+      for (const auto& j : p.detail->Jobs) add(j.Name);
+    }
+    add(p.logJobName);
+    add(p.logContent.Text());
+    add(p.listErr + p.detailErr);
+    const page::Cluster& c = app->cluster;
+    if (c.graph)
+      for (const auto& n : c.graph->Nodes) add(n.Name);
+    if (c.matrix) add(c.matrix->Method);
+    add(c.selectedNode);
+    return s;
+  }
+
+  toolkit::Headless hl;
+  std::shared_ptr<SessionClient> client;
+  std::unique_ptr<App> app;
+  std::string held;
+};
+
+// Each case gets a screen of the first wave loading for alice, with the call
+// named held, then signs out while it waits; when the call returns, nothing
+// lands. Bob, signed in next, gets the same load through, with his data.
+TEST_F(SignOutTest, ALoadStartedBeforeTheSignOutNeverLandsAfterIt) {
+  struct Case {
+    std::string name;
+    Route route;
+    std::function<void()> before;  // from the route, up to the held call
+    std::string held;
+    std::function<void()> start;  // starts the load that waits
+    std::string bobs;             // what bob's load shows
+  };
+  const auto reload = [&] { app->reloadCurrent(); };
+  const auto openPipeline = [&] {
+    app->pipelines.clicks[0].Click();
+    frame();
+    settle();
+  };
+  const std::vector<Case> cases = {
+      {"dashboard", RouteDashboard, [] {}, "ListTasks", reload, "bob-version"},
+      {"repositories", RouteRepos, [] {}, "ListRepos", reload, "bob-repo"},
+      {"repository detail", RouteRepos, [] {}, "GetTree", [&] { app->handleClick("repo:0"); },
+       "bob-file"},
+      {"pipelines", RoutePipelines, [] {}, "ListPipelines", reload, "bob-runner"},
+      {"pipeline detail", RoutePipelines, [] {}, "GetPipeline",
+       [&] { app->pipelines.clicks[0].Click(); }, "bob-job"},
+      {"job log", RoutePipelines, openPipeline, "StreamJobLogs",
+       [&] { app->pipelines.jobClicks[0].Click(); }, "bob-log-2"},
+      {"cluster", RouteCluster, [] {}, "GetHealthMatrix", reload, "bob-method"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    signIn("alice");
+    go(c.route);
+    c.before();
+    hold(c.held);
+    c.start();
+    frame();
+    ASSERT_TRUE(client->WaitReached(c.held));
+    signOut();
+    if (c.held == "StreamJobLogs") {
+      EXPECT_TRUE(client->LastStop()->Stopped());
+    }
+    EXPECT_THAT(shown(), Not(HasSubstr("alice")));
+    client->Release(c.held);
+    settle();
+    EXPECT_EQ(app->route, RouteLogin);
+    EXPECT_THAT(shown(), Not(HasSubstr("alice")));
+
+    client->ServeFor("bob");
+    signIn("bob");
+    go(c.route);
+    c.before();
+    c.start();
+    frame();
+    settle();
+    EXPECT_THAT(shown(), HasSubstr(c.bobs));
+    EXPECT_THAT(shown(), Not(HasSubstr("alice")));
+    TearDown();
+  }
+}
+
+// The rest of what a user leaves on the screens and in the shell: fields,
+// selections, an open dialog, the wizard, the highlight, ImGui's copy.
+TEST_F(SignOutTest, NoFieldSelectionOrDialogOfTheUserStays) {
+  signIn("alice");
+  go(RouteVault);
+  app->vault.tab = 3;
+  app->vault.auditPathEd.SetText("alice/audit");
+  app->audit.filterActor.SetText("alice-actor");
+  app->security.ShowAddForm();
+  app->security.nameEd.SetText("alice-laptop");
+  app->backup.restorePathEd.SetText("/home/alice/x.bak");
+  app->docs.sourceMode = true;
+  app->pipelines.listErr = "rpc error: code = NotFound desc = repository not found";
+  app->modal.Open(ModalRepo);
+  app->modal.repoName.SetText("alice-new-repo");
+  app->showOnboarding = true;
+  app->onboarding.orgNameEd.SetText("alice-org");
+  go(RouteSecurity);
+  ImGui::GetCurrentContext()->InputTextState.ID = 42;  // as a field edited last leaves it
+  signOut();
+  EXPECT_EQ(app->vault.tab, 0);
+  EXPECT_EQ(app->vault.auditPathEd.Text, "");
+  EXPECT_EQ(app->audit.filterActor.Text, "");
+  EXPECT_FALSE(app->security.showForm);
+  EXPECT_EQ(app->security.nameEd.Text, "");
+  EXPECT_EQ(app->backup.restorePathEd.Text, "");
+  EXPECT_FALSE(app->docs.sourceMode);
+  EXPECT_EQ(app->pipelines.listErr, "");
+  EXPECT_EQ(app->modal.Active, ModalNone);
+  EXPECT_EQ(app->modal.RepoName(), "");
+  EXPECT_FALSE(app->showOnboarding);
+  EXPECT_EQ(app->onboarding.orgNameEd.Text, "");
+  EXPECT_EQ(ImGui::GetCurrentContext()->InputTextState.ID, 0u);
+  EXPECT_EQ(app->sidebar.Active, SidebarIndex(RouteSecurity));
+  // The highlight follows the route a sign-in shows.
+  signIn("bob");
+  EXPECT_EQ(app->route, RouteDashboard);
+  EXPECT_EQ(app->sidebar.Active, SidebarIndex(RouteDashboard));
+}
+
+}  // namespace
+}  // namespace zelmora::ui::testing
