@@ -47,7 +47,9 @@ void BM_AgentCards(benchmark::State& state) {
                         i % 2 ? "online" : "busy",
                         "",
                         "",
-                        {"code", "review"}});
+                        {"code", "review"},
+                        "",
+                        ""});
   frames(state, s);
 }
 

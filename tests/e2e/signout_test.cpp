@@ -176,9 +176,10 @@ TEST_F(SignOutE2E, TheNextUserFindsNothingOfTheFirstOnAnyScreen) {
         "backup", "security", "vault", "docs", "audit", "orgs", "agents", "messages", "cluster"}) {
     SCOPED_TRACE(r);
     go(r);
-    for (const Field& f : typed)
+    for (const Field& f : typed) {
       if (f.route == r && f.shown)
         ASSERT_TRUE(ui.WaitFor([&] { return fields(ui).count(f.name); }));
+    }
     noneOfThem(r);
   }
   // The fields opened again hold nothing.

@@ -62,7 +62,7 @@ TEST_F(Caret, BlinksAfterAClickThenStaysSolid) {
 TEST_F(Caret, AKeyStartsTheBlinkingAgain) {
   changes(CaretBlinkSeconds + 1);
   ASSERT_EQ(changes(2), 0);
-  hl.Key(KeyEvent{"A"});
+  hl.Key(KeyEvent{"A", {}});
   EXPECT_GE(changes(3), 4);
   changes(CaretBlinkSeconds);
   EXPECT_EQ(changes(3), 0);
