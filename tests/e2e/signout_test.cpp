@@ -177,8 +177,9 @@ TEST_F(SignOutE2E, TheNextUserFindsNothingOfTheFirstOnAnyScreen) {
     SCOPED_TRACE(r);
     go(r);
     for (const Field& f : typed) {
-      if (f.route == r && f.shown)
+      if (f.route == r && f.shown) {
         ASSERT_TRUE(ui.WaitFor([&] { return fields(ui).count(f.name); }));
+      }
     }
     noneOfThem(r);
   }
