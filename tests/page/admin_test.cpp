@@ -77,6 +77,10 @@ TEST_F(AdminPageTest, LoadsUsersThenModulesAndShowsAFailedLoadsError) {
   EXPECT_EQ(screen.modulesErr, "rpc error: code = Internal desc = modules");
   EXPECT_TRUE(screen.modules.empty());
   EXPECT_EQ(events().back(), "admin|loaded|users=0 modules=0");
+  // Each error stands in its list's place, neither as an empty list.
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:users:rpc error: code = Unavailable desc = down",
+                          "error:modules:rpc error: code = Internal desc = modules"));
 
   // The next good load clears the errors.
   client->ClearFails();
@@ -84,6 +88,7 @@ TEST_F(AdminPageTest, LoadsUsersThenModulesAndShowsAFailedLoadsError) {
   EXPECT_EQ(screen.usersErr, "");
   EXPECT_EQ(screen.modulesErr, "");
   EXPECT_EQ(screen.Count(), 2);
+  EXPECT_TRUE(screen.DebugNotices().empty());
 }
 
 TEST_F(AdminPageTest, OpensAProfileWithTheSignedInUsersKeysAndGoesBack) {

@@ -55,14 +55,34 @@ TEST_F(AgentsTest, FailedLoadsSayWhyInsteadOfLookingEmpty) {
   EXPECT_EQ(screen.agents.size(), 2u) << "the agents loaded before stay";
   EXPECT_TRUE(screen.keys.empty());
   EXPECT_EQ(screen.keysErr, "rpc error: code = Unavailable desc = keys");
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:message:rpc error: code = Unavailable desc = agents"));
   screen.tab = 1;
   draw();
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:message:rpc error: code = Unavailable desc = agents",
+                          "error:keys:rpc error: code = Unavailable desc = keys"));
   client->ClearFails();
   screen.Reload();
   step();
   EXPECT_EQ(screen.err, "");
   EXPECT_EQ(screen.keysErr, "");
   EXPECT_EQ(screen.keys.size(), 3u);
+  EXPECT_TRUE(screen.DebugNotices().empty());
+
+  // A failed first load shows no empty text under its error.
+  client->Agents.clear();
+  client->SetFail("ListAgents", "rpc error: code = Unavailable desc = agents");
+  screen.SignOut();
+  screen.Reload();
+  step();
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:message:rpc error: code = Unavailable desc = agents"));
+  client->ClearFails();
+  screen.Reload();
+  step();
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("empty:agents:No agents registered. Click + Agent to create one."));
 }
 
 TEST_F(AgentsTest, TheFormSplitsCapabilitiesAndSendsTextsAsTyped) {

@@ -102,11 +102,16 @@ TEST_F(AuditPageTest, AFailedLoadEmptiesTheListAndShowsItsError) {
   EXPECT_EQ(screen.err, "rpc error: code = InvalidArgument desc = bad filter");
   EXPECT_EQ(events().back(),
             "audit|load_error|rpc error: code = InvalidArgument desc = bad filter");
+  // The error stands where the empty table's text would.
+  EXPECT_THAT(
+      Shown(screen.DebugNotices()),
+      ::testing::ElementsAre("error:entries:rpc error: code = InvalidArgument desc = bad filter"));
   client->ClearFails();
   screen.Reload();
   loadNow();
   EXPECT_EQ(screen.err, "");
   EXPECT_EQ(screen.Count(), 2);
+  EXPECT_TRUE(screen.DebugNotices().empty());
 }
 
 TEST_F(AuditPageTest, RequestsDuringALoadGiveExactlyOneMore) {

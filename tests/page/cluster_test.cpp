@@ -176,6 +176,7 @@ TEST_F(ClusterTest, AFailedReloadKeepsTheCardsAndShowsTheError) {
   client->ClearCalls();
   load();
   EXPECT_EQ(cluster.err, down);
+  EXPECT_THAT(Shown(cluster.DebugNotices()), ElementsAre("error:cluster:Cluster: " + down));
   EXPECT_EQ(client->Ops(), std::vector<std::string>{"GetClusterGraph"});
   ASSERT_TRUE(cluster.graph);
   EXPECT_EQ(cluster.graph->Nodes.size(), 3u);
@@ -188,6 +189,7 @@ TEST_F(ClusterTest, AFailedReloadKeepsTheCardsAndShowsTheError) {
   client->ClearFails();
   load();
   EXPECT_EQ(cluster.err, "");
+  EXPECT_TRUE(cluster.DebugNotices().empty());
   EXPECT_EQ(cluster.graph->Nodes.size(), 1u);
   EXPECT_EQ(cluster.healthBtns.size(), 3u);
   // A click on a button past the graph's nodes does nothing.

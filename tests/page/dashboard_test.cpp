@@ -232,8 +232,8 @@ TEST_F(DashboardTest, AFailedLoadNamesWhatCouldNotBeLoadedUntilItComesBack) {
               ElementsAre("error:load:Could not load server status, repositories, runners and "
                           "projects: " +
                               down,
-                          "error:recent_pipelines:Not loaded", "error:repositories:Not loaded",
-                          "error:runners:Not loaded"));
+                          "error:recent_pipelines:Not loaded", "error:tasks:Not loaded",
+                          "error:repositories:Not loaded", "error:runners:Not loaded"));
   // The figures and the event line stay those of empty lists.
   EXPECT_EQ(dash.Counts().Repos + dash.Counts().Pipelines + dash.Counts().Tasks, 0);
   EXPECT_EQ(events().back(), "dashboard|loaded|repos=0 pipes=0 tasks=0 runners=0");

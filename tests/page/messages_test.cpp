@@ -165,6 +165,8 @@ TEST_F(MessagesTest, AFailedHistorySaysSoAndDuplicateNamesShareIt) {
   step();
   EXPECT_TRUE(screen.messages.empty());
   EXPECT_EQ(screen.historyErr, "rpc error: code = NotFound desc = no channel");
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:history:rpc error: code = NotFound desc = no channel"));
   client->ClearFails();
   screen.channelBtns[2].Click();
   step();
@@ -179,6 +181,8 @@ TEST_F(MessagesTest, AFailedHistorySaysSoAndDuplicateNamesShareIt) {
   step();
   EXPECT_EQ(screen.err, "rpc error: code = Unavailable desc = down");
   EXPECT_EQ(screen.channels.size(), 3u);
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:channels:rpc error: code = Unavailable desc = down"));
 }
 
 TEST_F(MessagesTest, RowHeightsMatchTheRowsAsLaidOut) {

@@ -130,6 +130,10 @@ TEST_F(OrgsTest, FailedLoadsShowTheirErrorAndKeepWhatTheyMust) {
   EXPECT_EQ(screen.membersErr, "rpc error: code = Internal desc = members");
   EXPECT_FALSE(screen.loading);
   EXPECT_EQ(events().back(), "orgs|loaded|orgs=2 teams=0");
+  EXPECT_THAT(
+      Shown(screen.DebugNotices()),
+      ElementsAre("error:message:" + down, "error:teams:rpc error: code = Internal desc = teams",
+                  "error:members:rpc error: code = Internal desc = members"));
 
   client->ClearFails();
   screen.Reload();
@@ -139,6 +143,7 @@ TEST_F(OrgsTest, FailedLoadsShowTheirErrorAndKeepWhatTheyMust) {
   EXPECT_EQ(screen.teamsErr, "");
   EXPECT_EQ(screen.teams.size(), 1u);
   EXPECT_EQ(screen.members.size(), 1u);
+  EXPECT_TRUE(screen.DebugNotices().empty());
 }
 
 TEST_F(OrgsTest, CreationRules) {

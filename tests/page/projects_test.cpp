@@ -62,10 +62,18 @@ TEST_F(ProjectsTest, AFailedReloadEmptiesTheListAndShowsItsError) {
   load();
   EXPECT_EQ(screen.Count(), 0);
   EXPECT_EQ(screen.err, "rpc error: code = Unavailable desc = down");
+  // Its error stands where the empty list's text would.
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ::testing::ElementsAre("error:projects:rpc error: code = Unavailable desc = down"));
   client->ClearFails();
   load();
   EXPECT_EQ(screen.Count(), 2);
   EXPECT_EQ(screen.err, "");
+  EXPECT_TRUE(screen.DebugNotices().empty());
+  client->Projects.clear();
+  load();
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ::testing::ElementsAre("empty:projects:No projects yet"));
 }
 
 TEST_F(ProjectsTest, AReloadDuringALoadRunsOnceTheFirstHasEnded) {

@@ -53,6 +53,9 @@ TEST_F(ReposTest, LoadsOnRequestOnlyAndKeepsTheCardsWhenAReloadFails) {
   EXPECT_EQ(screen.Count(), 3);
   EXPECT_EQ(screen.RepoAt(1)->Name, "beta");
   EXPECT_FALSE(screen.loading);
+  // The error stands above the cards it kept.
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:repositories:rpc error: code = Unavailable desc = down"));
 
   client->ClearFails();
   client->Repos.pop_back();
@@ -60,6 +63,7 @@ TEST_F(ReposTest, LoadsOnRequestOnlyAndKeepsTheCardsWhenAReloadFails) {
   draw();
   toolkit::WaitAndApply();
   EXPECT_EQ(screen.err, "");
+  EXPECT_TRUE(screen.DebugNotices().empty());
   EXPECT_EQ(screen.Count(), 2);
   EXPECT_FALSE(screen.RepoAt(2));
   EXPECT_FALSE(screen.RepoAt(-1));

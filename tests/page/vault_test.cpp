@@ -210,6 +210,30 @@ TEST_F(VaultTest, BrowsesFoldersAndOpensEntriesUnderThePrefixTheyWereListedFor) 
   EXPECT_THAT(client->Ops(), ElementsAre("ListSecrets", "ListSecrets"));
 }
 
+TEST_F(VaultTest, AFolderThatCouldNotBeListedSaysWhyInsteadOfLookingEmpty) {
+  clickTab(0);
+  EXPECT_TRUE(screen.DebugNotices().empty());
+  client->SetFail("ListSecrets", unavailable);
+  clickEntry(0);
+  EXPECT_EQ(screen.secretPrefix, "cicd/");
+  EXPECT_EQ(screen.SecretCount(), 0);
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:message:" + unavailable, "error:secrets:" + unavailable));
+
+  // Listed again and really empty, the folder says so; the message goes.
+  client->ClearFails();
+  client->Listings["cicd/"] = {};
+  clickTab(0);
+  EXPECT_THAT(Shown(screen.DebugNotices()), ElementsAre("empty:secrets:No secrets at this path"));
+
+  // A failed status keeps the list as it was and says why on the message line.
+  client->SetFail("Health", unavailable);
+  screen.Reload();
+  settleDraw();
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:message:" + unavailable, "empty:secrets:No secrets at this path"));
+}
+
 TEST_F(VaultTest, AnEntryClickDuringAListingUsesTheListedFolder) {
   clickTab(0);
   client->Hold("ListSecrets");

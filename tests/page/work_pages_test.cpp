@@ -163,6 +163,11 @@ TEST_F(KBTest, LoadsOnRequestAndAFailedLoadShowsItsErrorUntilOneSucceeds) {
   EXPECT_EQ(notes.err, "rpc error: code = Unavailable desc = x");
   EXPECT_EQ(problems.err, "rpc error: code = Unavailable desc = x");
   draw();
+  // The error stands where the hint would, which would read as an answer.
+  EXPECT_THAT(Shown(notes.DebugNotices()),
+              ::testing::ElementsAre("error:notes:rpc error: code = Unavailable desc = x"));
+  EXPECT_THAT(Shown(problems.DebugNotices()),
+              ::testing::ElementsAre("error:problems:rpc error: code = Unavailable desc = x"));
 
   client->ClearFails();
   notes.Reload();
@@ -170,6 +175,14 @@ TEST_F(KBTest, LoadsOnRequestAndAFailedLoadShowsItsErrorUntilOneSucceeds) {
   toolkit::WaitAndApply();
   EXPECT_EQ(notes.err, "");
   EXPECT_EQ(notes.notes.size(), 2u);
+  EXPECT_TRUE(notes.DebugNotices().empty());
+  client->Problems.clear();
+  problems.Reload();
+  draw();
+  toolkit::WaitAndApply();
+  EXPECT_THAT(Shown(problems.DebugNotices()),
+              ::testing::ElementsAre(
+                  "empty:problems:No problems. Create one:  zelmora-ctl problems create"));
 }
 
 TEST_F(KBTest, SignOutDropsTheListsAndALoadStillRunning) {

@@ -157,12 +157,23 @@ Rect Admin::layoutUserList(Context& gtx, const Theme& th) {
         const Rect card = layoutUserCard(gtx, th, i);
         heights.Measured(0, card.H() + Dp(cardGap));
       });
-    } else if (!usersErr.empty()) {
-      LayoutErrorText(th, usersErr, th.Body());
     } else {
-      Label("No users found", subtle);
+      LayoutNotice(th, usersNotice(), subtle);
     }
   });
+}
+
+Notice Admin::usersNotice() const {
+  if (loading) return {};
+  return ListNotice("users", !users.empty(), usersErr, "No users found");
+}
+
+Notices Admin::DebugNotices() const {
+  if (showProfile && (profile || !profileErr.empty())) return {};
+  Notices out;
+  for (Notice n : {usersNotice(), modulesNotice()})
+    if (n) out.push_back(std::move(n));
+  return out;
 }
 
 Rect Admin::layoutUserCard(Context& gtx, const Theme& th, int i) {

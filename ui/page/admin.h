@@ -41,6 +41,8 @@ struct Admin : Loadable {
   bool OpenUserAt(int i);
   // Forgets everything of the signed-in user; late results are dropped.
   void SignOut();
+  // What stands in the user list's and the modules card's place, as drawn.
+  Notices DebugNotices() const;
 
   std::vector<api::AdminUser> users;
   std::string usersErr;  // the failed load's text, in place of the empty-list text
@@ -65,6 +67,8 @@ struct Admin : Loadable {
 
  private:
   void handleRowClicks();
+  Notice usersNotice() const;
+  Notice modulesNotice() const;
   void handleProfileActions();
   void startLoad();
   void startRoleChange();

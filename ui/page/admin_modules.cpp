@@ -21,6 +21,12 @@ Rect dot(Color c) {
 
 }  // namespace
 
+// No empty text: a server without modules shows the card's title alone.
+Notice Admin::modulesNotice() const {
+  if (!modulesLoaded || modulesErr.empty()) return {};
+  return {Notice::Error, modulesErr, "modules"};
+}
+
 Rect Admin::layoutModules(Context& gtx, const Theme& th) {
   if (!modulesLoaded) return Rect{Cursor(), Cursor()};
   if (moduleBtns.size() < modules.size()) moduleBtns.resize(modules.size());
@@ -29,10 +35,14 @@ Rect Admin::layoutModules(Context& gtx, const Theme& th) {
 
   return Card(modulesCard, nullptr, [&] {
     TextStyle title = th.Text(th.Title(), theme::ColorText, theme::Medium);
-    Label(util::Format("Server Modules (%d)", modules.size()), title);
+    const Notice failed = modulesNotice();
+    // A failed load counts nothing: no "(0)" beside its error.
+    Label(failed ? std::string("Server Modules")
+                 : util::Format("Server Modules (%d)", modules.size()),
+          title);
     Gap(12);
-    if (!modulesErr.empty()) {
-      LayoutErrorText(th, modulesErr, th.Body());
+    if (failed) {
+      LayoutNotice(th, failed, th.Text(th.Body()));
       return;
     }
     for (size_t i = 0; i < modules.size(); ++i) {

@@ -161,11 +161,8 @@ Rect Agents::layoutTokenResult(const Theme& th) {
 Rect Agents::layoutAgentsList(Context& gtx, const Theme& th) {
   return Box([&] {
     if (agents.empty()) {
-      // A failed load has its error in the line above; this text would read
-      // as an answer.
-      if (!agentsFailed)
-        wrapLabel("No agents registered. Click + Agent to create one.",
-                  th.Text(th.Body(), theme::ColorTextSubtle));
+      if (const Notice n = agentsNotice())
+        wrapLabel(n.Text, th.Text(th.Body(), theme::ColorTextSubtle));
       return;
     }
     cardRows.Begin();
@@ -208,10 +205,9 @@ Rect Agents::layoutAgentCard(Context& gtx, const Theme& th, size_t i) {
 Rect Agents::layoutKeysList(Context& gtx, const Theme& th) {
   return Box([&] {
     if (keys.empty()) {
-      if (!keysErr.empty())
-        wrapLabel(keysErr, th.Text(th.Body(), theme::ColorDanger));
-      else
-        wrapLabel("No agent keys registered.", th.Text(th.Body(), theme::ColorTextSubtle));
+      if (const Notice n = keysNotice())
+        wrapLabel(n.Text, th.Text(th.Body(), n.What == Notice::Error ? theme::ColorDanger
+                                                                     : theme::ColorTextSubtle));
       return;
     }
     const float tableW = AvailWidth();
@@ -359,6 +355,27 @@ void Agents::handleEvents() {
   keyRows.TakeEach(revokeBtns, [&](size_t i) {
     if (i < keys.size()) startRevoke(keys[i].AgentID);
   });
+}
+
+// ---- notices ----------------------------------------------------------------------
+
+Notice Agents::agentsNotice() const {
+  // A failed load has its error in the line above; this text would read as
+  // an answer.
+  if (!agents.empty() || loading || agentsFailed) return {};
+  return {Notice::Empty, "No agents registered. Click + Agent to create one.", "agents"};
+}
+
+Notice Agents::keysNotice() const {
+  if (loading) return {};
+  return ListNotice("keys", !keys.empty(), keysErr, "No agent keys registered.");
+}
+
+Notices Agents::DebugNotices() const {
+  Notices out;
+  if (!err.empty()) out.push_back({Notice::Error, err, "message"});
+  if (Notice n = tab == 0 ? agentsNotice() : keysNotice()) out.push_back(std::move(n));
+  return out;
 }
 
 // ---- background -------------------------------------------------------------------

@@ -14,6 +14,8 @@ struct Agents : Loadable {
   // Forgets the signed-in user's agents, keys, typed texts and any token
   // shown; results still on their way are dropped.
   void SignOut();
+  // The error line and what stands in the list's place, as drawn.
+  Notices DebugNotices() const;
 
   std::vector<api::Agent> agents;
   std::vector<api::AgentKey> keys;
@@ -52,6 +54,8 @@ struct Agents : Loadable {
 
  private:
   void startLoad();
+  Notice agentsNotice() const;
+  Notice keysNotice() const;
   void startCreate();
   void startToken();
   void dropToken();

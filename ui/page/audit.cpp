@@ -101,10 +101,8 @@ Rect Audit::Layout(Context&, const Theme& th) {
       const auto& t = tops.Get(Count(), version, [&](int i) { return rowHeight(th, i, width); });
       InlineOffsetList(t, [&](int i) { layoutRow(th, i); });
       EndScroll();
-    } else if (!err.empty()) {
-      LayoutErrorText(th, err, th.Body());
     } else {
-      Label("No audit entries found", subtle);
+      LayoutNotice(th, listNotice(), subtle);
     }
   });
 }
@@ -232,6 +230,18 @@ void Audit::startLoad() {
 
 void Audit::SignOut() {
   startOver(*this, &Audit::gen);
+}
+
+// ---- queries ---------------------------------------------------------------------------
+
+Notice Audit::listNotice() const {
+  if (loading) return {};
+  return ListNotice("entries", !entries.empty(), err, "No audit entries found");
+}
+
+Notices Audit::DebugNotices() const {
+  if (Notice n = listNotice()) return {std::move(n)};
+  return {};
 }
 
 }  // namespace zelmora::ui::page

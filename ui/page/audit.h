@@ -27,6 +27,8 @@ struct Audit : Loadable {
   // Forgets the entries and filters of the signed-in user; a load that still
   // runs is dropped.
   void SignOut();
+  // What stands in the table's place, as drawn.
+  Notices DebugNotices() const;
 
   std::vector<api::AuditEntry> entries;
   std::string err;  // of the last load, until one succeeds
@@ -41,6 +43,7 @@ struct Audit : Loadable {
 
  private:
   void startLoad();
+  Notice listNotice() const;
   Rect layoutFilters(const Theme& th);
 
   unsigned long gen = 0;

@@ -92,11 +92,11 @@ Rect Cluster::Layout(Context&, const Theme& th) {
 }
 
 void Cluster::layoutHeader(const Theme& th) {
-  if (!err.empty()) {
+  if (const Notice n = loadNotice()) {
     TextStyle s = th.Text(th.Body(), ColorDanger);
     s.Wrap = true;
     s.MaxLines = 3;
-    Label("Cluster: " + err, s);
+    Label(n.Text, s);
     return;
   }
   if (graph) {
@@ -322,6 +322,19 @@ void Cluster::loadMatrix(const std::string& nodeID) {
 
 void Cluster::SignOut() {
   startOver(*this, &Cluster::gen);
+}
+
+// ---- queries ----------------------------------------------------------------------
+
+// A failed load keeps the cards it had; its error takes the header's place.
+Notice Cluster::loadNotice() const {
+  if (err.empty()) return {};
+  return {Notice::Error, "Cluster: " + err, "cluster"};
+}
+
+Notices Cluster::DebugNotices() const {
+  if (Notice n = loadNotice()) return {std::move(n)};
+  return {};
 }
 
 }  // namespace zelmora::ui::page

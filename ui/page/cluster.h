@@ -16,6 +16,8 @@ struct Cluster : Loadable {
   // Sign-out: no graph, no matrix, no choice of node or tab; a load still
   // running lands nowhere.
   void SignOut();
+  // What the header shows instead of the cluster's name, as drawn.
+  Notices DebugNotices() const;
 
   enum Tab { TabNodes = 0, TabHealth = 1 };
 
@@ -34,6 +36,7 @@ struct Cluster : Loadable {
 
  private:
   void startLoad();
+  Notice loadNotice() const;
   void loadMatrix(const std::string& nodeID);
   void layoutHeader(const Theme& th);
   void layoutTabs(const Theme& th);

@@ -105,6 +105,10 @@ void Dashboard::layoutPipesAndTasks(Context& gtx, const Theme& th) {
   });
   row.Flexed(1, [&] {
     layoutCard(th, "Tasks", [&] {
+      if (const Notice n = tasksNotice()) {
+        emptyHint(th, n);
+        return;
+      }
       Label(util::Format("Backlog: %d  |  Done: %d", openTasks, doneTasks),
             th.Text(th.Body(), ColorTextMuted));
     });
@@ -149,6 +153,14 @@ Notice Dashboard::pipesNotice() const {
                     "No pipelines yet");
 }
 
+// Counts of none from lists that failed would read as an answer.
+Notice Dashboard::tasksNotice() const {
+  const bool failed =
+      failures.Failed(fmt::LoadFailures::Projects) || failures.Failed(fmt::LoadFailures::Tasks);
+  if (!failed || openTasks + doneTasks > 0) return {};
+  return {Notice::Error, notLoaded, "tasks"};
+}
+
 Notice Dashboard::reposNotice() const {
   return ListNotice("repositories", !repos.empty(),
                     failures.Failed(fmt::LoadFailures::Repos) ? notLoaded : "",
@@ -165,7 +177,7 @@ Notices Dashboard::DebugNotices() const {
   Notices out;
   if (std::string line = fmt::FailureLine(failures); !line.empty())
     out.push_back({Notice::Error, std::move(line), "load"});
-  for (Notice n : {pipesNotice(), reposNotice(), runnersNotice()})
+  for (Notice n : {pipesNotice(), tasksNotice(), reposNotice(), runnersNotice()})
     if (n) out.push_back(std::move(n));
   return out;
 }

@@ -52,6 +52,7 @@ struct Dashboard : Loadable {
 
  private:
   Notice pipesNotice() const;
+  Notice tasksNotice() const;
   Notice reposNotice() const;
   Notice runnersNotice() const;
   // Bumped at sign-out: what a load of the old session hands back is dropped.

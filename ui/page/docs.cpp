@@ -60,7 +60,7 @@ Rect Docs::layoutNav(const Theme& th) {
 }
 
 Rect Docs::layoutContent(Context& gtx, const Theme& th) {
-  if (!err.empty()) return Label("Error: " + err, th.Text(th.Body(), theme::ColorDanger));
+  if (!err.empty()) return LayoutErrorText(th, "Error: " + err, th.Body());
   if (content.empty())
     return Label("Select a document from the left panel",
                  th.Text(th.Body(), theme::ColorTextSubtle));

@@ -6,16 +6,21 @@ namespace zelmora::ui::page {
 
 using namespace toolkit;
 
-Rect layoutKBList(const Theme& th, const char* id, int count, bool loading, const std::string& err,
-                  std::string_view hint, const std::function<kbRow(int)>& row) {
+Notice kbNotice(const char* place, int count, bool loading, const std::string& err,
+                std::string hint) {
+  if (loading) return {};
+  return ListNotice(place, count > 0, err, std::move(hint));
+}
+
+Rect layoutKBList(const Theme& th, const char* id, int count, bool loading, const Notice& notice,
+                  const std::function<kbRow(int)>& row) {
   return Inset(ContentInset, [&] {
     if (count == 0) {
+      const TextStyle subtle = th.Text(th.Body(), theme::ColorTextSubtle);
       if (loading)
-        Label("Loading...", th.Text(th.Body(), theme::ColorTextSubtle));
-      else if (!err.empty())
-        Label("Error: " + err, th.Text(th.Body(), theme::ColorDanger));
+        Label("Loading...", subtle);
       else
-        Label(hint, th.Text(th.Body(), theme::ColorTextSubtle));
+        LayoutNotice(th, notice, subtle);
       return;
     }
     TextStyle title = th.Text(th.Base(), theme::ColorAccent);

@@ -15,11 +15,16 @@ struct kbRow {
   std::string meta;
 };
 
+// What stands in the place of count rows: nothing while there are rows or
+// while they load, a failed load's error, else the hint.
+Notice kbNotice(const char* place, int count, bool loading, const std::string& err,
+                std::string hint);
+
 // Row i's texts come from row(i); only the rows in view are asked for. An
-// empty list shows "Loading..." while loading, a failed load's error in the
-// danger colour, else the hint.
-Rect layoutKBList(const Theme& th, const char* id, int count, bool loading, const std::string& err,
-                  std::string_view hint, const std::function<kbRow(int)>& row);
+// empty list shows "Loading..." while loading, else the notice (the error in
+// the danger colour).
+Rect layoutKBList(const Theme& th, const char* id, int count, bool loading, const Notice& notice,
+                  const std::function<kbRow(int)>& row);
 
 // A requested load of one list (the screen's needLoad, loading and Client):
 // fetch(client) runs off the UI thread; a failed load empties the list and

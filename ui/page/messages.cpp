@@ -66,8 +66,8 @@ Rect Messages::layoutChannels(const Theme& th, float heightPx) {
     Inset({0, 0, 8, 12},
           [&] { Label("CHANNELS", th.Text(th.Caption(), theme::ColorTextSubtle, 600)); });
     // A failed load keeps the channels it had; its error says why no new ones came.
-    if (!err.empty())
-      Inset({0, 12, 8, 12}, [&] { wrapLabel(err, th.Text(th.Caption(), theme::ColorDanger)); });
+    if (const Notice n = channelsNotice())
+      Inset({0, 12, 8, 12}, [&] { wrapLabel(n.Text, th.Text(th.Caption(), theme::ColorDanger)); });
     channelRows.Begin();
     InlineList(static_cast<int>(channels.size()), channelRowHeight(th), [&](int i) {
       channelRows.Saw(i);
@@ -122,10 +122,9 @@ Rect Messages::layoutMessages(const Theme& th, float heightPx) {
   if (messages.empty()) {
     PushRegion(Rect{listAt, ImVec2(pane.Max.x, listAt.y + listH)});
     Center("##nomessages", [&] {
-      if (!historyErr.empty())
-        Label(historyErr, th.Text(th.Body(), theme::ColorDanger));
-      else
-        Label("No messages yet", th.Text(th.Body(), theme::ColorTextSubtle));
+      const Notice n = historyNotice();
+      Label(n.Text, th.Text(th.Body(),
+                            n.What == Notice::Error ? theme::ColorDanger : theme::ColorTextSubtle));
     });
     PopRegion();
   } else {
@@ -234,6 +233,25 @@ void Messages::handleEvents() {
     sendEd.SetText("");
     startSend(selectedCh, text);
   }
+}
+
+// ---- notices ----------------------------------------------------------------------
+
+Notice Messages::channelsNotice() const {
+  if (err.empty()) return {};
+  return {Notice::Error, err, "channels"};
+}
+
+Notice Messages::historyNotice() const {
+  if (selectedCh.empty()) return {};
+  return ListNotice("history", !messages.empty(), historyErr, "No messages yet");
+}
+
+Notices Messages::DebugNotices() const {
+  Notices out;
+  for (Notice n : {channelsNotice(), historyNotice()})
+    if (n) out.push_back(std::move(n));
+  return out;
 }
 
 // ---- background -------------------------------------------------------------------

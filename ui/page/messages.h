@@ -13,6 +13,8 @@ struct Messages : Loadable {
   // Forgets the signed-in user's channels, history, selection and typed
   // text; results still on their way are dropped.
   void SignOut();
+  // The channel load's error and what stands in the history's place, as drawn.
+  Notices DebugNotices() const;
 
   std::vector<api::MsgChannel> channels;
   std::vector<api::Msg> messages;
@@ -41,6 +43,8 @@ struct Messages : Loadable {
 
  private:
   void startLoad();
+  Notice channelsNotice() const;
+  Notice historyNotice() const;
   void startHistory(const std::string& channel);
   void startSend(const std::string& channel, const std::string& text);
 

@@ -11,11 +11,10 @@ std::string noteMeta(const api::Note& n) {
 
 Rect Notes::Layout(Context&, const Theme& th) {
   startLoad();
-  return layoutKBList(th, "##notes", static_cast<int>(notes.size()), loading, err,
-                      "No notes. Sync a vault:  zelmora-ctl notes sync <dir>", [&](int i) {
-                        const api::Note& n = notes[static_cast<size_t>(i)];
-                        return kbRow{n.Title.empty() ? n.ID : n.Title, noteMeta(n)};
-                      });
+  return layoutKBList(th, "##notes", static_cast<int>(notes.size()), loading, notice(), [&](int i) {
+    const api::Note& n = notes[static_cast<size_t>(i)];
+    return kbRow{n.Title.empty() ? n.ID : n.Title, noteMeta(n)};
+  });
 }
 
 void Notes::SignOut() {
@@ -24,6 +23,16 @@ void Notes::SignOut() {
 
 void Notes::startLoad() {
   startKBLoad(*this, notes, err, gen, [](api::Client& c) { return c.ListNotes(); });
+}
+
+Notice Notes::notice() const {
+  return kbNotice("notes", static_cast<int>(notes.size()), loading, err,
+                  "No notes. Sync a vault:  zelmora-ctl notes sync <dir>");
+}
+
+Notices Notes::DebugNotices() const {
+  if (Notice n = notice()) return {std::move(n)};
+  return {};
 }
 
 }  // namespace zelmora::ui::page

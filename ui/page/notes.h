@@ -12,12 +12,15 @@ struct Notes : Loadable {
   Rect Layout(Context& gtx, const Theme& th);
   // Sign-out: nothing of the old user stays, nor lands later.
   void SignOut();
+  // What stands in the rows' place, as drawn.
+  Notices DebugNotices() const;
 
   std::vector<api::Note> notes;
   std::string err;  // of the last load, until one succeeds
 
  private:
   void startLoad();
+  Notice notice() const;
   unsigned long gen = 0;
 };
 

@@ -52,10 +52,7 @@ Rect Orgs::layoutOrgList(Context&, const Theme& th) {
     layoutCardTop(th, util::Format("Organizations (%d)", orgs.size()), addOrgBtn, "+ Create Org",
                   theme::ColorAccent, showCreateOrg, orgNameEd, "Org name", orgDescEd, createOrgBtn,
                   cancelOrgBtn);
-    // A failed load has its error above the cards; an empty text would read
-    // as an answer.
-    if (orgs.empty() && !loading && !orgsFailed)
-      layoutEmpty(th, "", "No organizations yet. Create one to manage teams and projects.");
+    layoutEmpty(th, orgsNotice());
     layoutRows(th, orgRows, orgs, orgBtns, selectedOrg);
   });
 }
@@ -65,7 +62,7 @@ Rect Orgs::layoutTeamList(Context&, const Theme& th) {
     layoutCardTop(th, util::Format("Teams (%d)", teams.size()), addTeamBtn, "+ Create Team",
                   theme::ColorSuccess, showCreateTeam, teamNameEd, "Team name", teamDescEd,
                   createTeamBtn, cancelTeamBtn);
-    if (teams.empty() && !loading) layoutEmpty(th, teamsErr, "No teams in this organization.");
+    layoutEmpty(th, teamsNotice());
     layoutRows(th, teamRows, teams, teamBtns, selectedTeam);
   });
 }
@@ -96,10 +93,7 @@ Rect Orgs::layoutMemberList(Context& gtx, const Theme& th) {
     lineLabel(util::Format("Members (%d)", members.size()),
               th.Text(th.Title(), theme::ColorText, theme::Medium));
     Gap(12);
-    if (members.empty() && !loading)
-      layoutEmpty(th, membersErr,
-                  "No members. Add members via CLI: zelmora-ctl teams add-member <team_id> "
-                  "<user_id>");
+    layoutEmpty(th, membersNotice());
     const float rowH = memberHeight(th) - Dp(6);
     // A role of any length keeps room for the name.
     const float most = std::max(Dp(60), AvailWidth() * 0.4f);
@@ -163,11 +157,38 @@ Rect Orgs::layoutListItem(const Theme& th, Clickable& c, const std::string& name
   });
 }
 
-void Orgs::layoutEmpty(const Theme& th, const std::string& failure, const char* empty) {
-  if (!failure.empty())
-    wrapLabel(failure, th.Text(th.Body(), theme::ColorDanger));
-  else
-    wrapLabel(empty, th.Text(th.Body(), theme::ColorTextSubtle));
+void Orgs::layoutEmpty(const Theme& th, const Notice& n) {
+  if (!n) return;
+  wrapLabel(n.Text, th.Text(th.Body(),
+                            n.What == Notice::Error ? theme::ColorDanger : theme::ColorTextSubtle));
+}
+
+Notice Orgs::orgsNotice() const {
+  // A failed load has its error above the cards; an empty text would read
+  // as an answer.
+  if (!orgs.empty() || loading || orgsFailed) return {};
+  return {Notice::Empty, "No organizations yet. Create one to manage teams and projects.",
+          "organizations"};
+}
+
+Notice Orgs::teamsNotice() const {
+  if (selectedOrg.empty() || loading) return {};
+  return ListNotice("teams", !teams.empty(), teamsErr, "No teams in this organization.");
+}
+
+Notice Orgs::membersNotice() const {
+  if (selectedTeam.empty() || loading) return {};
+  return ListNotice("members", !members.empty(), membersErr,
+                    "No members. Add members via CLI: zelmora-ctl teams add-member <team_id> "
+                    "<user_id>");
+}
+
+Notices Orgs::DebugNotices() const {
+  Notices out;
+  if (!err.empty()) out.push_back({Notice::Error, err, "message"});
+  for (Notice n : {orgsNotice(), teamsNotice(), membersNotice()})
+    if (n) out.push_back(std::move(n));
+  return out;
 }
 
 float Orgs::itemHeight(const Theme& th) {

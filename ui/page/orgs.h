@@ -13,6 +13,8 @@ struct Orgs : Loadable {
   // Forgets the signed-in user's organisations, teams, members, selections
   // and typed texts; results still on their way are dropped.
   void SignOut();
+  // The error line and what stands in each card's rows' place, as drawn.
+  Notices DebugNotices() const;
 
   std::vector<api::Org> orgs;
   std::vector<api::Team> teams;
@@ -76,7 +78,10 @@ struct Orgs : Loadable {
                         toolkit::Clickable& cancel);
   Rect layoutListItem(const Theme& th, toolkit::Clickable& c, const std::string& name,
                       const std::string& slug, bool selected);
-  void layoutEmpty(const Theme& th, const std::string& failure, const char* empty);
+  void layoutEmpty(const Theme& th, const Notice& n);
+  Notice orgsNotice() const;
+  Notice teamsNotice() const;
+  Notice membersNotice() const;
 
   // SignOut voids whatever was started before it.
   unsigned long gen = 0;

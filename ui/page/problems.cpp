@@ -11,8 +11,8 @@ std::string problemMeta(const api::Problem& p) {
 
 Rect Problems::Layout(Context&, const Theme& th) {
   startLoad();
-  return layoutKBList(th, "##problems", static_cast<int>(problems.size()), loading, err,
-                      "No problems. Create one:  zelmora-ctl problems create", [&](int i) {
+  return layoutKBList(th, "##problems", static_cast<int>(problems.size()), loading, notice(),
+                      [&](int i) {
                         const api::Problem& p = problems[static_cast<size_t>(i)];
                         return kbRow{p.Title, problemMeta(p)};
                       });
@@ -24,6 +24,16 @@ void Problems::SignOut() {
 
 void Problems::startLoad() {
   startKBLoad(*this, problems, err, gen, [](api::Client& c) { return c.ListProblems(); });
+}
+
+Notice Problems::notice() const {
+  return kbNotice("problems", static_cast<int>(problems.size()), loading, err,
+                  "No problems. Create one:  zelmora-ctl problems create");
+}
+
+Notices Problems::DebugNotices() const {
+  if (Notice n = notice()) return {std::move(n)};
+  return {};
 }
 
 }  // namespace zelmora::ui::page

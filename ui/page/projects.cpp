@@ -25,13 +25,7 @@ Rect Projects::Layout(Context& gtx, const Theme& th) {
     if (loading) Label("Loading...", note);
     if (projects.empty() && !loading) {
       laid = LaidRows{};
-      if (!err.empty()) {
-        TextStyle s = th.Text(th.Body(), theme::ColorDanger);
-        s.Wrap = true;
-        Label(err, s);
-      } else {
-        Label("No projects yet", note);
-      }
+      LayoutNotice(th, listNotice(), note);
       return;
     }
     laid.Begin();
@@ -112,6 +106,16 @@ void Projects::SignOut() {
 }
 
 // ---- queries ----------------------------------------------------------------------
+
+Notice Projects::listNotice() const {
+  return ListNotice("projects", !projects.empty(), err, "No projects yet");
+}
+
+Notices Projects::DebugNotices() const {
+  if (loading) return {};
+  if (Notice n = listNotice()) return {std::move(n)};
+  return {};
+}
 
 std::optional<api::Project> Projects::ProjectAt(int i) const {
   if (i < 0 || i >= Count()) return std::nullopt;

@@ -18,6 +18,8 @@ struct Projects : Loadable {
   int Count() const { return static_cast<int>(projects.size()); }
   // Forgets the list of the user who signed out.
   void SignOut();
+  // What stands in the cards' place, as drawn.
+  Notices DebugNotices() const;
 
   std::vector<api::Project> projects;
   std::vector<toolkit::Clickable> clicks;
@@ -30,6 +32,7 @@ struct Projects : Loadable {
 
  private:
   void startLoad();
+  Notice listNotice() const;
 
   LaidRows laid;
   toolkit::KindHeights heights;

@@ -28,12 +28,12 @@ Rect Repos::Layout(Context& gtx, const Theme& th) {
   heights.NewFrame();
   if (heights.Version() != measured) ++version;
   return Inset(ContentInset, [&] {
-    if (loading || !err.empty()) {
+    if (loading) {
       Gap(16);
-      if (loading)
-        Label("Loading...", th.Text(th.Body(), theme::ColorTextSubtle));
-      else
-        Label(err, OneLine(th.Text(th.Body(), theme::ColorDanger)));
+      Label("Loading...", th.Text(th.Body(), theme::ColorTextSubtle));
+    } else if (const Notice n = loadNotice()) {
+      Gap(16);
+      LayoutNotice(th, n, th.Text(th.Body()));
     }
     Gap(16);
     const auto& t = tops.Get(Count(), version, [&](int i) { return cardHeight(th, i); });
@@ -125,6 +125,17 @@ void Repos::SignOut() {
 }
 
 // ---- queries ----------------------------------------------------------------------
+
+// A failed load keeps the cards it had; its error stands above them.
+Notice Repos::loadNotice() const {
+  if (err.empty()) return {};
+  return {Notice::Error, err, "repositories"};
+}
+
+Notices Repos::DebugNotices() const {
+  if (loading || err.empty()) return {};
+  return {loadNotice()};
+}
 
 std::optional<api::Repo> Repos::RepoAt(int i) const {
   if (i < 0 || i >= Count()) return std::nullopt;

@@ -19,6 +19,8 @@ struct Repos : Loadable {
   int Count() const { return static_cast<int>(repos.size()); }
   // Sign-out: the list and its error go; a load still running lands nowhere.
   void SignOut();
+  // What stands instead of or above the cards, as drawn.
+  Notices DebugNotices() const;
 
   std::vector<api::Repo> repos;
   std::vector<toolkit::Clickable> clicks;
@@ -32,6 +34,7 @@ struct Repos : Loadable {
 
  private:
   void startLoad();
+  Notice loadNotice() const;
 
   LaidRows laid;
   toolkit::KindHeights heights;

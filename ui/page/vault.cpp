@@ -180,6 +180,16 @@ Rect Vault::layoutSealed(Context&, const Theme& th) {
   });
 }
 
+Notices Vault::DebugNotices() const {
+  Notices out;
+  // A new token's line is a secret, not a notice.
+  if (!err.empty() && newToken.empty()) out.push_back({Notice::Error, err, "message"});
+  const bool listShown = !(health && health->Sealed) && tab == 0 && !currentSecret;
+  if (listShown && !secretLoading)
+    if (Notice n = secretsNotice()) out.push_back(std::move(n));
+  return out;
+}
+
 // ---- input ----------------------------------------------------------------------
 
 void Vault::handleSealClicks() {

@@ -64,6 +64,8 @@ struct Vault {
   // session that ends are dropped.
   void SignOut();
   int SecretCount() const { return static_cast<int>(secretPaths.size()); }
+  // The message line and what stands in the secret list's place, as drawn.
+  Notices DebugNotices() const;
 
   // ---- frame ----
   std::optional<api::VaultHealth> health;
@@ -79,6 +81,7 @@ struct Vault {
   std::vector<std::string> secretPaths;
   std::string secretPrefix;
   std::string listedPrefix;  // the folder secretPaths were listed for
+  std::string listErr;       // of the last listing, until one succeeds
   // A listing was started since the sign-in: the first open status lists the
   // folder only while this is clear.
   bool listedSinceSignIn = false;
@@ -148,6 +151,7 @@ struct Vault {
   Rect layoutSealed(Context& gtx, const Theme& th);
   Rect layoutSecrets(Context& gtx, const Theme& th);
   Rect layoutSecretList(Context& gtx, const Theme& th);
+  Notice secretsNotice() const;
   Rect layoutSecretPathRow(Context& gtx, const Theme& th, size_t i);
   Rect layoutSecretDetail(Context& gtx, const Theme& th);
   Rect layoutKVRow(Context& gtx, const Theme& th, size_t i);

@@ -180,6 +180,7 @@ void Vault::loadSecretPaths() {
       secretLoading = false;
       if (s != session) return;
       listedPrefix = prefix;
+      listErr = r.Err;
       if (r.Ok()) {
         secretPaths = std::move(r.Value);
         err.clear();
@@ -250,13 +251,18 @@ Rect Vault::layoutSecretList(Context& gtx, const Theme& th) {
     }
     if (secretLoading)
       Label("Loading...", th.Text(th.Body(), ColorTextSubtle));
-    else if (secretPaths.empty())
-      Label("No secrets at this path", th.Text(th.Body(), ColorTextSubtle));
+    else if (const Notice n = secretsNotice())
+      LayoutNotice(th, n, th.Text(th.Body(), ColorTextSubtle));
     const float h = PixelSize(th.Text(th.Body())) + Dp(12);
     pathBtns.BeginRows();
     InlineList(static_cast<int>(secretPaths.size()), h,
                [&](int i) { layoutSecretPathRow(gtx, th, static_cast<size_t>(i)); });
   });
+}
+
+// A folder that could not be listed is not an empty one.
+Notice Vault::secretsNotice() const {
+  return ListNotice("secrets", !secretPaths.empty(), listErr, "No secrets at this path");
 }
 
 Rect Vault::layoutSecretPathRow(Context&, const Theme& th, size_t i) {
