@@ -81,6 +81,9 @@ struct App {
   bool debugEnabled = false;
   // The route of the last frame laid out: its fields are the ones published.
   Route laidRoute = RouteLogin;
+  // Reloads asked for (navigation, sidebar, F5), published so that a harness
+  // can tell a tree drawn after its request from one drawn before.
+  unsigned long reloadsAsked = 0;
 
   // Runs the frame loop until the window is destroyed; the window's error.
   std::string Run(toolkit::Window& w);
@@ -99,6 +102,8 @@ struct App {
   void reloadCurrent();
   void handleModalSubmit();
   std::string handleClick(const std::string& target);
+  // Whether the screen shown has a load asked for or under way.
+  bool screenLoading() const;
 
  private:
   void signOut();

@@ -247,11 +247,56 @@ void App::syncDebugState() {
   debug::SetState(std::move(s));
 }
 
+bool App::screenLoading() const {
+  const auto busy = [](const auto& s) { return s.needLoad || s.loading; };
+  switch (route) {
+    case RouteDashboard:
+      return busy(dashboard);
+    case RouteRepos:
+      return busy(repos);
+    case RoutePipelines:
+      return busy(pipelines);
+    case RouteProjects:
+      return busy(projects);
+    case RouteKanban:
+      return busy(kanban);
+    case RouteAdmin:
+      return busy(admin);
+    case RouteSecurity:
+      return busy(security);
+    case RouteVault:
+      return busy(vault) || vault.secretLoading;
+    case RouteDocs:
+      return busy(docs);
+    case RouteAudit:
+      return busy(audit);
+    case RouteOrgs:
+      return busy(orgs);
+    case RouteAgents:
+      return busy(agents);
+    case RouteMessages:
+      return busy(messages);
+    case RouteCluster:
+      return busy(cluster);
+    case RouteNotes:
+      return busy(notes);
+    case RouteProblems:
+      return busy(problems);
+    default:
+      return false;
+  }
+}
+
 void App::buildTree() {
   sidebar.init();
   if (!debug::Enabled()) return;
+  // A reload asked for in this frame is counted before this and has its
+  // load flag up already: a tree that counts it and shows the flag down was
+  // drawn after that load ended.
   debug::TreeNode app = node("app", std::string(RouteKey(route)),
-                             {{"user", user ? user->Username : std::string("(none)")}});
+                             {{"user", user ? user->Username : std::string("(none)")},
+                              {"loading", screenLoading() ? "true" : "false"},
+                              {"reloads", std::to_string(reloadsAsked)}});
   auto& kids = app.Children;
   const auto str = [](auto v) { return std::to_string(v); };
   switch (route) {
@@ -290,6 +335,7 @@ void App::buildTree() {
         const auto r = repos.RepoAt(i);
         kids.push_back(node("card", "repo:" + str(i), {{"name", r->Name}, {"id", r->ID}}));
       }
+      addNotices(kids, repos.DebugNotices());
       break;
     case RouteRepoDetail: {
       const auto [tab, id] = repoDetail.DebugInfo();
@@ -307,6 +353,7 @@ void App::buildTree() {
       break;
     case RouteProjects:
       kids.push_back(node("list", "projects", {{"count", str(projects.Count())}}));
+      addNotices(kids, projects.DebugNotices());
       break;
     case RouteKanban:
       kids.push_back(node("board", "kanban", {{"columns", str(kanban.ColumnCount())}}));
@@ -317,6 +364,7 @@ void App::buildTree() {
       break;
     case RouteAdmin:
       kids.push_back(node("list", "users", {{"count", str(admin.Count())}}));
+      addNotices(kids, admin.DebugNotices());
       break;
     case RouteBackup:
       kids.push_back(node(
@@ -334,9 +382,31 @@ void App::buildTree() {
       break;
     case RouteVault:
       kids.push_back(node("panel", "vault", {{"secrets", str(vault.SecretCount())}}));
+      addNotices(kids, vault.DebugNotices());
       break;
     case RouteDocs:
       kids.push_back(node("list", "docs", {{"scrollable", "true"}}));
+      break;
+    case RouteAudit:
+      addNotices(kids, audit.DebugNotices());
+      break;
+    case RouteOrgs:
+      addNotices(kids, orgs.DebugNotices());
+      break;
+    case RouteAgents:
+      addNotices(kids, agents.DebugNotices());
+      break;
+    case RouteMessages:
+      addNotices(kids, messages.DebugNotices());
+      break;
+    case RouteCluster:
+      addNotices(kids, cluster.DebugNotices());
+      break;
+    case RouteNotes:
+      addNotices(kids, notes.DebugNotices());
+      break;
+    case RouteProblems:
+      addNotices(kids, problems.DebugNotices());
       break;
     default:
       break;
@@ -353,7 +423,7 @@ void App::buildTree() {
                          {"w", px(e->Box.W())},
                          {"h", px(e->Box.H())}}));
   }
-  debug::TreeNode nav = node("sidebar", "nav");
+  debug::TreeNode nav = node("sidebar", "nav", {{"connection", sidebar.ConnectionText()}});
   for (size_t i = 0; i < sidebar.items.size(); ++i) {
     nav.Children.push_back(
         node("nav_item", sidebar.items[i].Label,

@@ -78,6 +78,7 @@ void App::navigateTo(Route r) {
 }
 
 void App::reloadCurrent() {
+  ++reloadsAsked;
   // The user asks again: a server that came back must be tried now, not after
   // the connection's reconnect wait.
   if (client) client->ResetConnectionBackoff();

@@ -38,6 +38,10 @@ constexpr std::array<navRow, 18> navItems = {{
 
 }  // namespace
 
+const char* Sidebar::ConnectionText() const {
+  return Online ? "gRPC \xC2\xB7 online" : "gRPC \xC2\xB7 offline";
+}
+
 void Sidebar::init() {
   if (!items.empty()) return;
   items.reserve(navItems.size());
@@ -75,10 +79,7 @@ Rect Sidebar::Layout(Context& gtx, const Theme& th) {
     Inset({20, 16, 12, 16}, [&] {
       Label("Zelmora", th.Text(th.Title(), ColorAccent, Medium));
       Gap(2);
-      if (Online)
-        Label("gRPC \xC2\xB7 online", th.Text(th.Caption(), ColorSuccess));
-      else
-        Label("gRPC \xC2\xB7 offline", th.Text(th.Caption(), ColorDanger));
+      Label(ConnectionText(), th.Text(th.Caption(), Online ? ColorSuccess : ColorDanger));
     });
   });
   col.Flexed(1, [&] {

@@ -21,6 +21,8 @@ struct Sidebar {
   std::vector<navItem> items;
   bool Online = true;  // the connection light; the shell sets it every frame
 
+  // The line under the name that tells whether the server answers.
+  const char* ConnectionText() const;
   void init();
   // The first entry clicked in this frame (it becomes Active), or -1.
   long Clicked(toolkit::Context& gtx);

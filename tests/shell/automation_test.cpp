@@ -145,6 +145,40 @@ TEST_F(AppTest, PublishedStateAndTree) {
   EXPECT_EQ(debug::GetState().User, "alice");
 }
 
+// The tree tells a harness whether the screen shown loads, counts the
+// reloads asked for, and names the sidebar's connection line.
+TEST_F(AppTest, PublishedLoadAndConnection) {
+  signIn();
+  toolkit::WaitAndApply();
+  frame();
+  const auto appProps = [] { return debug::GetTree()[1].Props; };
+  EXPECT_EQ(appProps()["loading"], "false");
+  const std::string before = appProps()["reloads"];
+
+  // The frame that asks for a load publishes it asked for and counted.
+  app->navigateTo(RouteNotes);
+  frame();
+  EXPECT_EQ(appProps()["loading"], "true");
+  EXPECT_EQ(appProps()["reloads"], std::to_string(std::stoul(before) + 1));
+  toolkit::WaitAndApply();
+  frame();
+  EXPECT_EQ(appProps()["loading"], "false");
+  key("F5");
+  EXPECT_EQ(appProps()["loading"], "true");
+  EXPECT_EQ(appProps()["reloads"], std::to_string(std::stoul(before) + 2));
+  // A screen without a load never shows one, but its F5 is counted.
+  app->navigateTo(RouteAI);
+  key("F5");
+  EXPECT_EQ(appProps()["loading"], "false");
+  EXPECT_EQ(appProps()["reloads"], std::to_string(std::stoul(before) + 4));
+
+  EXPECT_EQ(debug::GetTree()[0].Props["connection"], "gRPC \xC2\xB7 online");
+  fake->Up = false;
+  frame();
+  frame();
+  EXPECT_EQ(debug::GetTree()[0].Props["connection"], "gRPC \xC2\xB7 offline");
+}
+
 // The fields laid out are published: their texts in the state's editors,
 // their places in the tree; a masked field shows only its length, and the
 // sign-in card keeps its own nodes.

@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for the API client that records what the shell asks of it and
 // answers as the test scripts.
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -27,6 +28,7 @@ class FakeClient : public api::Client {
   std::string FailWith;                // every scripted call fails with this text
   std::chrono::milliseconds Delay{0};  // before a creation call answers
   bool HasOrgs = true;                 // ListMyOrgs answers one organisation
+  std::atomic<bool> Up{true};          // what Online answers
   api::User NextUser{"u-1", 1, "alice", "alice@example.com", {"admin"}};
 
   void SetToken(const std::string& t) override {
@@ -77,6 +79,7 @@ class FakeClient : public api::Client {
   }
   void Close() override { record("Close", {}); }
   void ResetConnectionBackoff() override { record("ResetConnectionBackoff", {}); }
+  bool Online() const override { return Up; }
 
  private:
   void record(std::string op, std::vector<std::string> args) {
