@@ -5,97 +5,20 @@
 
 #include <optional>
 
-#include "tests/e2e/screen_probe.h"
-#include "tests/e2e/x_window.h"
+#include "tests/e2e/notice_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-struct Shown {
-  std::string Place, Kind, Text;
-};
-
-// What the screen shows in place of rows, from the widget tree.
-std::vector<Shown> notices(UIProcess& ui) {
-  std::vector<Shown> out;
-  for (const auto& n : AppChildren(ui)) {
-    if (n.value("type", "") != "notice") continue;
-    const json p = n.contains("props") ? n["props"] : json::object();
-    out.push_back({n.value("name", ""), p.value("kind", ""), p.value("text", "")});
-  }
-  return out;
-}
-
-// Whether every place is shown as an error and nothing as empty.
-bool onlyErrorsAt(UIProcess& ui, const std::vector<std::string>& places) {
-  const std::vector<Shown> shown = notices(ui);
-  for (const auto& s : shown)
-    if (s.Kind != "error" || s.Text.empty()) return false;
-  for (const auto& place : places) {
-    bool found = false;
-    for (const auto& s : shown) found = found || s.Place == place;
-    if (!found) return false;
-  }
-  return true;
-}
-
-std::string describe(UIProcess& ui) {
-  std::string out;
-  for (const auto& s : notices(ui)) out += s.Place + "|" + s.Kind + "|" + s.Text + "\n";
-  return out;
-}
-
-size_t eventsStartingWith(UIProcess& ui, const std::string& prefix) {
-  size_t n = 0;
-  for (const auto& e : Events(ui)) n += e.rfind(prefix, 0) == 0 ? 1 : 0;
-  return n;
-}
-
-void pointerTo(int x, int y) {
-  RunCommand({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y)}, 10s);
-}
-
-class FailedLoads : public ::testing::Test {
+class FailedLoads : public ServerGoneTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(x.Ok()) << "no X display with the DAMAGE extension";
-    srv.emplace();
-    ASSERT_TRUE(srv->Ready());
-    ui.emplace(ClientArgs(*srv));
-    ASSERT_TRUE(ui->Ready());
-    const unsigned long w = x.WaitMapped("Zelmora", 10s);
-    ASSERT_NE(w, 0u);
-    ASSERT_TRUE(x.Watch(w));
-    ASSERT_EQ(ui->Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
-  }
   void navigate(const std::string& route) {
     ASSERT_EQ(ui->Post("/cmd/navigate?route=" + route).Body, "ok: navigated to " + route);
   }
-  void shots(const std::string& name) {
-    ui->Screenshot(name);
-    WindowSize(800, 500);
-    ui->Screenshot(name + "-800x500");
-    WindowSize(1280, 800);
-  }
-  // Frames handed to the screen while nobody touches it.
-  long framesAtRest() {
-    pointerTo(1275, 795);
-    // The pointer's move and the last results may still draw; then nothing.
-    EXPECT_TRUE(ui->WaitFor([&] {
-      const long before = x.Frames();
-      std::this_thread::sleep_for(700ms);
-      return x.Frames() == before;
-    }));
-    const long before = x.Frames();
-    std::this_thread::sleep_for(2s);
-    return x.Frames() - before;
-  }
-
-  XWatch x;
-  std::optional<TestServerProcess> srv;
-  std::optional<UIProcess> ui;
+  void shots(const std::string& name) { Shots(*ui, name); }
+  long framesAtRest() { return FramesAtRest(*ui, x); }
 };
 
 TEST_F(FailedLoads, WithTheServerGoneF5ShowsEachScreensErrorWhereItsEmptyTextWas) {
@@ -104,10 +27,10 @@ TEST_F(FailedLoads, WithTheServerGoneF5ShowsEachScreensErrorWhereItsEmptyTextWas
   ASSERT_TRUE(ui->WaitFor([&] { return ui->Screen("count") == "3"; }));
   navigate("security");
   ASSERT_TRUE(ui->WaitFor([&] { return ui->Screen("mtls") == "1"; }));
-  const size_t dashboardLoads = eventsStartingWith(*ui, "dashboard|loaded|");
+  const size_t dashboardLoads = EventsStartingWith(*ui, "dashboard|loaded|");
   navigate("dashboard");
   ASSERT_TRUE(ui->WaitFor(
-      [&] { return eventsStartingWith(*ui, "dashboard|loaded|") > dashboardLoads; }, 30s));
+      [&] { return EventsStartingWith(*ui, "dashboard|loaded|") > dashboardLoads; }, 30s));
 
   srv.reset();
 
@@ -125,16 +48,16 @@ TEST_F(FailedLoads, WithTheServerGoneF5ShowsEachScreensErrorWhereItsEmptyTextWas
     SCOPED_TRACE(s.route);
     const std::string loaded = std::string(s.route) + "|loaded|";
     if (std::string(s.route) != "dashboard") {
-      const size_t before = eventsStartingWith(*ui, loaded);
+      const size_t before = EventsStartingWith(*ui, loaded);
       navigate(s.route);
-      ASSERT_TRUE(ui->WaitFor([&] { return eventsStartingWith(*ui, loaded) > before; }, 30s));
+      ASSERT_TRUE(ui->WaitFor([&] { return EventsStartingWith(*ui, loaded) > before; }, 30s));
     }
     // The reload a person asks for, once the one of the navigation is over.
-    const size_t before = eventsStartingWith(*ui, loaded);
+    const size_t before = EventsStartingWith(*ui, loaded);
     XKey("F5");
-    ASSERT_TRUE(ui->WaitFor([&] { return eventsStartingWith(*ui, loaded) > before; }, 30s));
-    EXPECT_TRUE(ui->WaitFor([&] { return onlyErrorsAt(*ui, s.places); })) << describe(*ui);
-    for (const auto& n : notices(*ui)) {
+    ASSERT_TRUE(ui->WaitFor([&] { return EventsStartingWith(*ui, loaded) > before; }, 30s));
+    EXPECT_TRUE(ui->WaitFor([&] { return OnlyErrorsAt(*ui, s.places); })) << DescribeNotices(*ui);
+    for (const auto& n : ShownNotices(*ui)) {
       if (n.Place == "load") {
         EXPECT_EQ(n.Text.rfind("Could not load server status, repositories, runners and projects: "
                                "rpc error: code = ",
@@ -158,11 +81,11 @@ TEST_F(FailedLoads, TheRepositoryAndItsTabsSayWhyTheyAreEmpty) {
   ASSERT_EQ(ui->Post("/cmd/click?target=repo:0").Body, "ok: opened repo zelmora-server");
   EXPECT_TRUE(ui->WaitFor(
       [&] {
-        return onlyErrorsAt(*ui, {"repository", "files"});
+        return OnlyErrorsAt(*ui, {"repository", "files"});
       },
       30s))
-      << describe(*ui);
-  for (const auto& n : notices(*ui)) {
+      << DescribeNotices(*ui);
+  for (const auto& n : ShownNotices(*ui)) {
     if (n.Place == "repository") {
       EXPECT_EQ(n.Text.rfind("Could not load the repository: rpc error: code = ", 0), 0u);
     }
@@ -174,8 +97,8 @@ TEST_F(FailedLoads, TheRepositoryAndItsTabsSayWhyTheyAreEmpty) {
     ASSERT_EQ(ui->Post("/cmd/click?target=tab:" + std::to_string(tab)).Body,
               "ok: switched to tab " + std::to_string(tab));
     EXPECT_TRUE(ui->WaitFor([&] {
-      return onlyErrorsAt(*ui, {"repository", place});
-    })) << describe(*ui);
+      return OnlyErrorsAt(*ui, {"repository", place});
+    })) << DescribeNotices(*ui);
     shots(std::string("failed-repo-") + place);
   }
 }
@@ -193,7 +116,7 @@ std::optional<Box> sourceText(UIProcess& ui, const Box& area) {
 }
 
 void wheel(int x, int y, int button, int times) {
-  pointerTo(x, y);
+  PointerTo(x, y);
   RunCommand({"/usr/bin/xdotool", "click", "--repeat", std::to_string(times), "--delay", "5",
               std::to_string(button)},
              60s);
