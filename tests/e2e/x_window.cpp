@@ -28,7 +28,9 @@ Bool keepEvent(Display*, XEvent* out, xEvent* wire) {
 // A window can go between the tree's listing and a question about it (the
 // client's own short-lived windows, one that is closing): Xlib's default
 // handler would end the process for that BadWindow; the question just fails.
-int ignoreError(Display*, XErrorEvent*) { return 0; }
+int ignoreError(Display*, XErrorEvent*) {
+  return 0;
+}
 
 std::string titleOf(Display* dpy, Window w) {
   char* name = nullptr;

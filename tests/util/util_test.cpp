@@ -77,7 +77,10 @@ TEST(Text, RunesDecodeEncodeAndUpperCase) {
     EXPECT_EQ(r.Len, c.len) << c.in;
     EXPECT_EQ(EncodeRune(UpperRune(r.Value)), c.upper) << c.in;
   }
-  for (const char* bad : {"", "\xC3", "\x80" "a", "\xED\xA0\x80"})
+  for (const char* bad : {"", "\xC3",
+                          "\x80"
+                          "a",
+                          "\xED\xA0\x80"})
     EXPECT_EQ(DecodeRune(bad, 0).Len, 0u) << bad;
 }
 
