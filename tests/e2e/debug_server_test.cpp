@@ -60,7 +60,8 @@ TEST_F(DebugServer, PathsMethodsAndAnswers) {
       {"GET", "/events", 200, json, "^\\[.*\\]\\n$"},
       {"GET", "/events/tail", 200, plain, "debug +start +listening on 127\\.0\\.0\\.1:"},
       {"GET", "/tree", 200, plain,
-       "^sidebar \\[nav\\]\\n  nav_item \\[Dashboard\\] \\{active=true, group=Main, index=0\\}\\n"},
+       "^sidebar \\[nav\\] \\{connection=gRPC · online\\}\\n  nav_item \\[Dashboard\\] "
+       "\\{active=true, group=Main, index=0\\}\\n"},
       {"GET", "/tree?format=json", 200, json, "^\\[\\{\"type\":\"sidebar\",\"name\":\"nav\""},
       {"GET", "/tree?format=xml", 200, plain, "^sidebar \\[nav\\]"},
       {"GET", "/cmd/click", 405, plainUtf8, "^POST only\\n$"},
