@@ -100,13 +100,15 @@ void App::startAutomationAuth(const debug::Command& cmd, bool create) {
     }
     const api::User u = res.Value.User;
     debug::Log("cmd", create ? "register_ok" : "login_ok", "user=" + u.Username);
-    cmd.Answer((create ? "ok: registered as " : "ok: logged in as ") + u.Username);
-    return [this, u] {
+    // Answered once the user is taken, so that the harness's next command
+    // finds the session it was told about.
+    return [this, u, cmd, create] {
       user = u;
       route = RouteDashboard;
       sidebar.Active = SidebarIndex(RouteDashboard);
       dashboard.Reload();
       repos.Reload();
+      cmd.Answer((create ? "ok: registered as " : "ok: logged in as ") + u.Username);
     };
   });
 }

@@ -72,6 +72,18 @@ std::string run(AppTest* t, const std::function<void()>& frame, std::string acti
   return answer.get();
 }
 
+// Sends a sign-in command and runs frames until it is answered: the frame
+// that takes the new user answers it.
+std::string runSignIn(const std::function<void()>& frame, std::string action,
+                      std::map<std::string, std::string> params) {
+  auto answer = std::async(std::launch::async, [&] { return debug::SendCommand(action, params); });
+  while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+    frame();
+    toolkit::ApplyFinished();
+  }
+  return answer.get();
+}
+
 TEST_F(AppTest, NavigateAndSignInCommands) {
   const auto f = [this] { frame(); };
   EXPECT_EQ(run(this, f, "navigate", {{"route", "repos"}}), "error: not logged in");
@@ -85,11 +97,13 @@ TEST_F(AppTest, NavigateAndSignInCommands) {
   EXPECT_EQ(run(this, f, "register", {{"user", "bob"}, {"pass", "pw"}}),
             "error: rpc error: code = Unauthenticated desc = bad");
   fake->FailWith.clear();
-  EXPECT_EQ(run(this, f, "register", {{"user", "bob"}, {"pass", "pw"}}), "ok: registered as bob");
-  // The answer leaves the task before its changes reach the UI thread.
+  EXPECT_EQ(runSignIn(f, "register", {{"user", "bob"}, {"pass", "pw"}}), "ok: registered as bob");
+  // Answered once the UI thread has the user: the next command finds it.
+  EXPECT_EQ(app->route, RouteDashboard);
+  EXPECT_EQ(run(this, f, "navigate", {{"route", "repos"}}), "ok: navigated to repos");
+  EXPECT_EQ(run(this, f, "navigate", {{"route", "dashboard"}}), "ok: navigated to dashboard");
   toolkit::WaitAndApply();
   frame();
-  EXPECT_EQ(app->route, RouteDashboard);
   EXPECT_EQ(app->topbar.Username, "");
   EXPECT_EQ(app->sidebar.Active, SidebarIndex(RouteDashboard));
   // Asked to load: loading still, or done already when the frames that ran
