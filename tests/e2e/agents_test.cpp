@@ -16,7 +16,7 @@ class AgentsE2E : public ServiceE2E {
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=agents").Body, "ok: navigated to agents");
     ASSERT_TRUE(ui.WaitFor([&] { return count("ListAgentKeys") == 1; }));
-    std::this_thread::sleep_for(400ms);
+    Settle();
   }
   // The rightmost button of the tab row ("+ Agent").
   std::optional<Box> plusAgent() {
@@ -39,7 +39,6 @@ TEST_F(AgentsE2E, LoadsCreatesAgentsAndKeepsARefusedForm) {
   const auto add = plusAgent();
   ASSERT_TRUE(add);
   ClickAt(add->CX(), add->CY());
-  std::this_thread::sleep_for(300ms);
   Click(500, firstFieldY);
   XType("helper");
   shots("agents-form");
@@ -56,7 +55,7 @@ TEST_F(AgentsE2E, LoadsCreatesAgentsAndKeepsARefusedForm) {
   EXPECT_EQ(req["type"], "custom");
   EXPECT_EQ(req["capabilities"], json::parse(R"(["code","review"])"));
   EXPECT_EQ(req["team_id"], "");
-  std::this_thread::sleep_for(400ms);
+  Settle();
   // Refused: the red line, the form still there, nothing reloaded.
   const std::string refused = ui.Screenshot("agents-create-refused");
   EXPECT_TRUE(FindColour(refused, danger, Box{240, 90, 600, 30}, 20));
@@ -66,7 +65,7 @@ TEST_F(AgentsE2E, LoadsCreatesAgentsAndKeepsARefusedForm) {
   ClickAt(create->CX(), create->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return count("ListAgents") == 1 && count("ListAgentKeys") == 1; }));
   EXPECT_EQ(count("CreateAgent"), 2u);
-  std::this_thread::sleep_for(400ms);
+  Settle();
   EXPECT_FALSE(createButton()) << "the form closed";
   shots("agents-created");
   EXPECT_EQ(ui.Close(), 0);
@@ -77,13 +76,11 @@ TEST_F(AgentsE2E, CreatesAKeyAndRevokesIt) {
   const auto tabs = FindColour(ui.Screenshot("probe"), surfaceAlt, Box{240, 55, 200, 40}, 0);
   ASSERT_TRUE(tabs);
   ClickAt(tabs->CX(), tabs->CY());
-  std::this_thread::sleep_for(400ms);
   shots("agents-keys");
   // "+ Token" stands left of "+ Agent".
   const auto plus = FindColour(ui.Screenshot("probe"), surfaceAlt, Box{1000, 55, 200, 40}, 0);
   ASSERT_TRUE(plus);
   ClickAt(plus->CX(), plus->CY());
-  std::this_thread::sleep_for(300ms);
   Click(500, firstFieldY);
   XType("reviewer");
   const auto create = createButton();
@@ -93,7 +90,6 @@ TEST_F(AgentsE2E, CreatesAKeyAndRevokesIt) {
   ASSERT_TRUE(ui.WaitFor([&] { return count("ListAgentKeys") == 1; }));
   EXPECT_EQ(lastRequest("CreateAgentToken"),
             json::parse(R"({"agent_name":"reviewer","ttl":"24h"})"));
-  std::this_thread::sleep_for(400ms);
   shots("agents-token");
   // The token never reaches the event log.
   for (const auto& e : Events(ui)) EXPECT_EQ(e.find("zat_"), std::string::npos) << e;
@@ -105,7 +101,6 @@ TEST_F(AgentsE2E, CreatesAKeyAndRevokesIt) {
   ClickAt(revoke->CX(), revoke->Y + 2);
   ASSERT_TRUE(ui.WaitFor([&] { return count("ListAgentKeys") == 1; }));
   EXPECT_EQ(lastRequest("RevokeAgentKey"), json::parse(R"({"id":"agent-1"})"));
-  std::this_thread::sleep_for(400ms);
   shots("agents-revoked");
   EXPECT_EQ(ui.Close(), 0);
 }
@@ -125,12 +120,10 @@ TEST_F(AgentsE2E, HostileAgentsAndAFailedKeyList) {
   srv.ClearCalls();
   XKey("F5");
   ASSERT_TRUE(ui.WaitFor([&] { return count("ListAgentKeys") == 1; }));
-  std::this_thread::sleep_for(400ms);
   ui.Screenshot("agents-hostile");
   const auto tabs = FindColour(ui.Screenshot("probe"), surfaceAlt, Box{240, 55, 200, 40}, 0);
   ASSERT_TRUE(tabs);
   ClickAt(tabs->CX(), tabs->CY());
-  std::this_thread::sleep_for(400ms);
   EXPECT_TRUE(FindColour(ui.Screenshot("agents-keys-failed"), danger, Box{240, 100, 700, 60}, 20));
   EXPECT_EQ(ui.State("route"), "agents");
   EXPECT_EQ(ui.Close(), 0);

@@ -14,7 +14,7 @@ class AuditE2E : public AdminPagesTest {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(start("audit"));
     ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "audit|loaded|entries=3"); }));
-    std::this_thread::sleep_for(300ms);
+    Settle();
     // "Filter" is the one accent fill of the filter row.
     const auto f = FindColour(ui.Screenshot("probe"), "#58A6FF", Box{221, 90, 1058, 50});
     ASSERT_TRUE(f);
@@ -25,7 +25,7 @@ class AuditE2E : public AdminPagesTest {
     const int left = 253, width = (filterBtn.X - 8 - left - 18) / 4;
     ClickAt(left + field * (width + 6) + width / 2, filterBtn.CY());
     XType(text);
-    std::this_thread::sleep_for(200ms);
+    Settle();
   }
   json lastRequest() {
     const auto calls = Calls(srv, listAudit);
@@ -48,7 +48,7 @@ TEST_F(AuditE2E, LoadsUnfilteredThenWithTheFiltersAsTyped) {
   typeInto(2, "user.login");
   // Enter in a field starts nothing.
   XKey("Return");
-  std::this_thread::sleep_for(400ms);
+  Settle();
   EXPECT_EQ(Calls(srv, listAudit).size(), 1u);
   ClickAt(filterBtn.CX(), filterBtn.CY());
   ASSERT_TRUE(ui.WaitFor([&] { return Calls(srv, listAudit).size() == 2; }));
@@ -78,7 +78,6 @@ TEST_F(AuditE2E, AFailedFilteredLoadShowsItsErrorInPlaceOfTheList) {
     return HasEvent(ui, "audit|load_error|rpc error: code = InvalidArgument desc = bad filter");
   }));
   EXPECT_EQ(lastRequest().value("resource_type", ""), "repo");
-  std::this_thread::sleep_for(300ms);
   const std::string shot = ui.Screenshot("audit-load-error");
   EXPECT_TRUE(FindColour(shot, "#F85149", Box{221, 118, 1058, 40}, 25));
   WindowSize(800, 500);

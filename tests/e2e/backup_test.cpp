@@ -51,7 +51,6 @@ class BackupE2E : public TempHome, public AdminPagesTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(start("backup"));
-    std::this_thread::sleep_for(400ms);
     const std::string shot = ui.Screenshot("probe");
     // The only accent fill is the backup button; the restore button is the
     // warning fill below it (the warning dot of the "Keys" item is above).
@@ -68,7 +67,7 @@ class BackupE2E : public TempHome, public AdminPagesTest {
     XKey("ctrl+a");
     XKey("BackSpace");
     XType(p);
-    std::this_thread::sleep_for(200ms);
+    Settle();
   }
   // The component rows, left to right, just above the restore button.
   void component(int i) {
@@ -118,7 +117,7 @@ TEST_F(BackupE2E, DownloadsAPrivateArchiveAndAFailedStreamLeavesNoFile) {
       if (e.rfind("backup|error|", 0) == 0) return true;
     return false;
   }));
-  std::this_thread::sleep_for(300ms);
+  Settle();
   EXPECT_EQ(ui.Screen("history"), "1");
   EXPECT_EQ(archives().size(), 1u);
   shots("backup-stream-failed");
@@ -158,7 +157,6 @@ TEST_F(BackupE2E, RestoreSendsTheFileAndARefusedRestoreIsAnError) {
   // A folder is no archive: refused before any call.
   typePath(path);
   ClickAt(restoreBtn.CX(), restoreBtn.CY());
-  std::this_thread::sleep_for(500ms);
   EXPECT_EQ(Calls(srv, admin + "RestoreBackup").size(), 2u);
   EXPECT_EQ(restoreMsgColour(), "red");
   shots("backup-restore-not-a-file");

@@ -33,7 +33,6 @@ TEST_F(Cluster, NodesDetailsAndHealthMatrix) {
   EXPECT_TRUE(!state.contains("screen") || state["screen"].empty()) << state.dump();
   EXPECT_TRUE(AppChildren(ui).empty());
   for (const auto& e : Events(ui)) EXPECT_NE(e.rfind("cluster|", 0), 0u) << e;
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ui.Screenshot("cluster");
 
   // "Details" on the third card, then the matrix tab.
@@ -48,7 +47,7 @@ TEST_F(Cluster, NodesDetailsAndHealthMatrix) {
   ASSERT_TRUE(ui.WaitFor([&] { return matrixNodes(srv).size() == 3; }));
   EXPECT_EQ(matrixNodes(srv)[2], "node-3");
   EXPECT_EQ(Calls(srv, "/zelmora.v1.ClusterService/GetClusterGraph").size(), 2u);
-  WindowSize(800, 500, std::chrono::milliseconds(600));
+  WindowSize(800, 500);
   ui.Screenshot("cluster-health-800x500");
   EXPECT_EQ(ui.Close(), 0);
 }
@@ -62,10 +61,10 @@ TEST_F(Cluster, AFailedReloadShowsTheErrorAboveTheEarlierCards) {
             200);
   XKey("F5");
   ASSERT_TRUE(ui.WaitFor([&] { return srv.Methods().size() == 1; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Settle();
   // No matrix call after a failed graph.
   EXPECT_THAT(Names(srv), ElementsAre("GetClusterGraph"));
-  WindowSize(800, 500, std::chrono::milliseconds(600));
+  WindowSize(800, 500);
   ui.Screenshot("cluster-error-800x500");
   // The earlier cards still work.
   Click(751, 174);

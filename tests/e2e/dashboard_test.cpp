@@ -60,7 +60,7 @@ TEST_F(Dashboard, LoadsItsFiguresAfterSignIn) {
   EXPECT_EQ(kids[2].value("name", ""), "repositories");
   EXPECT_EQ(kids[3].value("name", ""), "runners");
   ui.Screenshot("dashboard");
-  WindowSize(800, 500, std::chrono::milliseconds(600));
+  WindowSize(800, 500);
   ui.Screenshot("dashboard-800x500");
   EXPECT_EQ(ui.Close(), 0);
 }

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
@@ -202,10 +204,35 @@ bool UIProcess::WaitFor(const std::function<bool()>& pred, std::chrono::millisec
 std::string UIProcess::Screenshot(const std::string& name) {
   mkdir(ScreenshotDir().c_str(), 0755);
   const std::string path = ScreenshotDir() + "/" + name + ".png";
-  // Let a frame or two settle first.
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  Settle();
   RunCommand({"/usr/bin/import", "-window", "root", path}, std::chrono::seconds(20));
   return path;
+}
+
+bool Settle(std::chrono::milliseconds limit) {
+  // Longer than the gaps between the frames of one change (a click's press
+  // and release, a result and the layout it causes), shorter than a caret's
+  // blink, so a focused field still comes to rest.
+  constexpr auto quiet = std::chrono::milliseconds(300);
+  static std::mutex lock;
+  static std::unique_ptr<XWatch> watch;
+  const std::lock_guard<std::mutex> hold(lock);
+  // A client started since the last call has a window of its own.
+  if (!watch || !watch->Viewable()) {
+    watch = std::make_unique<XWatch>();
+    const unsigned long w = watch->WaitMapped("Zelmora", limit);
+    if (!w || !watch->Watch(w)) {
+      watch.reset();
+      return false;
+    }
+  }
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const long before = watch->Frames();
+    std::this_thread::sleep_for(quiet);
+    if (watch->Frames() == before) return true;
+  }
+  return false;
 }
 
 bool XImageData::SavePNG(const std::string& path) const {

@@ -96,6 +96,12 @@ struct RunResult {
 RunResult RunCommand(const std::vector<std::string>& argv, std::chrono::milliseconds limit,
                      const std::map<std::string, std::string>& env = {});
 
+// Waits until the client's window is at rest: no new frame for a quiet spell,
+// so a screenshot, a pixel probe or a check that something did not happen
+// sees what the last input and results drew. False when it kept drawing
+// until the limit, or no client window is shown.
+bool Settle(std::chrono::milliseconds limit = std::chrono::seconds(10));
+
 // Types and clicks through xdotool on the client's window.
 void XKey(const std::string& keys);
 void XType(const std::string& text);

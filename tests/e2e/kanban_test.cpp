@@ -26,7 +26,7 @@ void pointer(const std::vector<std::string>& args) {
   std::vector<std::string> argv{"/usr/bin/xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());
   RunCommand(argv, std::chrono::seconds(10));
-  std::this_thread::sleep_for(120ms);
+  Settle();
 }
 void moveTo(int x, int y) {
   pointer({"mousemove", std::to_string(x), std::to_string(y)});
@@ -53,7 +53,7 @@ class KanbanE2E : public SignedInTest {
       for (const auto& e : Events(ui)) c += e.rfind("kanban|loaded|", 0) == 0;
       return c >= n;
     });
-    std::this_thread::sleep_for(400ms);
+    Settle();
     return ok;
   }
   size_t loads() {
@@ -155,12 +155,15 @@ TEST_F(KanbanE2E, ALoadThatEndsDuringADragLeavesTheDropOnItsTask) {
       {"id":"task-2","project_id":"proj-1","number":2,"title":"Runner keys","status":"todo"}]}})"),
             200);
   // A reload asked for now ends while the card is being dragged.
-  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.ProjectService/ListProjects","delay_ms":2500})"),
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.ProjectService/ListProjects","gate":"reload"})"),
             200);
   srv.ClearCalls();
   XKey("F5");
+  ASSERT_TRUE(
+      ui.WaitFor([&] { return !Calls(srv, "/zelmora.v1.ProjectService/ListProjects").empty(); }));
   drag(*todo, 40, false);
   ASSERT_TRUE(HasEvent(ui, "kanban|drag_start|#2"));
+  ASSERT_EQ(srv.Open("reload"), 200);
   ASSERT_TRUE(waitLoaded(2));
   EXPECT_THAT(Events(ui), Contains("kanban|loaded|tasks=3"));
   EXPECT_FALSE(HasEvent(ui, "kanban|drop_same|#2 stayed in todo"));
@@ -176,14 +179,12 @@ TEST_F(KanbanE2E, OpensACardEditsAndSavesAndAFailedSaveKeepsTheInput) {
   ASSERT_TRUE(todo);
   ClickAt(todo->CX(), todo->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "kanban|open_task|#2 Runner keys"); }));
-  std::this_thread::sleep_for(300ms);
   shots("kanban-detail");
   const Box topBar{244, 60, 1012, 40};
   const auto edit = button("#58A6FF", topBar);
   ASSERT_TRUE(edit);
   ClickAt(edit->CX(), edit->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "kanban|edit|start"); }));
-  std::this_thread::sleep_for(300ms);
   shots("kanban-edit");
   // The title field is the first editor box of the form.
   const auto form = FindColour(ui.Screenshot("probe"), "#21262D", Box{260, 130, 560, 80});
@@ -191,7 +192,7 @@ TEST_F(KanbanE2E, OpensACardEditsAndSavesAndAFailedSaveKeepsTheInput) {
   ClickAt(form->CX(), form->CY());
   // The click puts the caret after the short title.
   XType(" v2");
-  std::this_thread::sleep_for(300ms);
+  Settle();
   srv.ClearCalls();
   auto save = button("#3FB950", topBar);
   ASSERT_TRUE(save);
@@ -214,11 +215,9 @@ TEST_F(KanbanE2E, OpensACardEditsAndSavesAndAFailedSaveKeepsTheInput) {
   const auto edit2 = button("#58A6FF", topBar);
   ASSERT_TRUE(edit2);
   ClickAt(edit2->CX(), edit2->CY());
-  std::this_thread::sleep_for(300ms);
   save = button("#3FB950", topBar);
   ASSERT_TRUE(save);
   ClickAt(save->CX(), save->CY());
-  std::this_thread::sleep_for(800ms);
   const std::string shot = ui.Screenshot("kanban-save-error");
   EXPECT_TRUE(FindColour(shot, "#F85149", Box{244, 100, 600, 30}, 25));
   EXPECT_TRUE(FindColour(shot, "#3FB950", Box{244, 60, 1012, 40}, 8));
@@ -230,7 +229,7 @@ TEST_F(KanbanE2E, MovesAndDeletesFromTheDetailView) {
   ASSERT_TRUE(todo);
   ClickAt(todo->CX(), todo->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "kanban|open_task|#2 Runner keys"); }));
-  std::this_thread::sleep_for(300ms);
+  Settle();
   srv.ClearCalls();
   // The actions card's buttons stand one under the other, 28 apart: for a
   // task in To Do the third is "Review".
@@ -263,9 +262,7 @@ TEST_F(KanbanE2E, CreatesTasksWithTheFormAndWithTheShellsDialog) {
   const auto newBtn = button("#58A6FF", Box{1000, 60, 270, 40}, 0);
   ASSERT_TRUE(newBtn);
   ClickAt(newBtn->CX(), newBtn->CY());
-  std::this_thread::sleep_for(400ms);
   XType("Write the docs");
-  std::this_thread::sleep_for(300ms);
   shots("kanban-create");
   srv.ClearCalls();
   const auto create = button("#3FB950", Box{1000, 60, 270, 40});
@@ -286,9 +283,9 @@ TEST_F(KanbanE2E, CreatesTasksWithTheFormAndWithTheShellsDialog) {
   ASSERT_TRUE(action);
   ClickAt(action->CX(), action->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "modal|open|create_task"); }));
-  std::this_thread::sleep_for(300ms);
+  Settle();
   XType("From the dialog");
-  std::this_thread::sleep_for(300ms);
+  Settle();
   srv.ClearCalls();
   // The dialog's submit button: accent, in the centred card's button row.
   const auto submit = button("#58A6FF", Box{420, 300, 440, 260}, 0);

@@ -26,7 +26,7 @@ TEST(LoginScreen, TypingAndEnterSignIn) {
   // Enter in the user-name field does nothing.
   ASSERT_TRUE(TypeIntoLogin(ui, card.x(), card.username(), "username", "admin"));
   XKey("Return");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Settle();
   EXPECT_THAT(srv.Methods(), IsEmpty());
 
   // A refused password shows the server's error on the card.
@@ -40,7 +40,7 @@ TEST(LoginScreen, TypingAndEnterSignIn) {
   EXPECT_EQ(ui.Get("/state").Body.find("wrong"), std::string::npos);
   XKey("Return");
   ASSERT_TRUE(ui.WaitFor([&] { return srv.Methods().size() == 1; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Settle();
   EXPECT_EQ(ui.State("route"), "login");
   EXPECT_EQ(ui.State("loading"), "false");
   ui.Screenshot("login-error");
@@ -72,7 +72,7 @@ TEST(LoginScreen, CreateAccountThenSignOutKeepsTheName) {
   ASSERT_TRUE(srv.Ready());
   UIProcess ui(ClientArgs(srv));
   ASSERT_TRUE(ui.Ready());
-  WindowSize(800, 500, std::chrono::milliseconds(600));
+  WindowSize(800, 500);
   LoginCard card{800, 500};
   ui.Screenshot("login-800x500");
   ASSERT_TRUE(TypeIntoLogin(ui, card.x(), card.username(), "username", "newbie"));
@@ -91,7 +91,7 @@ TEST(LoginScreen, CreateAccountThenSignOutKeepsTheName) {
   ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "login"; }));
   EXPECT_EQ(ui.Screen("username_len"), "6");
   EXPECT_EQ(ui.Screen("password_len"), "0");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Settle();
   EXPECT_EQ(ui.State("route"), "login");
   EXPECT_EQ(ui.Close(), 0);
 }

@@ -62,7 +62,6 @@ TEST_F(LongTexts, StayInsideTheirBoxesOnEveryScreen) {
 
   ASSERT_EQ(ui.Post("/cmd/navigate?route=repos").Body, "ok: navigated to repos");
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("count") == "1"; }));
-  std::this_thread::sleep_for(500ms);
   const std::string shot = ui.Screenshot("long-texts-repos");
   // The card's fill, and the name in the accent colour inside it: the name
   // ends before the card's right edge and leaves room for the pill after it.
@@ -81,16 +80,14 @@ TEST_F(LongTexts, StayInsideTheirBoxesOnEveryScreen) {
 
   ASSERT_EQ(ui.Post("/cmd/click?target=repo:0").Body.rfind("ok: opened repo ", 0), 0u);
   ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "repo_detail"; }));
-  std::this_thread::sleep_for(700ms);
   ui.Screenshot("long-texts-repo-detail");
 
   ASSERT_EQ(ui.Post("/cmd/navigate?route=dashboard").Body, "ok: navigated to dashboard");
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("repos") != ""; }));
   ui.Screenshot("long-texts-dashboard");
 
   ASSERT_EQ(ui.Post("/cmd/navigate?route=pipelines").Body, "ok: navigated to pipelines");
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("count") == "1"; }));
-  std::this_thread::sleep_for(500ms);
   ui.Screenshot("long-texts-pipelines");
   EXPECT_EQ(ui.Close(), 0);
 }

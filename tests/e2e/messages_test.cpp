@@ -15,14 +15,14 @@ class MessagesE2E : public ServiceE2E {
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=messages").Body, "ok: navigated to messages");
     ASSERT_TRUE(ui.WaitFor([&] { return count("ListChannels") == 1; }));
-    std::this_thread::sleep_for(400ms);
+    Settle();
   }
   // The first channel row, below the column's "CHANNELS" caption.
   void openFirstChannel() {
     const size_t before = count("GetHistory");
     ClickAt(330, 46 + 8 + 19 + 19);
     ASSERT_TRUE(ui.WaitFor([&] { return count("GetHistory") == before + 1; }));
-    std::this_thread::sleep_for(400ms);
+    Settle();
   }
   // Types into the message field at the bottom and presses "Send".
   void send(const std::string& text) {
@@ -53,7 +53,6 @@ TEST_F(MessagesE2E, OpensAChannelAndSendsAMessage) {
   EXPECT_EQ(sent["content"], "hello team");
   EXPECT_EQ(sent["content_type"], "");
   EXPECT_EQ(sent["reply_to"], "");
-  std::this_thread::sleep_for(400ms);
   shots("messages-sent");
   EXPECT_EQ(ui.Close(), 0);
 }
@@ -67,7 +66,6 @@ TEST_F(MessagesE2E, AFailedSendKeepsItsText) {
   send("do not lose me");
   ASSERT_TRUE(ui.WaitFor([&] { return count("GetHistory") == 1; }));
   EXPECT_EQ(lastRequest("SendMessage")["content"], "do not lose me");
-  std::this_thread::sleep_for(400ms);
   ui.Screenshot("messages-send-failed");
   // The text came back: "Send" alone sends it once more, now accepted.
   const auto btn = FindColour(ui.Screenshot("probe"), accent, Box{1100, 730, 180, 70}, 8);
@@ -88,7 +86,6 @@ TEST_F(MessagesE2E, HostileHistoryAndAFailedHistory) {
       {"id":"m3","sender_name":"x","content":"zero","created_at":"1970-01-01T00:00:00Z"}]}})"),
             200);
   openFirstChannel();
-  std::this_thread::sleep_for(300ms);
   ui.Screenshot("messages-hostile");
   EXPECT_EQ(ui.State("route"), "messages");
   ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.MessageService/GetHistory",

@@ -87,9 +87,9 @@ inline void PointerTo(int x, int y) {
 inline void Shots(UIProcess& ui, const std::string& name) {
   using namespace std::chrono_literals;
   ui.Screenshot(name);
-  WindowSize(800, 500, 100ms);
+  WindowSize(800, 500);
   ui.Screenshot(name + "-800x500");
-  WindowSize(1280, 800, 100ms);
+  WindowSize(1280, 800);
 }
 
 // Frames handed to the screen while nobody touches it.

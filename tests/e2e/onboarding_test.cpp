@@ -13,7 +13,7 @@ void signIn(UIProcess& ui, const LoginCard& card) {
   ASSERT_TRUE(TypeIntoLogin(ui, card.x(), card.password(), "password", "admin"));
   XKey("Return");
   ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "dashboard"; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Settle();
 }
 
 void typeInto(const WizardCard& w, const std::string& text) {
@@ -33,7 +33,6 @@ TEST(Onboarding, WalksThroughOrganisationTeamAndProject) {
 
   WizardCard w;
   Click(w.nextX(), w.buttons());
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(srv.Methods().size(), 2u);  // an empty name sends nothing
   ui.Screenshot("onboarding-error");
 
@@ -42,16 +41,14 @@ TEST(Onboarding, WalksThroughOrganisationTeamAndProject) {
   Click(w.nextX(), w.buttons());
   ASSERT_TRUE(ui.WaitFor([&] { return srv.Methods().size() == 3; }));
   w.err = false;
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ui.Screenshot("onboarding-team");
   typeInto(w, "Core");
   Click(w.nextX(), w.buttons());
   ASSERT_TRUE(ui.WaitFor([&] { return srv.Methods().size() == 4; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Settle();
   typeInto(w, "App");
   Click(w.nextX(), w.buttons());
   ASSERT_TRUE(ui.WaitFor([&] { return srv.Methods().size() == 5; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ui.Screenshot("onboarding-done");
 
   const auto org = Calls(srv, "/zelmora.v1.OrgService/CreateOrg");
@@ -87,7 +84,7 @@ TEST(Onboarding, SkipCreatesNothingAndShowsTheDashboard) {
   ASSERT_TRUE(srv.Ready());
   UIProcess ui(ClientArgs(srv));
   ASSERT_TRUE(ui.Ready());
-  WindowSize(800, 500, std::chrono::milliseconds(600));
+  WindowSize(800, 500);
   signIn(ui, LoginCard{800, 500});
   WizardCard w{800, 500};
   ui.Screenshot("onboarding-800x500");

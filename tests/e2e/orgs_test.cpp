@@ -16,7 +16,7 @@ class OrgsE2E : public ServiceE2E {
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=orgs").Body, "ok: navigated to orgs");
     ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "orgs|loaded|orgs=1 teams=0"); }));
-    std::this_thread::sleep_for(300ms);
+    Settle();
   }
   // A card's header button by its fill, within the rows from y down.
   std::optional<Box> button(const std::string& colour, int y, int h = 60) {
@@ -43,7 +43,6 @@ TEST_F(OrgsE2E, SelectsAnOrganisationAndATeamLoadingInOrder) {
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "orgs|loaded|orgs=1 teams=1"); }));
   EXPECT_EQ(lastRequest("ListTeams"), json::parse(R"({"id":"org-1"})"));
   EXPECT_EQ(count("ListTeamMembers"), 0u);
-  std::this_thread::sleep_for(300ms);
   shots("orgs-teams");
 
   // The teams card's green button heads its list.
@@ -54,7 +53,6 @@ TEST_F(OrgsE2E, SelectsAnOrganisationAndATeamLoadingInOrder) {
   ASSERT_TRUE(ui.WaitFor([&] { return count("ListTeamMembers") == 1; }));
   EXPECT_EQ(lastRequest("ListTeamMembers"), json::parse(R"({"id":"team-1"})"));
   EXPECT_EQ(lastRequest("ListTeams"), json::parse(R"({"id":"org-1"})"));
-  std::this_thread::sleep_for(400ms);
   shots("orgs-members");
   EXPECT_EQ(ui.Close(), 0);
 }
@@ -63,7 +61,6 @@ TEST_F(OrgsE2E, CreatesAnOrganisationAndATeamAndKeepsARefusedForm) {
   const auto add = button(accent, 60);
   ASSERT_TRUE(add);
   ClickAt(add->CX(), add->CY());
-  std::this_thread::sleep_for(300ms);
   // The form: name, description, then Create and Cancel.
   const int nameY = add->Y + add->H + 12 + 7;
   Click(400, nameY);
@@ -80,7 +77,7 @@ TEST_F(OrgsE2E, CreatesAnOrganisationAndATeamAndKeepsARefusedForm) {
   ASSERT_TRUE(ui.WaitFor([&] { return count("CreateOrg") == 1; }));
   EXPECT_EQ(lastRequest("CreateOrg"),
             json::parse(R"({"name":"Beta Labs","description":"second"})"));
-  std::this_thread::sleep_for(500ms);
+  Settle();
   // Refused: the error line above the cards, the form still open.
   const std::string refused = ui.Screenshot("orgs-create-refused");
   EXPECT_TRUE(FindColour(refused, danger, Box{240, 60, 600, 30}, 20));
@@ -93,7 +90,6 @@ TEST_F(OrgsE2E, CreatesAnOrganisationAndATeamAndKeepsARefusedForm) {
             json::parse(R"({"name":"Beta Labs","description":"second"})"));
   EXPECT_EQ(count("ListMyOrgs"), 1u);
   EXPECT_EQ(count("ListTeams"), 0u) << "the new organisation is not selected";
-  std::this_thread::sleep_for(300ms);
   shots("orgs-created");
 
   // A team in the first organisation.
@@ -101,11 +97,10 @@ TEST_F(OrgsE2E, CreatesAnOrganisationAndATeamAndKeepsARefusedForm) {
   ASSERT_TRUE(head);
   ClickAt(400, rowY(*head, 0));
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "orgs|loaded|orgs=2 teams=1"); }));
-  std::this_thread::sleep_for(300ms);
+  Settle();
   const auto addTeam = button(success, head->Y + head->H + 40, 200);
   ASSERT_TRUE(addTeam);
   ClickAt(addTeam->CX(), addTeam->CY());
-  std::this_thread::sleep_for(300ms);
   const int teamNameY = addTeam->Y + addTeam->H + 12 + 7;
   Click(400, teamNameY);
   XType("QA");
@@ -117,7 +112,6 @@ TEST_F(OrgsE2E, CreatesAnOrganisationAndATeamAndKeepsARefusedForm) {
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "orgs|loaded|orgs=2 teams=2"); }));
   EXPECT_EQ(lastRequest("CreateTeam"),
             json::parse(R"({"org_id":"org-1","name":"QA","description":""})"));
-  std::this_thread::sleep_for(300ms);
   shots("orgs-team-created");
   EXPECT_EQ(ui.Close(), 0);
 }
@@ -135,12 +129,12 @@ TEST_F(OrgsE2E, HostileRepliesAndFailedListsShowTheirErrors) {
             200);
   XKey("F5");
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "orgs|loaded|orgs=2 teams=0"); }));
-  std::this_thread::sleep_for(300ms);
+  Settle();
   const auto add = button(accent, 60);
   ASSERT_TRUE(add);
   ClickAt(400, rowY(*add, 0));
   ASSERT_TRUE(ui.WaitFor([&] { return count("ListTeams") == 1; }));
-  std::this_thread::sleep_for(500ms);
+  Settle();
   // The failed team list says so in red inside its card.
   const std::string shot = ui.Screenshot("orgs-hostile");
   EXPECT_TRUE(FindColour(shot, danger, Box{240, add->Y + add->H + 100, 700, 200}, 20));

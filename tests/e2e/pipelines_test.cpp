@@ -20,7 +20,7 @@ class PipelinesE2E : public SignedInTest {
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=pipelines").Body, "ok: navigated to pipelines");
     ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "pipelines|loaded|pipes=3 runners=2"); }));
-    std::this_thread::sleep_for(300ms);
+    Settle();
   }
   bool HasEventPrefix(const std::string& p) {
     for (const auto& e : Events(ui))
@@ -77,7 +77,6 @@ TEST_F(PipelinesE2E, RunPipelineShowsAFailureOnTheScreenAndReloadsAfterASuccess)
             json::parse(R"({"repo_id":"","branch":"main","commit":"","trigger":"manual"})"));
   EXPECT_TRUE(HasEvent(
       ui, "pipelines|trigger_err|rpc error: code = NotFound desc = repository  not found"));
-  std::this_thread::sleep_for(300ms);
   const std::string shot = ui.Screenshot("pipelines-trigger-error");
   const auto err = FindColour(shot, danger, Box{240, run->Y + run->H, 1000, 40}, 20);
   EXPECT_TRUE(err);
@@ -89,7 +88,6 @@ TEST_F(PipelinesE2E, RunPipelineShowsAFailureOnTheScreenAndReloadsAfterASuccess)
   ClickAt(run->CX(), run->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return count("ListPipelines") == 1; }));
   EXPECT_THAT(cicdCalls(), ElementsAre("TriggerPipeline", "ListPipelines"));
-  std::this_thread::sleep_for(300ms);
   EXPECT_FALSE(FindColour(ui.Screenshot("probe"), danger, Box{240, run->Y + run->H, 1000, 40}, 20));
   EXPECT_EQ(ui.Close(), 0);
 }
@@ -99,7 +97,6 @@ TEST_F(PipelinesE2E, DetailCancelAndLiveLogs) {
   openFirst();
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "pipelines|detail|id=pl-3 jobs=3"); }));
   EXPECT_EQ(Calls(srv, cicd + "GetPipeline")[0]["request"], json::parse(R"({"id":"pl-3"})"));
-  std::this_thread::sleep_for(300ms);
   shots("pipeline-detail");
 
   // The running pipeline can be cancelled; the button goes once it is.
@@ -110,7 +107,6 @@ TEST_F(PipelinesE2E, DetailCancelAndLiveLogs) {
   ASSERT_TRUE(ui.WaitFor([&] { return count("ListPipelines") == 1; }));
   EXPECT_THAT(cicdCalls(), ElementsAre("CancelPipeline", "ListPipelines"));
   EXPECT_EQ(Calls(srv, cicd + "CancelPipeline")[0]["request"], json::parse(R"({"id":"pl-3"})"));
-  std::this_thread::sleep_for(300ms);
   const std::string cancelled = ui.Screenshot("pipeline-detail-cancelled");
   EXPECT_FALSE(FindColour(cancelled, danger, ContentArea(), 20));
 
@@ -124,7 +120,6 @@ TEST_F(PipelinesE2E, DetailCancelAndLiveLogs) {
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "pipelines|view_logs|job=build"); }));
   EXPECT_EQ(Calls(srv, cicd + "StreamJobLogs")[0]["request"],
             json::parse(R"({"pipeline_id":"pl-3","job_id":"pl-3-build"})"));
-  std::this_thread::sleep_for(500ms);
   shots("pipeline-logs");
   // The log text, in the success colour, fills the dark card.
   EXPECT_TRUE(FindColour(ui.Screenshot("probe"), "#3FB950", ContentArea(), 20));
@@ -137,15 +132,12 @@ TEST_F(PipelinesE2E, DetailCancelAndLiveLogs) {
   const auto logBack = FindColour(ui.Screenshot("probe"), surfaceAlt, Box{240, 40, 300, 60});
   ASSERT_TRUE(logBack);
   ClickAt(logBack->CX(), logBack->CY());
-  std::this_thread::sleep_for(400ms);
   ClickAt(640, jobs->Y + jobs->H / 2);  // the second of three rows
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "pipelines|view_logs|job=test"); }));
-  std::this_thread::sleep_for(500ms);
   ui.Screenshot("pipeline-logs-error");
 
   // Back twice: the detail, then the list.
   ClickAt(logBack->CX(), logBack->CY());
-  std::this_thread::sleep_for(400ms);
   EXPECT_TRUE(FindColour(ui.Screenshot("probe"), surface, ContentArea()));
   // "< Back to Pipelines" stands where "< Back to Pipeline" stood.
   ClickAt(logBack->CX(), logBack->CY());
@@ -161,7 +153,6 @@ TEST_F(PipelinesE2E, AFailedDetailLoadStaysOnTheListWithItsError) {
   ASSERT_TRUE(run);
   openFirst();
   ASSERT_TRUE(ui.WaitFor([&] { return count("GetPipeline") == 1; }));
-  std::this_thread::sleep_for(400ms);
   const std::string shot = ui.Screenshot("pipelines-detail-error");
   EXPECT_TRUE(FindColour(shot, danger, Box{240, run->Y + run->H, 1000, 40}, 20));
   // The cards work again.

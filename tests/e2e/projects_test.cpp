@@ -31,14 +31,14 @@ class ProjectsE2E : public SignedInTest {
     ASSERT_EQ(ui.Post("/cmd/click?target=project:" + std::to_string(i)).Body,
               "ok: opened project " + name);
     ASSERT_TRUE(ui.WaitFor([&] { return loadedFor(name); }));
-    std::this_thread::sleep_for(300ms);
+    Settle();
   }
   // Waits until the server has had no call for a while: the dashboard's
   // load after sign-in lists every project's tasks too.
   void quiet() {
     size_t n = srv.Methods().size();
     for (int i = 0; i < 20; ++i) {
-      std::this_thread::sleep_for(500ms);
+      Settle();
       const size_t now = srv.Methods().size();
       if (now == n) return;
       n = now;
@@ -86,7 +86,7 @@ class ProjectsE2E : public SignedInTest {
   void typeInto(int x, int y, const std::string& text) {
     Click(x, y);
     XType(text);
-    std::this_thread::sleep_for(200ms);
+    Settle();
   }
 };
 
@@ -107,7 +107,7 @@ TEST_F(ProjectsE2E, TheListShowsCardsReloadsAndShowsAFailedLoadsError) {
             200);
   XKey("F5");
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("count") == "0"; }));
-  std::this_thread::sleep_for(300ms);
+  Settle();
   // The error's text stands where the empty list's would, in the danger colour.
   const auto err = FindColour(ui.Screenshot("projects-list-error"), "#F85149", ContentArea(), 20);
   EXPECT_TRUE(err);
@@ -200,7 +200,6 @@ TEST_F(ProjectsE2E, TheReleaseFormChecksKeepsItsTextOnFailureAndEmptiesOnSuccess
   srv.ClearCalls();
   // Empty: a complaint, nothing sent.
   ClickAt(add->CX(), y);
-  std::this_thread::sleep_for(300ms);
   EXPECT_TRUE(callsOf(proj).empty());
   EXPECT_TRUE(FindColour(ui.Screenshot("project-release-required"), "#D29922",
                          Box{221, y + 10, 1059, 40}, 20));
@@ -225,12 +224,10 @@ TEST_F(ProjectsE2E, TheReleaseFormChecksKeepsItsTextOnFailureAndEmptiesOnSuccess
     EXPECT_EQ(c["request"]["branch"], "main");
     EXPECT_EQ(c["request"]["project_id"], "proj-1");
   }
-  std::this_thread::sleep_for(300ms);
   ui.Screenshot("project-release-created");
   // Emptied: another click only complains.
   srv.ClearCalls();
   ClickAt(add->CX(), y);
-  std::this_thread::sleep_for(300ms);
   EXPECT_TRUE(callsOf(proj).empty());
 
   // Verify QA on the first card acts on that release.
@@ -256,7 +253,6 @@ TEST_F(ProjectsE2E, WebhookAndFeedbackFormsSendWhatWasTypedAndRefresh) {
   };
   srv.ClearCalls();
   ClickAt(add->CX(), y);
-  std::this_thread::sleep_for(300ms);
   EXPECT_TRUE(callsOf(hooks).empty());
   typeInto(fieldX(0, 0.2f, 0), y, "  ci  ");
   typeInto(fieldX(0.2f, 0.3f, 1), y, "https://ci.example/hook");
@@ -267,7 +263,6 @@ TEST_F(ProjectsE2E, WebhookAndFeedbackFormsSendWhatWasTypedAndRefresh) {
   EXPECT_EQ(Calls(srv, hooks + "CreateWebhook")[0]["request"],
             json::parse(R"({"project_id":"proj-1","name":"ci","url":"https://ci.example/hook",
                             "type":"generic","events":["git.push"," task.moved"],"secret":""})"));
-  std::this_thread::sleep_for(300ms);
   shots("project-webhook-created");
 
   // The first row's X deletes the first webhook.
@@ -283,7 +278,6 @@ TEST_F(ProjectsE2E, WebhookAndFeedbackFormsSendWhatWasTypedAndRefresh) {
   ASSERT_TRUE(submit);
   srv.ClearCalls();
   ClickAt(submit->CX(), submit->CY());
-  std::this_thread::sleep_for(300ms);
   EXPECT_TRUE(callsOf(fb).empty());
   typeInto(submit->X - 100, submit->CY(), "  spaced out  ");
   ClickAt(submit->CX(), submit->CY());
@@ -292,7 +286,6 @@ TEST_F(ProjectsE2E, WebhookAndFeedbackFormsSendWhatWasTypedAndRefresh) {
             json::parse(R"({"project_id":"proj-1","message":"  spaced out  ","source":"ui",
                             "type":"general","author_id":"","author_name":""})"));
   EXPECT_EQ(Calls(srv, fb + "ListFeedback")[0]["request"]["limit"], 50);
-  std::this_thread::sleep_for(300ms);
   shots("project-feedback-submitted");
   EXPECT_EQ(ui.Close(), 0);
 }
@@ -301,7 +294,7 @@ TEST_F(ProjectsE2E, SwitchingProjectsDuringASlowLoadOrCreateShowsOnlyTheNewOne) 
   ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.ProjectService/ListReleases","delay_ms":4000})"),
             200);
   ASSERT_EQ(ui.Post("/cmd/click?target=project:0").Body, "ok: opened project Platform");
-  std::this_thread::sleep_for(300ms);
+  Settle();
   ASSERT_EQ(ui.Post("/cmd/navigate?route=projects").Body, "ok: navigated to projects");
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("count") == "2"; }));
   open(1, "Website");
@@ -324,7 +317,7 @@ TEST_F(ProjectsE2E, SwitchingProjectsDuringASlowLoadOrCreateShowsOnlyTheNewOne) 
   const float avail = static_cast<float>(add->X - 6 - 253 - 12);
   typeInto(253 + static_cast<int>(avail * 0.1f / 0.82f), add->CY(), "slow");
   typeInto(253 + static_cast<int>(avail * 0.35f / 0.82f) + 4, add->CY(), "https://slow");
-  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.WebhookService/CreateWebhook","delay_ms":1500,
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.WebhookService/CreateWebhook","gate":"create",
       "reply":{"id":"wh-9","name":"slow"}})"),
             200);
   ClickAt(add->CX(), add->CY());
@@ -332,10 +325,14 @@ TEST_F(ProjectsE2E, SwitchingProjectsDuringASlowLoadOrCreateShowsOnlyTheNewOne) 
   ASSERT_EQ(ui.Post("/cmd/navigate?route=projects").Body, "ok: navigated to projects");
   open(1, "Website");
   tab(8);
-  ASSERT_TRUE(ui.WaitFor([&] { return Calls(srv, hooks + "ListWebhooks").size() >= 2; }, 5s));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(ui.WaitFor([&] { return Calls(srv, hooks + "ListWebhooks").size() == 1; }));
+  // The create ends only now, with Website's table shown.
+  ASSERT_EQ(srv.Open("create"), 200);
+  ASSERT_TRUE(ui.WaitFor([&] { return Calls(srv, hooks + "ListWebhooks").size() >= 2; }));
+  Settle();
   // The refresh was for Platform; Website's table stays without rows.
   const auto calls = Calls(srv, hooks + "ListWebhooks");
+  EXPECT_EQ(calls.front()["request"]["project_id"], "proj-2");
   EXPECT_EQ(calls.back()["request"]["project_id"], "proj-1");
   EXPECT_FALSE(FindColour(ui.Screenshot("project-switch-webhooks"), "#F85149",
                           Box{221, add->CY() + 60, 1059, 300}));

@@ -23,7 +23,7 @@ class RepoDetailE2E : public SignedInTest {
     ASSERT_EQ(ui.Post("/cmd/click?target=repo:" + std::to_string(i)).Body,
               "ok: opened repo " + name);
     ASSERT_TRUE(ui.WaitFor([&] { return !Calls(srv, git + "GetTree").empty(); }));
-    std::this_thread::sleep_for(300ms);
+    Settle();
   }
   // The git calls since the last ClearCalls, by method name.
   std::vector<std::string> gitCalls() {
@@ -98,7 +98,7 @@ TEST_F(RepoDetailE2E, OpensOnItsFilesAndEachTabLoadsItsList) {
 TEST_F(RepoDetailE2E, ClosesAndMergesPullRequests) {
   open(0, "zelmora-server");
   ASSERT_EQ(ui.Post("/cmd/click?target=tab:3").Body, "ok: switched to tab 3");
-  std::this_thread::sleep_for(400ms);
+  Settle();
   srv.ClearCalls();
   const Box list{240, 150, 1040, 600};
   // An open pull request has a green Merge and a red Close button.
@@ -113,7 +113,7 @@ TEST_F(RepoDetailE2E, ClosesAndMergesPullRequests) {
   EXPECT_THAT(gitCalls(), ElementsAre("ClosePR", "ListPRs"));
   EXPECT_EQ(Calls(srv, git + "ClosePR")[0]["request"],
             json::parse(R"({"repo_id":"repo-1","pr_id":"pr-1"})"));
-  std::this_thread::sleep_for(400ms);
+  Settle();
   // Closed: no more buttons, and the outcome on the message line.
   const std::string closed = ui.Screenshot("repo-detail-pr-closed");
   EXPECT_FALSE(FindColour(closed, "#3FB950", list));
@@ -129,7 +129,6 @@ TEST_F(RepoDetailE2E, ClosesAndMergesPullRequests) {
             200);
   srv.ClearCalls();
   ASSERT_EQ(ui.Post("/cmd/click?target=tab:3").Body, "ok: switched to tab 3");
-  std::this_thread::sleep_for(400ms);
   const auto again = FindColour(ui.Screenshot("probe"), "#3FB950", list);
   ASSERT_TRUE(again);
   ClickAt(again->CX(), again->CY());
@@ -149,7 +148,6 @@ TEST_F(RepoDetailE2E, DeleteNeedsItsConfirmationAndAFailureStaysOnTheScreen) {
   const auto del = headerButton("#F85149");
   ASSERT_TRUE(del);
   ClickAt(del->CX(), del->CY());
-  std::this_thread::sleep_for(300ms);
   // Armed: the button reads "Confirm Delete?", which is wider; nothing sent.
   const auto armed = headerButton("#F85149");
   ASSERT_TRUE(armed);
@@ -163,7 +161,7 @@ TEST_F(RepoDetailE2E, DeleteNeedsItsConfirmationAndAFailureStaysOnTheScreen) {
   }));
   EXPECT_EQ(Calls(srv, git + "DeleteRepo")[0]["request"]["repo_id"], "repo-2");
   EXPECT_EQ(ui.State("route"), "repo_detail");
-  std::this_thread::sleep_for(300ms);
+  Settle();
   const auto idle = headerButton("#F85149");
   ASSERT_TRUE(idle);
   EXPECT_EQ(idle->W, del->W);
@@ -174,7 +172,6 @@ TEST_F(RepoDetailE2E, DeleteNeedsItsConfirmationAndAFailureStaysOnTheScreen) {
   const auto d2 = headerButton("#F85149");
   ASSERT_TRUE(d2);
   ClickAt(d2->CX(), d2->CY());
-  std::this_thread::sleep_for(300ms);
   const auto c2 = headerButton("#F85149");
   ASSERT_TRUE(c2);
   ClickAt(c2->CX(), c2->CY());

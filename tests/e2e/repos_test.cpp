@@ -68,7 +68,7 @@ TEST_F(Repos, AFailedReloadShowsItsErrorAboveTheCardsOfTheLastLoad) {
   XKey("F5");
   ASSERT_TRUE(ui.WaitFor(
       [&] { return HasEvent(ui, "keys|F5|reload repos") || Calls(srv, listRepos).size() >= 2; }));
-  std::this_thread::sleep_for(500ms);
+  Settle();
   EXPECT_EQ(ui.Screen("count"), "3");
   const std::string shot = ui.Screenshot("repos-error");
   // The error line in the danger colour stands above the first card.

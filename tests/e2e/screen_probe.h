@@ -76,9 +76,8 @@ inline json AppChildren(UIProcess& ui) {
   return json::array();
 }
 
-// Resizes the window and gives it settle to lay itself out again.
-inline void WindowSize(int w, int h,
-                       std::chrono::milliseconds settle = std::chrono::milliseconds(500)) {
+// Resizes the window and waits until it has laid itself out again.
+inline void WindowSize(int w, int h) {
   RunCommand({"/usr/bin/xdotool", "search", "--name", "^Zelmora$", "windowsize", std::to_string(w),
               std::to_string(h)},
              std::chrono::seconds(10));
@@ -91,13 +90,13 @@ inline void WindowSize(int w, int h,
     if (g.Out.find(want) != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  std::this_thread::sleep_for(settle);
+  Settle();
 }
 
-// Clicks and waits a moment for the frame that handles it.
+// Clicks and waits until the window has drawn what the click did.
 inline void Click(int x, int y) {
   XClick(x, y);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Settle();
 }
 
 // Clicks a field of the sign-in card ("username" or "password") until it has
@@ -201,6 +200,7 @@ inline Box ContentArea(int w = 1280, int h = 800) {
 inline void ClickAt(int x, int y) {
   XClick(x, y);
   RunCommand({"/usr/bin/xdotool", "mousemove", "--sync", "700", "790"}, std::chrono::seconds(10));
+  Settle();
 }
 
 }  // namespace zelmora::tests::e2e

@@ -116,14 +116,14 @@ inline void Wheel(int x, int y, int steps) {
   RunCommand({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click",
               "--repeat", std::to_string(steps < 0 ? -steps : steps), steps < 0 ? "4" : "5"},
              std::chrono::seconds(10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  Settle();
 }
 
 // Clicks into a field and types text.
 inline void TypeAt(int x, int y, const std::string& text) {
   Click(x, y);
   XType(text);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Settle();
 }
 
 // Everything the debug server publishes: state, tree as text and JSON,

@@ -20,7 +20,7 @@ void goSecurity(UIProcess& ui, TestServerProcess& srv) {
   srv.ClearCalls();
   ASSERT_EQ(ui.Post("/cmd/navigate?route=security").Body, "ok: navigated to security");
   ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix(ui, "security|loaded|"); }));
-  std::this_thread::sleep_for(300ms);
+  Settle();
 }
 
 // The runner-keys card's "+ Create Token" and, below it, the first "Revoke".
@@ -54,7 +54,7 @@ class SecurityE2E : public SignedInTest {
   void waitLoaded(size_t times) {
     ASSERT_TRUE(
         ui.WaitFor([&] { return Calls(srv, runnerSvc + "ListRunnerKeys").size() >= times; }));
-    std::this_thread::sleep_for(400ms);
+    Settle();
   }
 };
 
@@ -96,7 +96,6 @@ TEST_F(SecurityE2E, AddsAnSSHKeyThroughTheFormAndRemovesIt) {
   ASSERT_TRUE(action);
   ClickAt(action->CX(), action->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "security|show_form|"); }));
-  std::this_thread::sleep_for(300ms);
   const std::string form = ui.Screenshot("security-add-key");
   const auto add = FindColour(form, "#58A6FF", Box{221, 46, 1059, 754});
   ASSERT_TRUE(add);
@@ -114,7 +113,7 @@ TEST_F(SecurityE2E, AddsAnSSHKeyThroughTheFormAndRemovesIt) {
             json::parse(R"({"name":"e2e-laptop","public_key":"ssh-ed25519 AAAAE2EKEY"})"));
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("keys") == "2"; }));
   EXPECT_THAT(Events(ui), Contains("security|add_key|name=e2e-laptop"));
-  std::this_thread::sleep_for(400ms);
+  Settle();
 
   // The first red button from the top is the first key's "Remove".
   srv.ClearCalls();
@@ -191,7 +190,7 @@ class SecuritySignOutE2E : public ::testing::Test {
     for (int attempt = 0; attempt < 3 && !in; ++attempt) {
       LoginCard card;
       card.err = attempt > 0;
-      std::this_thread::sleep_for(500ms);
+      Settle();
       // The name stays in its field after a sign-out: erase, then type.
       for (int y : {card.username(), card.password()}) {
         Click(card.x(), y);
@@ -218,7 +217,6 @@ TEST_F(SecuritySignOutE2E, ARegistrationTokenShowsOnTheScreenOnlyAndGoesAtSignOu
   const RunnerCard before = findRunnerCard(ui.Screenshot("probe"));
   ASSERT_TRUE(before.create && before.revoke);
   ClickAt(before.create->CX(), before.create->CY());
-  std::this_thread::sleep_for(300ms);
   const std::string open = ui.Screenshot("security-token-form");
   const auto generate = FindColour(open, "#3FB950", Box{900, before.create->Y + 20, 348, 80});
   ASSERT_TRUE(generate);
@@ -228,7 +226,7 @@ TEST_F(SecuritySignOutE2E, ARegistrationTokenShowsOnTheScreenOnlyAndGoesAtSignOu
   ASSERT_TRUE(ui.WaitFor([&] { return !Calls(srv, runnerSvc + "CreateRunnerToken").empty(); }));
   EXPECT_EQ(Calls(srv, runnerSvc + "CreateRunnerToken")[0]["request"],
             json::parse(R"({"runner_name":"e2e-runner","ttl":"24h"})"));
-  std::this_thread::sleep_for(600ms);
+  Settle();
   Wheel(700, 500, 10);
   // The token box stands between the header and the rows.
   const RunnerCard shown = findRunnerCard(ui.Screenshot("security-token"));

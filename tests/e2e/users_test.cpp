@@ -16,7 +16,7 @@ class UsersE2E : public AdminPagesTest {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(start("admin"));
     ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "admin|loaded|users=2 modules=3"); }));
-    std::this_thread::sleep_for(300ms);
+    Settle();
   }
   // Opens the profile at index i through automation and waits for it.
   void open(int i, const std::string& user) {
@@ -25,7 +25,7 @@ class UsersE2E : public AdminPagesTest {
               "ok: opening user " + std::to_string(i));
     ASSERT_TRUE(ui.WaitFor([&] { return Calls(srv, admin + "GetUser").size() > asked; }));
     ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("profile_user") == user; }));
-    std::this_thread::sleep_for(400ms);
+    Settle();
   }
   // The role action's box: one action pitch above "Block User", whose title
   // and that of "Delete User" are the only warning and danger texts below the
@@ -115,7 +115,6 @@ TEST_F(UsersE2E, TheRoleActionFollowsTheRulesAndARefusalChangesNothing) {
   auto box = roleAction();
   ASSERT_TRUE(box);
   ClickAt(box->CX(), box->CY());
-  std::this_thread::sleep_for(500ms);
   EXPECT_EQ(lastRoles(), (std::vector<std::string>{"developer", "admin"}));
   // The error line pushes the cards down.
   shots("user-profile-role-refused");
@@ -154,7 +153,7 @@ TEST_F(UsersE2E, ModuleButtonsEnableAndDisable) {
   ASSERT_TRUE(ui.WaitFor([&] { return Names(srv).size() >= 3; }));
   EXPECT_THAT(Names(srv), ElementsAre("EnableModule", "ListUsers", "ListModules"));
   EXPECT_EQ(Calls(srv, modules + "EnableModule")[0]["request"], json::parse(R"({"name":"mail"})"));
-  std::this_thread::sleep_for(400ms);
+  Settle();
   // Every module is on now: three red buttons, the first for "registry".
   const std::string shot = ui.Screenshot("users-modules-enabled");
   EXPECT_FALSE(FindColour(shot, "#3FB950", buttons));
@@ -191,7 +190,6 @@ TEST_F(UsersE2E, HostileRepliesNeitherCrashNorStall) {
   ASSERT_EQ(ui.Post("/cmd/navigate?route=dashboard").Body, "ok: navigated to dashboard");
   ASSERT_EQ(ui.Post("/cmd/navigate?route=admin").Body, "ok: navigated to admin");
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "admin|loaded|users=2 modules=1"); }));
-  std::this_thread::sleep_for(400ms);
   ui.Screenshot("users-hostile");
   open(0, wide);
   ui.Screenshot("user-profile-hostile");

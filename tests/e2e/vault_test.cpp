@@ -40,7 +40,6 @@ class VaultE2E : public SignedInTest {
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=vault").Body, "ok: navigated to vault");
     ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "vault|health|sealed=false err="); }));
-    std::this_thread::sleep_for(400ms);
     tabs = findTabs(ui.Screenshot("probe"));
     ASSERT_TRUE(tabs.ok());
   }
@@ -65,7 +64,6 @@ class VaultE2E : public SignedInTest {
     tabs = now;
     const Box& b = tabs.boxes[static_cast<size_t>(i)];
     ClickAt(b.CX(), b.CY());
-    std::this_thread::sleep_for(400ms);
   }
   // The region below the tab bar.
   Box body() const {
@@ -78,7 +76,6 @@ class VaultE2E : public SignedInTest {
     WindowSize(800, 500);
     ui.Screenshot(name + "-800x500");
     WindowSize(1280, 800);
-    std::this_thread::sleep_for(300ms);
   }
   // Vault calls carry the main token as a bearer and no vault token.
   void expectBearer() {
@@ -120,7 +117,6 @@ TEST_F(VaultE2E, LoadsTheSealStatusThenEachTabItsOwnList) {
       EXPECT_EQ(vaultCalls(c.method)[0]["request"], json::parse(c.request));
       expectBearer();
     }
-    std::this_thread::sleep_for(300ms);
     shots("vault-" + c.name);
   }
   EXPECT_EQ(ui.Screen("secrets"), "2");
@@ -134,7 +130,6 @@ TEST_F(VaultE2E, SealsAndUnsealsWithTheMaskedKey) {
   ClickAt(seal->CX(), seal->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "vault|health|sealed=true err="); }));
   EXPECT_THAT(Names(srv), ElementsAre("Seal", "GetSealStatus"));
-  std::this_thread::sleep_for(400ms);
   shots("vault-sealed");
 
   // The sealed card's accent button is "Unseal"; its field stands above it.
@@ -152,7 +147,6 @@ TEST_F(VaultE2E, SealsAndUnsealsWithTheMaskedKey) {
   srv.ClearCalls();
   clickTab(3);
   ASSERT_TRUE(ui.WaitFor([&] { return !vaultCalls("ListAuditLog").empty(); }));
-  std::this_thread::sleep_for(400ms);
   shots("vault-audit-entries");
   ExpectNoneOf(ui, fixtureSecrets);
   EXPECT_EQ(ui.Close(), 0);
@@ -167,7 +161,7 @@ TEST_F(VaultE2E, BrowsesOpensEditsCreatesAndDeletesSecrets) {
             200);
   clickTab(0);
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("secrets") == "2"; }));
-  std::this_thread::sleep_for(300ms);
+  Settle();
   // Rows: the folder marks in the warning colour, the secrets' in the accent.
   const Box marks{270, body().Y + 58, 30, 400};  // below the title
   auto folders = markRows(ui.Screenshot("probe"), "#D29922", marks);
@@ -177,7 +171,6 @@ TEST_F(VaultE2E, BrowsesOpensEditsCreatesAndDeletesSecrets) {
   ASSERT_TRUE(ui.WaitFor([&] { return !vaultCalls("ListSecrets").empty(); }));
   EXPECT_EQ(vaultCalls("ListSecrets")[0]["request"], json::parse(R"({"prefix":"ci/"})"));
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("secrets") == "1"; }));
-  std::this_thread::sleep_for(300ms);
   shots("vault-folder");
 
   auto secrets = markRows(ui.Screenshot("probe-marks"), "#58A6FF", marks);
@@ -186,7 +179,6 @@ TEST_F(VaultE2E, BrowsesOpensEditsCreatesAndDeletesSecrets) {
   ClickAt(400, (secrets[0].first + secrets[0].second) / 2);
   ASSERT_TRUE(ui.WaitFor([&] { return !vaultCalls("ReadSecret").empty(); }));
   EXPECT_EQ(vaultCalls("ReadSecret")[0]["request"], json::parse(R"({"path":"ci/deploy-key"})"));
-  std::this_thread::sleep_for(500ms);
   shots("vault-secret");
 
   // The one row's value field: right of the cyan key text.
@@ -214,7 +206,7 @@ TEST_F(VaultE2E, BrowsesOpensEditsCreatesAndDeletesSecrets) {
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "vault|delete|path=ci/deploy-key"); }));
   EXPECT_THAT(Names(srv), ElementsAre("DeleteSecret", "ListSecrets"));
   EXPECT_EQ(vaultCalls("ListSecrets")[0]["request"], json::parse(R"({"prefix":"ci/"})"));
-  std::this_thread::sleep_for(400ms);
+  Settle();
 
   // "+ New" is the accent button of the header; the form's path, key and
   // value fields stand above its green "Create".
@@ -222,7 +214,6 @@ TEST_F(VaultE2E, BrowsesOpensEditsCreatesAndDeletesSecrets) {
       NthColourBox(ui.Screenshot("probe"), "#58A6FF", Box{1100, body().Y, 148, 80}, 0);
   ASSERT_TRUE(plus);
   ClickAt(plus->CX(), plus->CY());
-  std::this_thread::sleep_for(400ms);
   const auto create = FindColour(ui.Screenshot("probe"), "#3FB950", body());
   ASSERT_TRUE(create);
   const int pairY = create->Y - 8 - 9;
@@ -247,7 +238,7 @@ TEST_F(VaultE2E, EnvironmentTemplateOnNotFoundRowsKeptOnUnavailableAndSync) {
     const auto b = NthColourBox(ui.Screenshot("probe"), "#58A6FF", Box{900, body().Y, 348, 80}, 0);
     EXPECT_TRUE(b);
     if (b) ClickAt(b->CX(), b->CY());
-    std::this_thread::sleep_for(600ms);
+    Settle();
   };
   ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.VaultService/ReadSecret",
       "code":"NotFound","message":"secret env/zelmora/production"})"),
@@ -286,7 +277,6 @@ TEST_F(VaultE2E, EnvironmentTemplateOnNotFoundRowsKeptOnUnavailableAndSync) {
   srv.ClearCalls();
   ClickAt(select->CX() + 40, select->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return !Calls(srv, runnerSvc + "ListRunners").empty(); }));
-  std::this_thread::sleep_for(500ms);
   shots("vault-env-runners");
   ClickAt(400, select->CY() + 40);
   ASSERT_TRUE(ui.WaitFor(
@@ -300,7 +290,6 @@ TEST_F(VaultE2E, EnvironmentTemplateOnNotFoundRowsKeptOnUnavailableAndSync) {
             json::parse(R"({"runner_id":"runner-1","secret_path":"env/zelmora/production",
                             "target_file":"/opt/zelmora-server/.env","restart":true})"));
   EXPECT_TRUE(HasEvent(ui, "vault|sync_runner|runner=runner-1"));
-  std::this_thread::sleep_for(400ms);
   shots("vault-env-synced");
   ExpectNoneOf(ui, fixtureSecrets);
   EXPECT_EQ(ui.Close(), 0);
@@ -314,7 +303,6 @@ TEST_F(VaultE2E, CreatesATokenAndFiltersTheAudit) {
   const auto newToken = FindColour(ui.Screenshot("probe"), "#58A6FF", Box{1050, body().Y, 198, 80});
   ASSERT_TRUE(newToken);
   ClickAt(newToken->CX(), newToken->CY());
-  std::this_thread::sleep_for(400ms);
   const auto create = FindColour(ui.Screenshot("probe"), "#3FB950", Box{253, body().Y, 400, 300});
   ASSERT_TRUE(create);
   // Four fields above the button, one line and 8 apart each.
@@ -331,12 +319,10 @@ TEST_F(VaultE2E, CreatesATokenAndFiltersTheAudit) {
   EXPECT_EQ(vaultCalls("CreateToken")[0]["request"],
             json::parse(R"({"display_name":"e2e-ci","project_id":"proj-1",
                             "policies":["ci-read","env-write"],"ttl":"24h"})"));
-  std::this_thread::sleep_for(400ms);
   shots("vault-token-created");
   ExpectNoneOf(ui, {"hvs.token-e2e"});
 
   clickTab(3);
-  std::this_thread::sleep_for(300ms);
   const auto refresh = FindColour(ui.Screenshot("probe"), "#58A6FF", Box{1050, body().Y, 198, 120});
   ASSERT_TRUE(refresh);
   TypeAt(500, refresh->CY(), "auth/token");
@@ -346,7 +332,6 @@ TEST_F(VaultE2E, CreatesATokenAndFiltersTheAudit) {
   EXPECT_EQ(vaultCalls("ListAuditLog")[0]["request"],
             json::parse(R"({"path":"auth/token","limit":100})"));
   expectBearer();
-  std::this_thread::sleep_for(400ms);
   shots("vault-audit-filtered");
   EXPECT_EQ(ui.Close(), 0);
 }

@@ -115,7 +115,7 @@ class WorkPagesE2E : public SignedInTest {
     ASSERT_EQ(ui.Post("/cmd/click?target=project:0").Body, "ok: opened project Platform");
     ASSERT_EQ(ui.Post("/cmd/click?target=ptab:7").Body, "ok: project tab 7");
     ASSERT_TRUE(ui.WaitFor([&] { return loadedDocs() >= 0; }, 30s));
-    std::this_thread::sleep_for(400ms);
+    Settle();
   }
   // The documentation count of the "loaded" event, -1 before it.
   int loadedDocs() {
@@ -191,7 +191,7 @@ TEST_F(WorkPagesE2E, NotesAndProblemsListAndAFailedLoadShowsItsError) {
   ASSERT_EQ(ui.Post("/cmd/navigate?route=notes").Body, "ok: navigated to notes");
   ASSERT_TRUE(
       ui.WaitFor([&] { return !Calls(srv, "/zelmora.v1.NotesService/ListNotes").empty(); }));
-  std::this_thread::sleep_for(400ms);
+  Settle();
   // Two rows: the titles in the accent colour.
   const auto rows = FindColour(ui.Screenshot("probe"), "#58A6FF", ContentArea(), 20);
   ASSERT_TRUE(rows);
@@ -201,7 +201,7 @@ TEST_F(WorkPagesE2E, NotesAndProblemsListAndAFailedLoadShowsItsError) {
   ASSERT_EQ(ui.Post("/cmd/navigate?route=problems").Body, "ok: navigated to problems");
   ASSERT_TRUE(
       ui.WaitFor([&] { return !Calls(srv, "/zelmora.v1.ProblemService/ListProblems").empty(); }));
-  std::this_thread::sleep_for(400ms);
+  Settle();
   EXPECT_EQ(Calls(srv, "/zelmora.v1.ProblemService/ListProblems")[0]["request"]["project_id"], "");
   shots("problems");
 
@@ -212,7 +212,6 @@ TEST_F(WorkPagesE2E, NotesAndProblemsListAndAFailedLoadShowsItsError) {
   ASSERT_EQ(ui.Post("/cmd/navigate?route=problems").Body, "ok: navigated to problems");
   ASSERT_TRUE(ui.WaitFor(
       [&] { return Calls(srv, "/zelmora.v1.ProblemService/ListProblems").size() == 2; }));
-  std::this_thread::sleep_for(500ms);
   const std::string failed = ui.Screenshot("problems-error");
   EXPECT_TRUE(FindColour(failed, "#F85149", ContentArea(), 20));
   EXPECT_FALSE(FindColour(failed, "#58A6FF", ContentArea(), 20));
@@ -270,7 +269,7 @@ TEST_F(WorkPagesE2E, DocumentationPageOpensTheReadmeRowsOpenFilesAndTheSourceTog
   // Leaving and coming back neither reloads the list nor closes the file.
   ASSERT_EQ(ui.Post("/cmd/navigate?route=dashboard").Body, "ok: navigated to dashboard");
   ASSERT_EQ(ui.Post("/cmd/navigate?route=docs").Body, "ok: navigated to docs");
-  std::this_thread::sleep_for(400ms);
+  Settle();
   EXPECT_EQ(Calls(srv, "/zelmora.v1.AdminService/ListDocs").size(), 0u);
   EXPECT_EQ(ui.Close(), 0);
 }
@@ -299,7 +298,7 @@ TEST_F(WorkPagesE2E, DocumentationTabTreeFoldingAndRowClicks) {
   ClickAt(300, y0 + 3 * row);
   ASSERT_TRUE(ui.WaitFor([&] { return readPaths().size() == 2; }));
   EXPECT_EQ(readPaths()[1], "HEAD:docs/README.md");
-  std::this_thread::sleep_for(400ms);
+  Settle();
   const auto readme = openRow();
   ASSERT_TRUE(readme);
   EXPECT_NEAR(readme->CY(), y0 + 3 * row, 3);
@@ -307,17 +306,14 @@ TEST_F(WorkPagesE2E, DocumentationTabTreeFoldingAndRowClicks) {
   // Folding Guide moves README up two rows; a click on the open row reads
   // nothing.
   ClickAt(300, y0);
-  std::this_thread::sleep_for(400ms);
   const auto folded = openRow();
   ASSERT_TRUE(folded);
   EXPECT_NEAR(folded->CY(), y0 + row, 3);
   shots("project-docs-folded");
   ClickAt(300, y0 + row);
-  std::this_thread::sleep_for(500ms);
   EXPECT_EQ(readPaths().size(), 2u);
   // Unfolded again; Api reference opens.
   ClickAt(300, y0);
-  std::this_thread::sleep_for(300ms);
   ClickAt(300, y0 + 2 * row);
   ASSERT_TRUE(ui.WaitFor([&] { return readPaths().size() == 3; }));
   EXPECT_EQ(readPaths()[2], "HEAD:docs/guide/api-reference.md");
@@ -350,6 +346,7 @@ TEST_F(WorkPagesE2E, DocumentationTabSurvivesASelfListingDirectoryAndAHugeBadDoc
   // The walk's first file: the deepest, as directories come first.
   ASSERT_EQ(readPaths().size(), 1u);
   EXPECT_EQ(readPaths()[0], "HEAD:docs/a/a/a/a/a/a/a/a/x.md");
+  // Asked again and again over a second: each answer comes within its bound.
   for (int i = 0; i < 5; ++i) {
     EXPECT_TRUE(answers());
     std::this_thread::sleep_for(200ms);

@@ -130,6 +130,11 @@ void XWatch::drain() {
   }
 }
 
+bool XWatch::Viewable() {
+  XWindowAttributes a;
+  return dpy && watched && XGetWindowAttributes(dpy, watched, &a) && a.map_state == IsViewable;
+}
+
 long XWatch::Frames() {
   if (!Ok() || !watched) return 0;
   XSync(dpy, False);

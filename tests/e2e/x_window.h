@@ -36,6 +36,8 @@ class XWatch {
   unsigned long WaitMapped(const std::string& title, std::chrono::milliseconds limit);
   // Starts counting the damage of that window.
   bool Watch(unsigned long window);
+  // Whether the watched window is still shown (a closed client's is not).
+  bool Viewable();
   // Frames seen on the watched window since Watch: damage reports that come
   // in one burst belong to one frame.
   long Frames();
