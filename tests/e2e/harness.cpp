@@ -209,28 +209,46 @@ std::string UIProcess::Screenshot(const std::string& name) {
   return path;
 }
 
-bool Settle(std::chrono::milliseconds limit) {
+namespace {
+
+std::mutex settleLock;
+std::unique_ptr<XWatch> settleWatch;
+
+// The watch on the client's window, found anew when a client started since
+// the last call has a window of its own; null when none is shown in time.
+XWatch* clientWindow(std::chrono::milliseconds limit) {
+  if (settleWatch && settleWatch->Viewable()) return settleWatch.get();
+  settleWatch = std::make_unique<XWatch>();
+  const unsigned long w = settleWatch->WaitMapped("Zelmora", limit);
+  if (!w || !settleWatch->Watch(w)) settleWatch.reset();
+  return settleWatch.get();
+}
+
+}  // namespace
+
+long FramesShown() {
+  const std::lock_guard<std::mutex> hold(settleLock);
+  XWatch* x = clientWindow(std::chrono::seconds(10));
+  return x ? x->Frames() : 0;
+}
+
+bool Settle(long after, std::chrono::milliseconds limit) {
   // Longer than the gaps between the frames of one change (a click's press
   // and release, a result and the layout it causes), shorter than a caret's
   // blink, so a focused field still comes to rest.
   constexpr auto quiet = std::chrono::milliseconds(300);
-  static std::mutex lock;
-  static std::unique_ptr<XWatch> watch;
-  const std::lock_guard<std::mutex> hold(lock);
-  // A client started since the last call has a window of its own.
-  if (!watch || !watch->Viewable()) {
-    watch = std::make_unique<XWatch>();
-    const unsigned long w = watch->WaitMapped("Zelmora", limit);
-    if (!w || !watch->Watch(w)) {
-      watch.reset();
-      return false;
-    }
-  }
+  const std::lock_guard<std::mutex> hold(settleLock);
+  XWatch* x = clientWindow(limit);
+  if (!x) return false;
   const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (x->Frames() <= after) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   while (std::chrono::steady_clock::now() < deadline) {
-    const long before = watch->Frames();
+    const long before = x->Frames();
     std::this_thread::sleep_for(quiet);
-    if (watch->Frames() == before) return true;
+    if (x->Frames() == before) return true;
   }
   return false;
 }

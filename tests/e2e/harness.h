@@ -98,9 +98,13 @@ RunResult RunCommand(const std::vector<std::string>& argv, std::chrono::millisec
 
 // Waits until the client's window is at rest: no new frame for a quiet spell,
 // so a screenshot, a pixel probe or a check that something did not happen
-// sees what the last input and results drew. False when it kept drawing
-// until the limit, or no client window is shown.
-bool Settle(std::chrono::milliseconds limit = std::chrono::seconds(10));
+// sees what the last input and results drew. With `after` (a FramesShown
+// count), a frame newer than that must come first: a client that has not
+// yet run at all is not at rest. False when it kept drawing until the
+// limit, or no client window is shown.
+bool Settle(long after = -1, std::chrono::milliseconds limit = std::chrono::seconds(10));
+// Frames the client's window has shown so far, for Settle's `after`.
+long FramesShown();
 
 // Types and clicks through xdotool on the client's window.
 void XKey(const std::string& keys);

@@ -78,19 +78,26 @@ inline json AppChildren(UIProcess& ui) {
 
 // Resizes the window and waits until it has laid itself out again.
 inline void WindowSize(int w, int h) {
+  // A new size always draws a frame: waiting for it shows the client has
+  // laid out at the new size, however slow it is to run.
+  const long shown = FramesShown();
+  const std::string want = "Geometry: " + std::to_string(w) + "x" + std::to_string(h);
+  const auto sized = [&] {
+    return RunCommand({"/usr/bin/xdotool", "search", "--name", "^Zelmora$", "getwindowgeometry"},
+                      std::chrono::seconds(10))
+               .Out.find(want) != std::string::npos;
+  };
+  if (sized()) {
+    Settle();
+    return;
+  }
   RunCommand({"/usr/bin/xdotool", "search", "--name", "^Zelmora$", "windowsize", std::to_string(w),
               std::to_string(h)},
              std::chrono::seconds(10));
   // Wait until the server has applied the size, then for the client's frames.
-  const std::string want = "Geometry: " + std::to_string(w) + "x" + std::to_string(h);
-  for (int i = 0; i < 100; ++i) {
-    const RunResult g =
-        RunCommand({"/usr/bin/xdotool", "search", "--name", "^Zelmora$", "getwindowgeometry"},
-                   std::chrono::seconds(10));
-    if (g.Out.find(want) != std::string::npos) break;
+  for (int i = 0; i < 100 && !sized(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  Settle();
+  Settle(shown);
 }
 
 // Clicks and waits until the window has drawn what the click did.
