@@ -18,6 +18,7 @@ namespace zelmora::ui::toolkit {
 namespace {
 
 constexpr const char* thaiFont = "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf";
+constexpr const char* dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class SystemFontsTest : public ::testing::Test {
  protected:
@@ -94,6 +95,30 @@ TEST_F(SystemFontsTest, CharactersBeyondTheFirstPlaneDrawAsOneReplacementEach) {
     EXPECT_FLOAT_EQ(MeasureText(c.text, s).x, replacement * static_cast<float>(c.glyphs));
     frame({c.text});
     EXPECT_FALSE(ExtendFonts(ImGui::GetIO()));
+  }
+}
+
+// Invalid bytes in a server's text draw as U+FFFD, which a system face has
+// too: it must not send the window into a rebuild of the atlas every frame.
+TEST(ReplacementCharacter, IsNeverAskedOfTheSystemFonts) {
+  ASSERT_EQ(access(dejaVu, R_OK), 0) << "fonts-dejavu-core provides the fixture";
+  const std::string dir = ::testing::TempDir() + "fonts-fffd-XXXXXX";
+  std::string d = dir;
+  ASSERT_TRUE(mkdtemp(d.data()));
+  ASSERT_EQ(symlink(dejaVu, (d + "/dejavu.ttf").c_str()), 0);
+  std::ofstream(d + "/fonts.conf") << "<?xml version=\"1.0\"?><fontconfig><dir>" << d
+                                   << "</dir><cachedir>" << d << "/cache</cachedir></fontconfig>\n";
+  setenv("FONTCONFIG_FILE", (d + "/fonts.conf").c_str(), 1);
+  ASSERT_TRUE(FcInitReinitialize());
+  Headless hl;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    hl.BeginFrame();
+    Label("bad \xEF\xBF\xBD bytes", TextStyle{});
+    hl.EndFrame();
+    EXPECT_FALSE(ExtendFonts(ImGui::GetIO()));
+    // As the window does once it has uploaded a new atlas.
+    CompactGlyphTables(ImGui::GetIO().Fonts);
   }
 }
 

@@ -306,7 +306,9 @@ void NoteText(const ImFont* font, std::string_view text) {
     i += r.Len ? r.Len : 1;
     // ImWchar is 16 bits wide: characters beyond the first plane cannot be
     // baked at all and draw as the replacement character.
-    if (!r.Len || r.Value > 0xFFFF) continue;
+    // U+FFFD is every face's fallback glyph, dropped from the lookup tables
+    // after each build: asking for it would rebuild the atlas every frame.
+    if (!r.Len || r.Value >= IM_UNICODE_CODEPOINT_INVALID) continue;
     const auto c = static_cast<ImWchar>(r.Value);
     if (noFont[c] || font->FindGlyphNoFallback(c)) continue;
     if (!b && !(b = bakedFor(font))) return;
