@@ -32,33 +32,50 @@ std::unique_ptr<App> NewApp(const std::string& server, bool insecure, int debugP
     debug::Log("app", "connect_err", made.Err);
   } else {
     app.client = made.Value;
-    for (std::shared_ptr<api::Client>* c : {&app.login.Client,         &app.dashboard.Client,
-                                            &app.repos.Client,         &app.repoDetail.Client,
-                                            &app.kanban.Client,        &app.projects.Client,
-                                            &app.notes.Client,         &app.problems.Client,
-                                            &app.pipelines.Client,     &app.admin.Client,
-                                            &app.projectDetail.Client, &app.security.Client,
-                                            &app.backup.Client,        &app.ai.Client,
-                                            &app.docs.Client,          &app.audit.Client,
-                                            &app.orgs.Client,          &app.agents.Client,
-                                            &app.messages.Client,      &app.cluster.Client,
-                                            &app.onboarding.Client})
-      *c = app.client;
-    app.projectDetail.docs.Client = app.client;
+    for (page::Screen* screen : app.screens) screen->Connect(app.client);
+    app.onboarding.Connect(app.client);
     app.dashboard.Version = Version;
     app.docs.Reload();
     app.onboarding.OnDone = [&app] {
       app.showOnboarding = false;
       app.dashboard.Reload();
     };
-    app.vault.VaultClient = app.client->NewVaultClient();
-    app.vault.GRPCClient = app.client;
   }
   app.repoDetail.OnBack = [&app] {
     app.route = RouteRepos;
     app.repos.Reload();
   };
   return a;
+}
+
+App::App() {
+  screens[RouteLogin] = &login;
+  screens[RouteDashboard] = &dashboard;
+  screens[RouteRepos] = &repos;
+  screens[RouteRepoDetail] = &repoDetail;
+  screens[RoutePipelines] = &pipelines;
+  screens[RouteProjects] = &projects;
+  screens[RouteKanban] = &kanban;
+  screens[RouteAI] = &ai;
+  screens[RouteAdmin] = &admin;
+  screens[RouteBackup] = &backup;
+  screens[RouteProjectDetail] = &projectDetail;
+  screens[RouteSecurity] = &security;
+  screens[RouteVault] = &vault;
+  screens[RouteDocs] = &docs;
+  screens[RouteAudit] = &audit;
+  screens[RouteOrgs] = &orgs;
+  screens[RouteAgents] = &agents;
+  screens[RouteMessages] = &messages;
+  screens[RouteCluster] = &cluster;
+  screens[RouteNotes] = &notes;
+  screens[RouteProblems] = &problems;
+}
+
+page::Screen& App::screenAt(Route r) const {
+  const int i = static_cast<int>(r);
+  // Outside the routes, as the route table answers there: the dashboard.
+  return *screens[static_cast<size_t>(i >= 0 && i < RouteCount ? i : RouteDashboard)];
 }
 
 std::string App::Run(Window& w) {
@@ -131,68 +148,7 @@ void App::layoutContent(Context& gtx) {
     onboarding.Layout(gtx, th);
     return;
   }
-  switch (route) {
-    case RouteRepos:
-      repos.Layout(gtx, th);
-      break;
-    case RouteRepoDetail:
-      repoDetail.Layout(gtx, th);
-      break;
-    case RoutePipelines:
-      pipelines.Layout(gtx, th);
-      break;
-    case RouteProjects:
-      projects.Layout(gtx, th);
-      break;
-    case RouteKanban:
-      kanban.Layout(gtx, th);
-      break;
-    case RouteAI:
-      ai.Layout(gtx, th);
-      break;
-    case RouteAdmin:
-      admin.Layout(gtx, th);
-      break;
-    case RouteBackup:
-      backup.Layout(gtx, th);
-      break;
-    case RouteProjectDetail:
-      projectDetail.Layout(gtx, th);
-      break;
-    case RouteSecurity:
-      security.Layout(gtx, th);
-      break;
-    case RouteVault:
-      vault.Layout(gtx, th);
-      break;
-    case RouteDocs:
-      docs.Layout(gtx, th);
-      break;
-    case RouteAudit:
-      audit.Layout(gtx, th);
-      break;
-    case RouteOrgs:
-      orgs.Layout(gtx, th);
-      break;
-    case RouteAgents:
-      agents.Layout(gtx, th);
-      break;
-    case RouteMessages:
-      messages.Layout(gtx, th);
-      break;
-    case RouteCluster:
-      cluster.Layout(gtx, th);
-      break;
-    case RouteNotes:
-      notes.Layout(gtx, th);
-      break;
-    case RouteProblems:
-      problems.Layout(gtx, th);
-      break;
-    default:
-      dashboard.Layout(gtx, th);
-      break;
-  }
+  screenAt(route).Layout(gtx, th);
 }
 
 }  // namespace zelmora::ui

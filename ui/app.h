@@ -1,6 +1,7 @@
 #pragma once
 // The application object: owns every screen record and the one API client for
 // the whole run, and drives each frame.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,10 @@ using ClientFactory =
     std::function<util::Result<std::shared_ptr<api::Client>>(const std::string&, bool)>;
 
 struct App {
+  App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
   theme::Theme th;
   Route route = RouteLogin;
   std::shared_ptr<api::Client> client;
@@ -76,6 +81,9 @@ struct App {
   page::Cluster cluster;
   page::Onboarding onboarding;
   bool showOnboarding = false;
+  // Each route's screen: what the shell lays out, reloads, signs out and
+  // publishes, by the route shown.
+  std::array<page::Screen*, RouteCount> screens{};
   Topbar topbar;
   Modal modal;
   bool debugEnabled = false;
@@ -104,6 +112,7 @@ struct App {
   std::string handleClick(const std::string& target);
   // Whether the screen shown has a load asked for or under way.
   bool screenLoading() const;
+  page::Screen& screenAt(Route r) const;
 
  private:
   void signOut();

@@ -22,16 +22,11 @@ std::string paramsText(const std::map<std::string, std::string>& params) {
   return out + "]";
 }
 
-debug::TreeNode node(std::string type, std::string name,
-                     std::map<std::string, std::string> props = {}) {
-  return debug::TreeNode{std::move(type), std::move(name), std::move(props), {}};
-}
-
 // What stands in the lists' places instead of rows: an empty text, or why the
 // list could not be loaded.
 void addNotices(std::vector<debug::TreeNode>& kids, const page::Notices& notices) {
   for (const page::Notice& n : notices)
-    kids.push_back(node("notice", n.Place, {{"kind", n.KindName()}, {"text", n.Text}}));
+    kids.push_back(page::DebugNode("notice", n.Place, {{"kind", n.KindName()}, {"text", n.Text}}));
 }
 
 // The fields the last frame laid out, while it showed the route still shown
@@ -176,71 +171,7 @@ void App::syncDebugState() {
   if (sidebar.Active >= 0 && static_cast<size_t>(sidebar.Active) < sidebar.items.size())
     s.SidebarItem = sidebar.items[static_cast<size_t>(sidebar.Active)].Label;
   if (user) s.User = user->Username;
-  auto& m = s.Screen;
-  const auto n = [](auto v) { return debug::ScreenValue(static_cast<int64_t>(v)); };
-  switch (route) {
-    case RouteLogin:
-      m["username_len"] = n(login.EditorText("username").size());
-      m["password_len"] = n(login.EditorText("password").size());
-      m["focus"] = std::string(login.username.Focused()   ? "username"
-                               : login.password.Focused() ? "password"
-                                                          : "");
-      break;
-    case RouteDashboard: {
-      const auto c = dashboard.Counts();
-      m["repos"] = n(c.Repos);
-      m["pipelines"] = n(c.Pipelines);
-      m["tasks"] = n(c.Tasks);
-      break;
-    }
-    case RouteRepos:
-      m["count"] = n(repos.Count());
-      break;
-    case RouteRepoDetail: {
-      const auto [tab, id] = repoDetail.DebugInfo();
-      m["tab"] = tab;
-      m["repo_id"] = id;
-      break;
-    }
-    case RoutePipelines:
-      m["count"] = n(pipelines.Count());
-      break;
-    case RouteProjects:
-      m["count"] = n(projects.Count());
-      break;
-    case RouteKanban:
-      m["columns"] = n(kanban.ColumnCount());
-      break;
-    case RouteAI:
-      m["messages"] = n(ai.MessageCount());
-      m["input_len"] = n(ai.inputEd.Text.size());
-      m["input_focused"] = ai.inputEd.Focused();
-      break;
-    case RouteAdmin:
-      m["count"] = n(admin.Count());
-      m["profile"] = admin.IsShowingProfile();
-      m["profile_user"] = admin.ProfileUsername();
-      break;
-    case RouteBackup:
-      m["busy"] = backup.IsBusy();
-      m["history"] = n(backup.HistoryCount());
-      break;
-    case RouteProjectDetail: {
-      const auto [tab, id] = projectDetail.DebugInfo();
-      m["tab"] = tab;
-      m["project_id"] = id;
-      break;
-    }
-    case RouteSecurity:
-      m["keys"] = n(security.KeyCount());
-      m["mtls"] = n(security.MTLSKeyCount());
-      break;
-    case RouteVault:
-      m["secrets"] = n(vault.SecretCount());
-      break;
-    default:
-      break;
-  }
+  screenAt(route).PublishState(s.Screen);
   // What the fields hold, but what is nobody's business.
   for (const auto& [name, e] : namedEditors(route, laidRoute))
     if (!e->Hidden) s.Editors[name] = e->Text;
@@ -250,43 +181,7 @@ void App::syncDebugState() {
 }
 
 bool App::screenLoading() const {
-  const auto busy = [](const auto& s) { return s.needLoad || s.loading; };
-  switch (route) {
-    case RouteDashboard:
-      return busy(dashboard);
-    case RouteRepos:
-      return busy(repos);
-    case RoutePipelines:
-      return busy(pipelines);
-    case RouteProjects:
-      return busy(projects);
-    case RouteKanban:
-      return busy(kanban);
-    case RouteAdmin:
-      return busy(admin);
-    case RouteSecurity:
-      return busy(security);
-    case RouteVault:
-      return busy(vault) || vault.secretLoading;
-    case RouteDocs:
-      return busy(docs);
-    case RouteAudit:
-      return busy(audit);
-    case RouteOrgs:
-      return busy(orgs);
-    case RouteAgents:
-      return busy(agents);
-    case RouteMessages:
-      return busy(messages);
-    case RouteCluster:
-      return busy(cluster);
-    case RouteNotes:
-      return busy(notes);
-    case RouteProblems:
-      return busy(problems);
-    default:
-      return false;
-  }
+  return screenAt(route).Busy();
 }
 
 void App::buildTree() {
@@ -295,143 +190,34 @@ void App::buildTree() {
   // A reload asked for in this frame is counted before this and has its
   // load flag up already: a tree that counts it and shows the flag down was
   // drawn after that load ended.
-  debug::TreeNode app = node("app", std::string(RouteKey(route)),
-                             {{"user", user ? user->Username : std::string("(none)")},
-                              {"loading", screenLoading() ? "true" : "false"},
-                              {"reloads", std::to_string(reloadsAsked)}});
+  debug::TreeNode app = page::DebugNode("app", std::string(RouteKey(route)),
+                                        {{"user", user ? user->Username : std::string("(none)")},
+                                         {"loading", screenLoading() ? "true" : "false"},
+                                         {"reloads", std::to_string(reloadsAsked)}});
   auto& kids = app.Children;
-  const auto str = [](auto v) { return std::to_string(v); };
-  switch (route) {
-    case RouteLogin: {
-      // Whether a field has the keyboard tells a harness when it may type.
-      const auto focus = [](const Editor& e) { return e.Focused() ? "true" : "false"; };
-      kids.push_back(node(
-          "editor", "username",
-          {{"len", str(login.EditorText("username").size())}, {"focused", focus(login.username)}}));
-      kids.push_back(node(
-          "editor", "password",
-          {{"len", str(login.EditorText("password").size())}, {"focused", focus(login.password)}}));
-      kids.push_back(node("button", "sign_in"));
-      kids.push_back(node("button", "create_account"));
-      break;
-    }
-    case RouteDashboard: {
-      const auto c = dashboard.Counts();
-      const auto r = dashboard.RunnerCounts();
-      debug::TreeNode metrics = node("section", "metrics");
-      metrics.Children = {
-          node("metric", "repositories", {{"value", str(c.Repos)}}),
-          node("metric", "pipelines", {{"value", str(c.Pipelines)}}),
-          node("metric", "tasks", {{"value", str(c.Tasks)}}),
-          node("metric", "runners", {{"online", str(r.Online)}, {"total", str(r.Total)}})};
-      kids.push_back(std::move(metrics));
-      kids.push_back(node("section", "recent_pipelines"));
-      kids.push_back(node("section", "repositories"));
-      kids.push_back(node("section", "runners"));
-      addNotices(kids, dashboard.DebugNotices());
-      break;
-    }
-    case RouteRepos:
-      kids.push_back(node("label", "title", {{"text", "Repositories"}}));
-      for (int i = 0; i < repos.Count(); ++i) {
-        const auto r = repos.RepoAt(i);
-        kids.push_back(node("card", "repo:" + str(i), {{"name", r->Name}, {"id", r->ID}}));
-      }
-      addNotices(kids, repos.DebugNotices());
-      break;
-    case RouteRepoDetail: {
-      const auto [tab, id] = repoDetail.DebugInfo();
-      kids.push_back(node("button", "back"));
-      debug::TreeNode tabs = node("tabs", "repo_tabs", {{"active", tab}, {"repo_id", id}});
-      for (const char* t : {"files", "branches", "commits", "prs"})
-        tabs.Children.push_back(node("tab", t));
-      kids.push_back(std::move(tabs));
-      addNotices(kids, repoDetail.DebugNotices());
-      break;
-    }
-    case RoutePipelines:
-      kids.push_back(node("list", "pipelines", {{"count", str(pipelines.Count())}}));
-      addNotices(kids, pipelines.DebugNotices());
-      break;
-    case RouteProjects:
-      kids.push_back(node("list", "projects", {{"count", str(projects.Count())}}));
-      addNotices(kids, projects.DebugNotices());
-      break;
-    case RouteKanban:
-      kids.push_back(node("board", "kanban", {{"columns", str(kanban.ColumnCount())}}));
-      addNotices(kids, kanban.DebugNotices());
-      break;
-    case RouteAI:
-      kids.push_back(node("chat", "ai_chat", {{"messages", str(ai.MessageCount())}}));
-      break;
-    case RouteAdmin:
-      kids.push_back(node("list", "users", {{"count", str(admin.Count())}}));
-      addNotices(kids, admin.DebugNotices());
-      break;
-    case RouteBackup:
-      kids.push_back(node(
-          "panel", "backup",
-          {{"busy", backup.IsBusy() ? "true" : "false"}, {"history", str(backup.HistoryCount())}}));
-      break;
-    case RouteProjectDetail: {
-      const auto [tab, id] = projectDetail.DebugInfo();
-      kids.push_back(node("tabs", "project_tabs", {{"active", tab}, {"project_id", id}}));
-      break;
-    }
-    case RouteSecurity:
-      kids.push_back(node("list", "ssh_keys", {{"count", str(security.KeyCount())}}));
-      addNotices(kids, security.DebugNotices());
-      break;
-    case RouteVault:
-      kids.push_back(node("panel", "vault", {{"secrets", str(vault.SecretCount())}}));
-      addNotices(kids, vault.DebugNotices());
-      break;
-    case RouteDocs:
-      kids.push_back(node("list", "docs", {{"scrollable", "true"}}));
-      break;
-    case RouteAudit:
-      addNotices(kids, audit.DebugNotices());
-      break;
-    case RouteOrgs:
-      addNotices(kids, orgs.DebugNotices());
-      break;
-    case RouteAgents:
-      addNotices(kids, agents.DebugNotices());
-      break;
-    case RouteMessages:
-      addNotices(kids, messages.DebugNotices());
-      break;
-    case RouteCluster:
-      addNotices(kids, cluster.DebugNotices());
-      break;
-    case RouteNotes:
-      addNotices(kids, notes.DebugNotices());
-      break;
-    case RouteProblems:
-      addNotices(kids, problems.DebugNotices());
-      break;
-    default:
-      break;
-  }
+  const page::Screen& shown = screenAt(route);
+  shown.PublishTree(kids);
+  addNotices(kids, shown.DebugNotices());
   // Every field laid out, where a harness can click it and whether it has the
   // keyboard, with its length only.
   for (const auto& [name, e] : namedEditors(route, laidRoute)) {
     const auto px = [](float v) { return std::to_string(static_cast<int>(v)); };
-    kids.push_back(node("editor", name,
-                        {{"len", str(e->Len)},
-                         {"focused", e->Focused ? "true" : "false"},
-                         {"x", px(e->Box.Min.x)},
-                         {"y", px(e->Box.Min.y)},
-                         {"w", px(e->Box.W())},
-                         {"h", px(e->Box.H())}}));
+    kids.push_back(page::DebugNode("editor", name,
+                                   {{"len", std::to_string(e->Len)},
+                                    {"focused", e->Focused ? "true" : "false"},
+                                    {"x", px(e->Box.Min.x)},
+                                    {"y", px(e->Box.Min.y)},
+                                    {"w", px(e->Box.W())},
+                                    {"h", px(e->Box.H())}}));
   }
-  debug::TreeNode nav = node("sidebar", "nav", {{"connection", sidebar.ConnectionText()}});
+  debug::TreeNode nav =
+      page::DebugNode("sidebar", "nav", {{"connection", sidebar.ConnectionText()}});
   for (size_t i = 0; i < sidebar.items.size(); ++i) {
     nav.Children.push_back(
-        node("nav_item", sidebar.items[i].Label,
-             {{"index", str(i)},
-              {"active", static_cast<long>(i) == sidebar.Active ? "true" : "false"},
-              {"group", sidebar.items[i].Group}}));
+        page::DebugNode("nav_item", sidebar.items[i].Label,
+                        {{"index", std::to_string(i)},
+                         {"active", static_cast<long>(i) == sidebar.Active ? "true" : "false"},
+                         {"group", sidebar.items[i].Group}}));
   }
   debug::SetTree({std::move(nav), std::move(app)});
 }

@@ -82,55 +82,7 @@ void App::reloadCurrent() {
   // The user asks again: a server that came back must be tried now, not after
   // the connection's reconnect wait.
   if (client) client->ResetConnectionBackoff();
-  switch (route) {
-    case RouteDashboard:
-      dashboard.Reload();
-      break;
-    case RouteRepos:
-      repos.Reload();
-      break;
-    case RoutePipelines:
-      pipelines.Reload();
-      break;
-    case RouteProjects:
-      projects.Reload();
-      break;
-    case RouteKanban:
-      kanban.Reload();
-      break;
-    case RouteAdmin:
-      admin.Reload();
-      break;
-    case RouteSecurity:
-      security.Reload();
-      break;
-    case RouteVault:
-      vault.Reload();
-      break;
-    case RouteAudit:
-      audit.Reload();
-      break;
-    case RouteOrgs:
-      orgs.Reload();
-      break;
-    case RouteAgents:
-      agents.Reload();
-      break;
-    case RouteMessages:
-      messages.Reload();
-      break;
-    case RouteCluster:
-      cluster.Reload();
-      break;
-    case RouteNotes:
-      notes.Reload();
-      break;
-    case RouteProblems:
-      problems.Reload();
-      break;
-    default:
-      break;
-  }
+  if (ReloadedByNavigation(route)) screenAt(route).Reload();
 }
 
 void App::signOut() {
@@ -144,31 +96,10 @@ void App::signOut() {
     client->SetToken("");
   }
   user.reset();
-  login.ClearUser();
-  login.ClearPassword();
   topbar.Username.clear();
   // Nothing of the user stays on any screen, and nothing still on its way for
   // them lands on one.
-  dashboard.SignOut();
-  repos.SignOut();
-  repoDetail.SignOut();
-  pipelines.SignOut();
-  cluster.SignOut();
-  projects.SignOut();
-  projectDetail.SignOut();
-  kanban.SignOut();
-  notes.SignOut();
-  problems.SignOut();
-  ai.SignOut();
-  admin.SignOut();
-  security.SignOut();
-  vault.SignOut();
-  backup.SignOut();
-  audit.SignOut();
-  docs.SignOut();
-  orgs.SignOut();
-  agents.SignOut();
-  messages.SignOut();
+  for (page::Screen* screen : screens) screen->SignOut();
   onboarding.SignOut();
   showOnboarding = false;
   modal.SignOut();

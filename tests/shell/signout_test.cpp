@@ -5,9 +5,13 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "tests/shell/session_client.h"
 #include "ui/app.h"
+#include "ui/debug/render.h"
 #include "ui/debug/store.h"
 #include "ui/debug/testing.h"
 #include "ui/toolkit/background.h"
@@ -207,6 +211,50 @@ TEST_F(SignOutTest, NoFieldSelectionOrDialogOfTheUserStays) {
   signIn("bob");
   EXPECT_EQ(app->route, RouteDashboard);
   EXPECT_EQ(app->sidebar.Active, SidebarIndex(RouteDashboard));
+}
+
+// What a harness reads of a screen while it is shown, as one text.
+std::string published(const page::Screen& s) {
+  debug::State state;
+  s.PublishState(state.Screen);
+  page::DebugNodes nodes;
+  s.PublishTree(nodes);
+  for (const page::Notice& n : s.DebugNotices())
+    nodes.push_back(page::DebugNode("notice", n.Place, {{"kind", n.KindName()}, {"text", n.Text}}));
+  return debug::StateJSON(state) + debug::TreeText(nodes);
+}
+
+// Every route has a screen of its own in the shell's table, and after a
+// sign-out each one shows a harness what it showed before anyone signed in,
+// whatever the session loaded, failed or left open on it: a screen added to
+// the table later is held to the same.
+TEST_F(SignOutTest, EveryRoutesScreenIsLeftAsTheNextUserFindsIt) {
+  std::set<const page::Screen*> seen;
+  for (int r = 0; r < RouteCount; ++r) {
+    SCOPED_TRACE(RouteKey(Route(r)));
+    ASSERT_NE(app->screens[r], nullptr);
+    EXPECT_TRUE(seen.insert(app->screens[r]).second);
+  }
+  std::vector<std::string> before;
+  for (const page::Screen* s : app->screens) before.push_back(published(*s));
+
+  signIn("alice");
+  // A failed call leaves an error line on some screens, as a real session can.
+  client->SetFail("ListUsers", "rpc error: code = Internal desc = alice's users");
+  for (int r = RouteDashboard; r < RouteCount; ++r) go(Route(r));
+  go(RouteRepos);
+  app->handleClick("repo:0");
+  settle();
+  go(RouteProjects);
+  app->handleClick("project:0");
+  settle();
+  // The comparison below can tell a session's screens from new ones.
+  for (Route r : {RouteRepos, RouteRepoDetail, RouteAdmin})
+    ASSERT_NE(published(*app->screens[r]), before[r]) << RouteKey(r);
+  signOut();
+  settle();
+  for (int r = 0; r < RouteCount; ++r)
+    EXPECT_EQ(published(*app->screens[r]), before[r]) << RouteKey(Route(r));
 }
 
 }  // namespace

@@ -294,4 +294,14 @@ void Admin::startModuleToggle(const api::Module& m) {
   });
 }
 
+void Admin::PublishState(DebugState& m) const {
+  m["count"] = Figure(Count());
+  m["profile"] = IsShowingProfile();
+  m["profile_user"] = ProfileUsername();
+}
+
+void Admin::PublishTree(DebugNodes& nodes) const {
+  nodes.push_back(DebugNode("list", "users", {{"count", std::to_string(Count())}}));
+}
+
 }  // namespace zelmora::ui::page

@@ -32,7 +32,9 @@ Rect twoLines(std::string_view first, toolkit::TextStyle firstStyle, float gapDp
               std::string_view second, toolkit::TextStyle secondStyle);
 
 struct Admin : Loadable {
-  Rect Layout(Context& gtx, const Theme& th);
+  Rect Layout(Context& gtx, const Theme& th) override;
+  void PublishState(DebugState& m) const override;
+  void PublishTree(DebugNodes& nodes) const override;
   int Count() const { return static_cast<int>(users.size()); }
   bool IsShowingProfile() const { return showProfile; }
   std::string ProfileUsername() const { return profile ? profile->Username : std::string(); }
@@ -40,9 +42,9 @@ struct Admin : Loadable {
   // there is none.
   bool OpenUserAt(int i);
   // Forgets everything of the signed-in user; late results are dropped.
-  void SignOut();
+  void SignOut() override;
   // What stands in the user list's and the modules card's place, as drawn.
-  Notices DebugNotices() const;
+  Notices DebugNotices() const override;
 
   std::vector<api::AdminUser> users;
   std::string usersErr;  // the failed load's text, in place of the empty-list text

@@ -10,12 +10,12 @@
 namespace zelmora::ui::page {
 
 struct Agents : Loadable {
-  Rect Layout(Context& gtx, const Theme& th);
+  Rect Layout(Context& gtx, const Theme& th) override;
   // Forgets the signed-in user's agents, keys, typed texts and any token
   // shown; results still on their way are dropped.
-  void SignOut();
+  void SignOut() override;
   // The error line and what stands in the list's place, as drawn.
-  Notices DebugNotices() const;
+  Notices DebugNotices() const override;
 
   std::vector<api::Agent> agents;
   std::vector<api::AgentKey> keys;

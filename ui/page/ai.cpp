@@ -199,4 +199,14 @@ void AI::addAIResponse(const std::string& question) {
   });
 }
 
+void AI::PublishState(DebugState& m) const {
+  m["messages"] = Figure(MessageCount());
+  m["input_len"] = Figure(inputEd.Text.size());
+  m["input_focused"] = inputEd.Focused();
+}
+
+void AI::PublishTree(DebugNodes& nodes) const {
+  nodes.push_back(DebugNode("chat", "ai_chat", {{"messages", std::to_string(MessageCount())}}));
+}
+
 }  // namespace zelmora::ui::page

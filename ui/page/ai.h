@@ -22,15 +22,15 @@ inline constexpr std::array<const char*, 4> aiSuggestions = {"tasks", "pipelines
 // messages, "user" for any other.
 std::vector<api::ChatMessage> aiHistory(const std::vector<aiMessage>& messages);
 
-struct AI {
-  std::shared_ptr<api::Client> Client;
-
-  Rect Layout(Context& gtx, const Theme& th);
+struct AI : ClientScreen {
+  Rect Layout(Context& gtx, const Theme& th) override;
+  void PublishState(DebugState& m) const override;
+  void PublishTree(DebugNodes& nodes) const override;
   void ClearChat();
   int MessageCount() const { return static_cast<int>(messages.size()); }
   // Sign-out: back to the greeting alone; answers still on their way for the
   // old user are dropped.
-  void SignOut();
+  void SignOut() override;
 
   void sendMessage();
   void addAIResponse(const std::string& question);

@@ -22,13 +22,13 @@ struct AuditColumns {
 AuditColumns auditColumns(float widthPx);
 
 struct Audit : Loadable {
-  Rect Layout(Context& gtx, const Theme& th);
+  Rect Layout(Context& gtx, const Theme& th) override;
   int Count() const { return static_cast<int>(entries.size()); }
   // Forgets the entries and filters of the signed-in user; a load that still
   // runs is dropped.
-  void SignOut();
+  void SignOut() override;
   // What stands in the table's place, as drawn.
-  Notices DebugNotices() const;
+  Notices DebugNotices() const override;
 
   std::vector<api::AuditEntry> entries;
   std::string err;  // of the last load, until one succeeds

@@ -350,4 +350,15 @@ void Backup::SignOut() {
   startOver(*this, &Backup::gen);
 }
 
+void Backup::PublishState(DebugState& m) const {
+  m["busy"] = IsBusy();
+  m["history"] = Figure(HistoryCount());
+}
+
+void Backup::PublishTree(DebugNodes& nodes) const {
+  nodes.push_back(DebugNode(
+      "panel", "backup",
+      {{"busy", IsBusy() ? "true" : "false"}, {"history", std::to_string(HistoryCount())}}));
+}
+
 }  // namespace zelmora::ui::page

@@ -25,15 +25,15 @@ struct backupEntry {
   std::string time, size, file;
 };
 
-struct Backup {
-  std::shared_ptr<api::Client> Client;
-
-  Rect Layout(Context& gtx, const Theme& th);
+struct Backup : ClientScreen {
+  Rect Layout(Context& gtx, const Theme& th) override;
+  void PublishState(DebugState& m) const override;
+  void PublishTree(DebugNodes& nodes) const override;
   bool IsBusy() const { return backupBusy; }
   int HistoryCount() const { return static_cast<int>(history.size()); }
   // Forgets the signed-in user's results, history, path and choices; tasks
   // still running are dropped.
-  void SignOut();
+  void SignOut() override;
 
   toolkit::Clickable backupBtn;
   bool backupBusy = false;

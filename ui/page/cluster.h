@@ -12,12 +12,12 @@ namespace zelmora::ui::page {
 // The nodes of the server cluster and one node's recent health metrics.
 // Nothing here changes the cluster; it loads on Reload only.
 struct Cluster : Loadable {
-  Rect Layout(Context& gtx, const Theme& th);
+  Rect Layout(Context& gtx, const Theme& th) override;
   // Sign-out: no graph, no matrix, no choice of node or tab; a load still
   // running lands nowhere.
-  void SignOut();
+  void SignOut() override;
   // What the header shows instead of the cluster's name, as drawn.
-  Notices DebugNotices() const;
+  Notices DebugNotices() const override;
 
   enum Tab { TabNodes = 0, TabHealth = 1 };
 

@@ -396,4 +396,27 @@ void Dashboard::loadData() {
   });
 }
 
+void Dashboard::PublishState(DebugState& m) const {
+  const auto c = Counts();
+  m["repos"] = Figure(c.Repos);
+  m["pipelines"] = Figure(c.Pipelines);
+  m["tasks"] = Figure(c.Tasks);
+}
+
+void Dashboard::PublishTree(DebugNodes& nodes) const {
+  const auto c = Counts();
+  const auto r = RunnerCounts();
+  const auto str = [](auto v) { return std::to_string(v); };
+  debug::TreeNode metrics = DebugNode("section", "metrics");
+  metrics.Children = {
+      DebugNode("metric", "repositories", {{"value", str(c.Repos)}}),
+      DebugNode("metric", "pipelines", {{"value", str(c.Pipelines)}}),
+      DebugNode("metric", "tasks", {{"value", str(c.Tasks)}}),
+      DebugNode("metric", "runners", {{"online", str(r.Online)}, {"total", str(r.Total)}})};
+  nodes.push_back(std::move(metrics));
+  nodes.push_back(DebugNode("section", "recent_pipelines"));
+  nodes.push_back(DebugNode("section", "repositories"));
+  nodes.push_back(DebugNode("section", "runners"));
+}
+
 }  // namespace zelmora::ui::page

@@ -14,10 +14,12 @@ namespace zelmora::ui::page {
 struct Dashboard : Loadable {
   std::string Version;
 
-  Rect Layout(Context& gtx, const Theme& th);
+  Rect Layout(Context& gtx, const Theme& th) override;
+  void PublishState(DebugState& m) const override;
+  void PublishTree(DebugNodes& nodes) const override;
   // Sign-out: every figure and list goes, and a load still running lands
   // nowhere.
-  void SignOut();
+  void SignOut() override;
 
   struct Figures {
     int Repos = 0, Pipelines = 0, Tasks = 0;
@@ -28,7 +30,7 @@ struct Dashboard : Loadable {
   };
   Runners RunnerCounts() const { return {runnerOnline, runnerCount}; }
   // The error line and what stands in each card without rows, as drawn.
-  Notices DebugNotices() const;
+  Notices DebugNotices() const override;
 
   // Starts the background load; its figures arrive step by step.
   void loadData();

@@ -175,4 +175,8 @@ void Docs::loadDoc(const std::string& name) {
   });
 }
 
+void Docs::PublishTree(DebugNodes& nodes) const {
+  nodes.push_back(DebugNode("list", "docs", {{"scrollable", "true"}}));
+}
+
 }  // namespace zelmora::ui::page

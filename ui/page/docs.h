@@ -18,12 +18,13 @@ struct docEntry {
 std::string docDisplayName(std::string_view name);
 
 struct Docs : Loadable {
-  Rect Layout(Context& gtx, const Theme& th);
+  Rect Layout(Context& gtx, const Theme& th) override;
+  void PublishTree(DebugNodes& nodes) const override;
   // Opens a file: shows "Loading..." and fetches it anew.
   void loadDoc(const std::string& name);
   // Sign-out: the server's documents stay (they are read without a token),
   // the reader's choices go: the start page again, rendered.
-  void SignOut();
+  void SignOut() override;
 
   std::vector<docEntry> docList;
   std::string currentDoc;

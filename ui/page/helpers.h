@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/page/screen.h"
 #include "ui/theme/theme.h"
 #include "ui/toolkit/toolkit.h"
 
@@ -24,25 +25,12 @@ Rect LayoutHeading(const Theme& th, std::string_view title);
 // lines, in the danger colour.
 Rect LayoutErrorText(const Theme& th, std::string_view text, float sizeSp);
 
-// What stands in a list's place when it shows no rows: the hint that there is
-// nothing, or, after a failed load, why nothing is known. A screen draws it
-// and names it to the debug tree from the same record, so the two agree.
-struct Notice {
-  enum Kind { None, Empty, Error };
-  Kind What = None;
-  std::string Text;
-  const char* Place = "";  // the list it stands for
-
-  explicit operator bool() const { return What != None; }
-  const char* KindName() const { return What == Error ? "error" : "empty"; }
-};
 // Nothing while the list has rows; err while its last load failed; else the
 // empty text.
 Notice ListNotice(const char* place, bool hasRows, const std::string& err, std::string emptyText);
 // An error with LayoutErrorText at the empty style's size; an empty text in
 // that style. Nothing for None.
 Rect LayoutNotice(const Theme& th, const Notice& n, const toolkit::TextStyle& emptyStyle);
-using Notices = std::vector<Notice>;
 
 // A word in a colour on a pill of the same colour at low opacity; wraps
 // inside the pill when the region is too narrow, to two lines at most.
@@ -77,12 +65,11 @@ Rect LayoutPlaceholder(Context& gtx, const Theme& th, std::string_view title);
 
 namespace zelmora::ui::page {
 
-// What most screens share: the client, and a load that the shell requests
-// by Reload and that the screen starts when it is next laid out.
-struct Loadable {
-  std::shared_ptr<api::Client> Client;
-
-  void Reload() { needLoad = true; }
+// What most screens share: a load that the shell requests by Reload and that
+// the screen starts when it is next laid out.
+struct Loadable : ClientScreen {
+  void Reload() override { needLoad = true; }
+  bool Busy() const override { return needLoad || loading; }
 
   bool needLoad = false;
   bool loading = false;
@@ -107,9 +94,9 @@ inline StepPoster postSteps(const unsigned long& gen) {
 // Sign-out: the screen as it was made, but for its client, with its
 // generation moved on so that whatever was started for the old user and is
 // still on its way is dropped when it lands.
-template <class Screen>
-void startOver(Screen& s, unsigned long Screen::*gen) {
-  Screen fresh;
+template <class S>
+void startOver(S& s, unsigned long S::*gen) {
+  S fresh;
   fresh.Client = std::move(s.Client);
   fresh.*gen = s.*gen + 1;
   s = std::move(fresh);

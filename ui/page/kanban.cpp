@@ -381,4 +381,12 @@ void Kanban::startDrop(const std::string& id, const std::string& status) {
   });
 }
 
+void Kanban::PublishState(DebugState& m) const {
+  m["columns"] = Figure(ColumnCount());
+}
+
+void Kanban::PublishTree(DebugNodes& nodes) const {
+  nodes.push_back(DebugNode("board", "kanban", {{"columns", std::to_string(ColumnCount())}}));
+}
+
 }  // namespace zelmora::ui::page

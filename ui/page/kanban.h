@@ -39,16 +39,18 @@ std::vector<kanbanColumn> emptyColumns();
 std::vector<kanbanColumn> assignColumns(const std::vector<api::Task>& tasks);
 
 struct Kanban : Loadable {
-  Rect Layout(Context& gtx, const Theme& th);
+  Rect Layout(Context& gtx, const Theme& th) override;
+  void PublishState(DebugState& m) const override;
+  void PublishTree(DebugNodes& nodes) const override;
   // The board's target project: the first of the server's list, adopted at
   // the first load that finds one; empty before.
   std::string ActiveProjectID() const { return projectID; }
   int ColumnCount() const { return static_cast<int>(columns.size()); }
   // The board's error line, as drawn.
-  Notices DebugNotices() const;
+  Notices DebugNotices() const override;
   // Forgets every task, view and text the signed-in user saw; results still
   // on their way are dropped.
-  void SignOut();
+  void SignOut() override;
 
   std::string projectID;
   std::vector<kanbanColumn> columns;

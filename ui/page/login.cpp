@@ -120,4 +120,23 @@ void Login::start(bool create) {
   });
 }
 
+void Login::PublishState(DebugState& m) const {
+  m["username_len"] = Figure(EditorText("username").size());
+  m["password_len"] = Figure(EditorText("password").size());
+  m["focus"] = std::string(username.Focused() ? "username" : password.Focused() ? "password" : "");
+}
+
+void Login::PublishTree(DebugNodes& nodes) const {
+  // Whether a field has the keyboard tells a harness when it may type.
+  const auto field = [this](const char* name, const toolkit::Editor& e) {
+    return DebugNode("editor", name,
+                     {{"len", std::to_string(EditorText(name).size())},
+                      {"focused", e.Focused() ? "true" : "false"}});
+  };
+  nodes.push_back(field("username", username));
+  nodes.push_back(field("password", password));
+  nodes.push_back(DebugNode("button", "sign_in"));
+  nodes.push_back(DebugNode("button", "create_account"));
+}
+
 }  // namespace zelmora::ui::page

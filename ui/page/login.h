@@ -12,10 +12,10 @@ inline constexpr const char* RegisterMailDomain = "zelmora.local";
 
 // The sign-in screen: sign in or create an account. It records the user a
 // call returned; the shell takes it from there.
-struct Login {
-  std::shared_ptr<api::Client> Client;
-
-  Rect Layout(Context& gtx, const Theme& th);
+struct Login : ClientScreen {
+  Rect Layout(Context& gtx, const Theme& th) override;
+  void PublishState(DebugState& m) const override;
+  void PublishTree(DebugNodes& nodes) const override;
 
   // The user recorded by the last successful sign-in or account creation.
   std::optional<api::User> LoggedInUser() const { return user; }
@@ -25,6 +25,11 @@ struct Login {
   std::string EditorText(std::string_view name) const;
   // Forgets the typed password (sign-out), overwriting it first.
   void ClearPassword() { password.Forget(); }
+  // Sign-out: the user taken and the password typed go.
+  void SignOut() override {
+    ClearUser();
+    ClearPassword();
+  }
 
   void doLogin();
   void doRegister();

@@ -9,12 +9,12 @@
 namespace zelmora::ui::page {
 
 struct Messages : Loadable {
-  Rect Layout(Context& gtx, const Theme& th);
+  Rect Layout(Context& gtx, const Theme& th) override;
   // Forgets the signed-in user's channels, history, selection and typed
   // text; results still on their way are dropped.
-  void SignOut();
+  void SignOut() override;
   // The channel load's error and what stands in the history's place, as drawn.
-  Notices DebugNotices() const;
+  Notices DebugNotices() const override;
 
   std::vector<api::MsgChannel> channels;
   std::vector<api::Msg> messages;

@@ -8,18 +8,17 @@ namespace zelmora::ui::page {
 
 // The first-run wizard: an organisation, a team in it and a project in that
 // team, one step per press of "Next".
-struct Onboarding {
-  std::shared_ptr<api::Client> Client;
+struct Onboarding : ClientScreen {
   std::function<void()> OnDone;
 
-  Rect Layout(Context& gtx, const Theme& th);
+  Rect Layout(Context& gtx, const Theme& th) override;
   // Blocking: lists the user's organisations; yes only when that succeeds
   // with none.
   bool ShouldShow();
   // Sign-out: a fresh wizard for the next sign-in; step, texts and
   // identifiers of the user are gone, and a step of theirs still running
   // lands nowhere.
-  void SignOut();
+  void SignOut() override;
 
   // Runs the current step; names go exactly as typed.
   void doStep();

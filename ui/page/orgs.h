@@ -9,12 +9,12 @@
 namespace zelmora::ui::page {
 
 struct Orgs : Loadable {
-  Rect Layout(Context& gtx, const Theme& th);
+  Rect Layout(Context& gtx, const Theme& th) override;
   // Forgets the signed-in user's organisations, teams, members, selections
   // and typed texts; results still on their way are dropped.
-  void SignOut();
+  void SignOut() override;
   // The error line and what stands in each card's rows' place, as drawn.
-  Notices DebugNotices() const;
+  Notices DebugNotices() const override;
 
   std::vector<api::Org> orgs;
   std::vector<api::Team> teams;

@@ -183,4 +183,12 @@ void Pipelines::SignOut() {
   logGen = logs;
 }
 
+void Pipelines::PublishState(DebugState& m) const {
+  m["count"] = Figure(Count());
+}
+
+void Pipelines::PublishTree(DebugNodes& nodes) const {
+  nodes.push_back(DebugNode("list", "pipelines", {{"count", std::to_string(Count())}}));
+}
+
 }  // namespace zelmora::ui::page

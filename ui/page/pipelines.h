@@ -12,13 +12,15 @@
 namespace zelmora::ui::page {
 
 struct Pipelines : Loadable {
-  Rect Layout(Context& gtx, const Theme& th);
+  Rect Layout(Context& gtx, const Theme& th) override;
+  void PublishState(DebugState& m) const override;
+  void PublishTree(DebugNodes& nodes) const override;
   int Count() const { return static_cast<int>(pipes.size()); }
   // What the list view shows in place of pipelines or runners, as drawn.
-  Notices DebugNotices() const;
+  Notices DebugNotices() const override;
   // Sign-out: back to an empty list view; a live log stream is stopped and
   // every result still on its way is dropped.
-  void SignOut();
+  void SignOut() override;
 
   std::vector<api::Pipeline> pipes;
   std::vector<api::Runner> runners;

@@ -9,11 +9,11 @@
 namespace zelmora::ui::page {
 
 struct Problems : Loadable {
-  Rect Layout(Context& gtx, const Theme& th);
+  Rect Layout(Context& gtx, const Theme& th) override;
   // Sign-out: nothing of the old user stays, nor lands later.
-  void SignOut();
+  void SignOut() override;
   // What stands in the rows' place, as drawn.
-  Notices DebugNotices() const;
+  Notices DebugNotices() const override;
 
   std::vector<api::Problem> problems;
   std::string err;  // of the last load, until one succeeds

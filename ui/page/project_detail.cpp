@@ -42,6 +42,11 @@ void ProjectDetail::Load(const std::string& projectID) {
   startLoad();
 }
 
+void ProjectDetail::Connect(std::shared_ptr<api::Client> c) {
+  docs.Client = c;
+  Client = std::move(c);
+}
+
 void ProjectDetail::SignOut() {
   forgetProject();
   ProjectID.clear();
@@ -394,6 +399,17 @@ std::pair<std::string, std::string> ProjectDetail::DebugInfo() const {
 
 void ProjectDetail::SetTab(int tab) {
   if (tab >= 0 && tab < projectTabCount) activeTab = tab;
+}
+
+void ProjectDetail::PublishState(DebugState& m) const {
+  const auto [tab, id] = DebugInfo();
+  m["tab"] = tab;
+  m["project_id"] = id;
+}
+
+void ProjectDetail::PublishTree(DebugNodes& nodes) const {
+  const auto [tab, id] = DebugInfo();
+  nodes.push_back(DebugNode("tabs", "project_tabs", {{"active", tab}, {"project_id", id}}));
 }
 
 }  // namespace zelmora::ui::page

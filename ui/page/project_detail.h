@@ -30,11 +30,14 @@ enum ProjectDetailTab {
   TabFeedback = 9,
 };
 
-struct ProjectDetail {
-  std::shared_ptr<api::Client> Client;
+struct ProjectDetail : ClientScreen {
   std::string ProjectID;
 
-  Rect Layout(Context& gtx, const Theme& th);
+  Rect Layout(Context& gtx, const Theme& th) override;
+  // The documentation tab calls the server through the same client.
+  void Connect(std::shared_ptr<api::Client> c) override;
+  void PublishState(DebugState& m) const override;
+  void PublishTree(DebugNodes& nodes) const override;
   // Opens the screen on a project and starts its load at once.
   void Load(const std::string& projectID);
   // Whether the back button was clicked; the click is consumed.
@@ -44,7 +47,7 @@ struct ProjectDetail {
   void SetTab(int tab);
   // Sign-out: forgets everything of the user who signed out; what still
   // runs for them is dropped.
-  void SignOut();
+  void SignOut() override;
 
   // ---- what the load fills ----
   std::optional<api::ProjectDetail> project;

@@ -122,4 +122,12 @@ std::optional<api::Project> Projects::ProjectAt(int i) const {
   return projects[static_cast<size_t>(i)];
 }
 
+void Projects::PublishState(DebugState& m) const {
+  m["count"] = Figure(Count());
+}
+
+void Projects::PublishTree(DebugNodes& nodes) const {
+  nodes.push_back(DebugNode("list", "projects", {{"count", std::to_string(Count())}}));
+}
+
 }  // namespace zelmora::ui::page

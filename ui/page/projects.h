@@ -10,16 +10,18 @@
 namespace zelmora::ui::page {
 
 struct Projects : Loadable {
-  Rect Layout(Context& gtx, const Theme& th);
+  Rect Layout(Context& gtx, const Theme& th) override;
+  void PublishState(DebugState& m) const override;
+  void PublishTree(DebugNodes& nodes) const override;
 
   // The first card clicked since the previous frame, or -1.
   int ClickedProject(Context& gtx);
   std::optional<api::Project> ProjectAt(int i) const;
   int Count() const { return static_cast<int>(projects.size()); }
   // Forgets the list of the user who signed out.
-  void SignOut();
+  void SignOut() override;
   // What stands in the cards' place, as drawn.
-  Notices DebugNotices() const;
+  Notices DebugNotices() const override;
 
   std::vector<api::Project> projects;
   std::vector<toolkit::Clickable> clicks;

@@ -326,4 +326,19 @@ void RepoDetail::SetTab(int tab) {
   loadTab();
 }
 
+void RepoDetail::PublishState(DebugState& m) const {
+  const auto [tab, id] = DebugInfo();
+  m["tab"] = tab;
+  m["repo_id"] = id;
+}
+
+void RepoDetail::PublishTree(DebugNodes& nodes) const {
+  const auto [tab, id] = DebugInfo();
+  nodes.push_back(DebugNode("button", "back"));
+  debug::TreeNode tabs = DebugNode("tabs", "repo_tabs", {{"active", tab}, {"repo_id", id}});
+  for (const char* t : {"files", "branches", "commits", "prs"})
+    tabs.Children.push_back(DebugNode("tab", t));
+  nodes.push_back(std::move(tabs));
+}
+
 }  // namespace zelmora::ui::page

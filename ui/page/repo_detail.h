@@ -20,7 +20,9 @@ struct RepoDetail : Loadable {
   std::string RepoID;
   std::optional<api::Repo> Repo;  // absent until fetched after Load
 
-  Rect Layout(Context& gtx, const Theme& th);
+  Rect Layout(Context& gtx, const Theme& th) override;
+  void PublishState(DebugState& m) const override;
+  void PublishTree(DebugNodes& nodes) const override;
   // Resets the screen for a repository and requests its load.
   void Load(const std::string& repoID);
   // The active tab's name and the repository identifier.
@@ -28,10 +30,10 @@ struct RepoDetail : Loadable {
   // Makes a tab active and, with a client, loads its list at once, blocking.
   void SetTab(int tab);
   // The repository's error line and what stands in the tab's list, as drawn.
-  Notices DebugNotices() const;
+  Notices DebugNotices() const override;
   // Sign-out: no repository, nothing of it; what still runs for it lands
   // nowhere.
-  void SignOut();
+  void SignOut() override;
 
   int activeTab = TabFiles;
   std::array<toolkit::Clickable, 4> tabClicks;

@@ -142,4 +142,17 @@ std::optional<api::Repo> Repos::RepoAt(int i) const {
   return repos[static_cast<size_t>(i)];
 }
 
+void Repos::PublishState(DebugState& m) const {
+  m["count"] = Figure(Count());
+}
+
+void Repos::PublishTree(DebugNodes& nodes) const {
+  nodes.push_back(DebugNode("label", "title", {{"text", "Repositories"}}));
+  for (int i = 0; i < Count(); ++i) {
+    const auto r = RepoAt(i);
+    nodes.push_back(
+        DebugNode("card", "repo:" + std::to_string(i), {{"name", r->Name}, {"id", r->ID}}));
+  }
+}
+
 }  // namespace zelmora::ui::page

@@ -11,16 +11,18 @@
 namespace zelmora::ui::page {
 
 struct Repos : Loadable {
-  Rect Layout(Context& gtx, const Theme& th);
+  Rect Layout(Context& gtx, const Theme& th) override;
+  void PublishState(DebugState& m) const override;
+  void PublishTree(DebugNodes& nodes) const override;
 
   // The first row clicked in this frame, or -1.
   int ClickedRepo(Context& gtx);
   std::optional<api::Repo> RepoAt(int i) const;
   int Count() const { return static_cast<int>(repos.size()); }
   // Sign-out: the list and its error go; a load still running lands nowhere.
-  void SignOut();
+  void SignOut() override;
   // What stands instead of or above the cards, as drawn.
-  Notices DebugNotices() const;
+  Notices DebugNotices() const override;
 
   std::vector<api::Repo> repos;
   std::vector<toolkit::Clickable> clicks;

@@ -371,4 +371,13 @@ void Security::startLoad() {
   });
 }
 
+void Security::PublishState(DebugState& m) const {
+  m["keys"] = Figure(KeyCount());
+  m["mtls"] = Figure(MTLSKeyCount());
+}
+
+void Security::PublishTree(DebugNodes& nodes) const {
+  nodes.push_back(DebugNode("list", "ssh_keys", {{"count", std::to_string(KeyCount())}}));
+}
+
 }  // namespace zelmora::ui::page

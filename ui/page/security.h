@@ -35,16 +35,18 @@ struct DrawnRunnerKey {
 };
 
 struct Security : Loadable {
-  Rect Layout(Context& gtx, const Theme& th);
+  Rect Layout(Context& gtx, const Theme& th) override;
+  void PublishState(DebugState& m) const override;
+  void PublishTree(DebugNodes& nodes) const override;
   // Opens the add-key form on empty fields.
   void ShowAddForm();
   // Sign-out: keys, token, forms and texts go; late results of this
   // session's tasks are dropped.
-  void SignOut();
+  void SignOut() override;
   int KeyCount() const { return static_cast<int>(sshKeys.size()); }
   int MTLSKeyCount() const { return static_cast<int>(mtlsKeys.size()); }
   // What stands in the key cards without rows, as drawn.
-  Notices DebugNotices() const;
+  Notices DebugNotices() const override;
 
   std::vector<api::SSHKey> sshKeys;
   std::vector<api::MTLSKey> mtlsKeys;

@@ -32,6 +32,11 @@ Rect vaultMetricCard(Context& gtx, const Theme& th, std::string_view label, std:
   return secMetricCard(gtx, th, label, value, sub, c);
 }
 
+void Vault::Connect(std::shared_ptr<api::Client> c) {
+  VaultClient = c->NewVaultClient();
+  GRPCClient = std::move(c);
+}
+
 void Vault::SignOut() {
   // Overwritten before they are freed: the key, the values typed and a new token.
   dropNewToken();
@@ -272,6 +277,14 @@ void Vault::loadAudit(const std::string& path, bool clearErr) {
       if (clearErr) err.clear();
     };
   });
+}
+
+void Vault::PublishState(DebugState& m) const {
+  m["secrets"] = Figure(SecretCount());
+}
+
+void Vault::PublishTree(DebugNodes& nodes) const {
+  nodes.push_back(DebugNode("panel", "vault", {{"secrets", std::to_string(SecretCount())}}));
 }
 
 }  // namespace zelmora::ui::page

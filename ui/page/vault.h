@@ -53,19 +53,24 @@ struct DrawnRunner {
   bool operator==(const DrawnRunner&) const = default;
 };
 
-struct Vault {
+struct Vault : Screen {
   std::shared_ptr<api::VaultClient> VaultClient;
   std::shared_ptr<api::Client> GRPCClient;
 
-  Rect Layout(Context& gtx, const Theme& th);
-  void Reload() { needLoad = true; }
+  Rect Layout(Context& gtx, const Theme& th) override;
+  void PublishState(DebugState& m) const override;
+  void PublishTree(DebugNodes& nodes) const override;
+  void Reload() override { needLoad = true; }
+  bool Busy() const override { return needLoad || loading || secretLoading; }
+  // The vault client of the same connection, and the client itself.
+  void Connect(std::shared_ptr<api::Client> c) override;
   // Sign-out: the page as it was at start-up, on the Secrets tab with every
   // field empty, the typed secrets overwritten; the late results of the
   // session that ends are dropped.
-  void SignOut();
+  void SignOut() override;
   int SecretCount() const { return static_cast<int>(secretPaths.size()); }
   // The message line and what stands in the secret list's place, as drawn.
-  Notices DebugNotices() const;
+  Notices DebugNotices() const override;
 
   // ---- frame ----
   std::optional<api::VaultHealth> health;
