@@ -80,22 +80,18 @@ void ProjectDetail::forgetProject() {
 
 void ProjectDetail::setReleases(std::vector<api::ReleaseInfo> r) {
   releases = std::move(r);
-  // A click seen on a row of the list replaced must not act on the new row.
-  dropClicks(relVerifyBtns);
-  dropClicks(relNotesBtns);
   ++releaseVersion;
 }
 
 void ProjectDetail::setWebhooks(std::vector<api::Webhook> w) {
   webhooks = std::move(w);
-  dropClicks(whDeleteBtns);
   ++webhookVersion;
 }
 
 void ProjectDetail::dropTabClicks() {
-  dropClicks(relVerifyBtns);
-  dropClicks(relNotesBtns);
-  dropClicks(whDeleteBtns);
+  relVerifyBtns.Forget();
+  relNotesBtns.Forget();
+  whDeleteBtns.Forget();
   dropClicks(docs.docClicks);
   whCreateBtn.Clicked();
   fbSubmitBtn.Clicked();
@@ -365,7 +361,7 @@ void ProjectDetail::startDeleteWebhook(std::string webhookID) {
     return [this, g, list = std::move(list)]() mutable {
       if (!current(g)) return;
       setWebhooks(std::move(list));
-      if (whDeleteBtns.size() < webhooks.size()) whDeleteBtns.resize(webhooks.size());
+      whDeleteBtns.Grow(webhooks.size());
     };
   });
 }
