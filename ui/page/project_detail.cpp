@@ -14,13 +14,6 @@ using namespace toolkit;
 
 namespace {
 
-template <class T>
-void dropClicks(T& clicks) {
-  for (Clickable& c : clicks)
-    while (c.Clicked()) {
-    }
-}
-
 ButtonStyle tabButton(const Theme& th, bool active) {
   ButtonStyle s;
   s.Text = th.Text(12, active ? theme::ColorText : theme::ColorTextMuted);
@@ -52,7 +45,9 @@ void ProjectDetail::SignOut() {
   whMsg.clear();
   fbMsg.clear();
   relMsg.clear();
-  dropClicks(tabBtns);
+  for (Clickable& c : tabBtns)
+    while (c.Clicked()) {
+    }
   backBtn.Clicked();
 }
 
@@ -92,7 +87,7 @@ void ProjectDetail::dropTabClicks() {
   relVerifyBtns.Forget();
   relNotesBtns.Forget();
   whDeleteBtns.Forget();
-  dropClicks(docs.docClicks);
+  docs.docClicks.Forget();
   whCreateBtn.Clicked();
   fbSubmitBtn.Clicked();
   relCreateBtn.Clicked();
