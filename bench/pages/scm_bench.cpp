@@ -47,8 +47,8 @@ void BM_RepoDetail(benchmark::State& state) {
     s.prs.push_back({nth("pr-", i), i, nth("Pull request ", i), "", i % 2 ? "open" : "merged",
                      "feature", "main", "u"});
   }
-  s.prMergeBtns.resize(s.prs.size());
-  s.prCloseBtns.resize(s.prs.size());
+  s.prMergeBtns.Grow(s.prs.size());
+  s.prCloseBtns.Grow(s.prs.size());
   frames(state, s);
 }
 

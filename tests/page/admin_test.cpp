@@ -21,7 +21,7 @@ class AdminPageTest : public ScreenTest<page::Admin> {
     draw();
   }
   void open(int row) {
-    screen.clicks[static_cast<size_t>(row)].Click();
+    screen.clicks.At(static_cast<size_t>(row)).Click();
     draw();
     toolkit::WaitAndApply();
     draw();
@@ -133,10 +133,10 @@ TEST_F(AdminPageTest, AFailedProfileShowsItsErrorAndKeysErrorsAreNotAnEmptyList)
 TEST_F(AdminPageTest, RowClicksWhileAProfileOpensDoNothing) {
   load();
   client->Hold("GetUser");
-  screen.clicks[0].Click();
+  screen.clicks.At(0).Click();
   draw();
   ASSERT_TRUE(client->WaitReached("GetUser"));
-  screen.clicks[1].Click();
+  screen.clicks.At(1).Click();
   draw();
   draw();
   client->Release("GetUser");
@@ -185,7 +185,7 @@ TEST_F(AdminPageTest, LateResultsLandOnlyOnTheProfileTheyWereStartedFor) {
   load();
   // A profile that arrives after Back and another opening is dropped.
   client->Hold("GetUser");
-  screen.clicks[0].Click();
+  screen.clicks.At(0).Click();
   draw();
   ASSERT_TRUE(client->WaitReached("GetUser"));
   screen.OpenUserAt(1);
@@ -236,10 +236,10 @@ TEST_F(AdminPageTest, ModuleButtonsToggleFromTheStateShownAndReload) {
   load();
   client->ClearCalls();
   // Two clicks before the reload send the same request twice.
-  screen.moduleBtns[1].Click();
+  screen.moduleBtns.At(1).Click();
   draw();
-  screen.moduleBtns[1].Click();
-  screen.moduleBtns[0].Click();
+  screen.moduleBtns.At(1).Click();
+  screen.moduleBtns.At(0).Click();
   draw();
   toolkit::WaitAndApply();
   const auto calls = client->Calls();

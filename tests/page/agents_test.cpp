@@ -146,7 +146,7 @@ TEST_F(AgentsTest, PlusAgentResetsTheFormAndAFailedCreationKeepsIt) {
 
 TEST_F(AgentsTest, DeleteAndRevokeActOnTheirRowsAndReload) {
   load();
-  screen.deleteBtns[1].Click();
+  screen.deleteBtns.At(1).Click();
   step();
   step();
   EXPECT_THAT(calls(), ElementsAre("DeleteAgent(agent-2)", "ListAgents()", "ListAgentKeys()"));
@@ -154,8 +154,8 @@ TEST_F(AgentsTest, DeleteAndRevokeActOnTheirRowsAndReload) {
   // Two keys of one agent revoke the same agent.
   screen.tab = 1;
   draw();
-  screen.revokeBtns[0].Click();
-  screen.revokeBtns[2].Click();
+  screen.revokeBtns.At(0).Click();
+  screen.revokeBtns.At(2).Click();
   step();
   step();
   const auto c = calls();
@@ -170,7 +170,7 @@ TEST_F(AgentsTest, DeleteAndRevokeActOnTheirRowsAndReload) {
   draw();
   client->ClearCalls();
   client->SetFail("DeleteAgent", "rpc error: code = NotFound desc = gone");
-  screen.deleteBtns[0].Click();
+  screen.deleteBtns.At(0).Click();
   step();
   step();
   EXPECT_EQ(screen.err, "");

@@ -25,7 +25,7 @@ class MessagesTest : public CollabTest<page::Messages> {
     screen.Reload();
     step();
     step();
-    screen.channelBtns[i].Click();
+    screen.channelBtns.At(i).Click();
     step();
     client->ClearCalls();
   }
@@ -39,7 +39,7 @@ TEST_F(MessagesTest, ChoosingAChannelShowsItsHistoryNewestFirst) {
   EXPECT_THAT(calls(), ElementsAre("ListMsgChannels()"));
   client->ClearCalls();
   step();
-  screen.channelBtns[0].Click();
+  screen.channelBtns.At(0).Click();
   step();
   EXPECT_EQ(screen.selectedCh, "general");
   EXPECT_THAT(calls(), ElementsAre("GetMessageHistory(general,50)"));
@@ -131,10 +131,10 @@ TEST_F(MessagesTest, OnlyTheLatestHistoryOfTheShownChannelLands) {
   client->History["random"] = {{"r1", "c2", "a", "user", "from random", ""}};
   // general's history is slow; random is chosen meanwhile and answers first.
   client->Hold("GetMessageHistory:general");
-  screen.channelBtns[0].Click();
+  screen.channelBtns.At(0).Click();
   draw();
   ASSERT_TRUE(client->WaitReached("GetMessageHistory:general"));
-  screen.channelBtns[1].Click();
+  screen.channelBtns.At(1).Click();
   draw();
   ASSERT_TRUE(applyUntil([&] { return screen.messages.size() == 1; }));
   client->Release("GetMessageHistory:general");
@@ -146,11 +146,11 @@ TEST_F(MessagesTest, OnlyTheLatestHistoryOfTheShownChannelLands) {
   // Two requests for one channel: the earlier one, answering last, is dropped.
   const std::string first = client->NextCall("GetMessageHistory");
   client->Hold(first);
-  screen.channelBtns[1].Click();
+  screen.channelBtns.At(1).Click();
   draw();
   ASSERT_TRUE(client->WaitReached(first));
   client->History["random"] = {};
-  screen.channelBtns[1].Click();
+  screen.channelBtns.At(1).Click();
   draw();
   ASSERT_TRUE(applyUntil([&] { return screen.messages.empty(); }));
   client->Release(first);
@@ -161,14 +161,14 @@ TEST_F(MessagesTest, OnlyTheLatestHistoryOfTheShownChannelLands) {
 TEST_F(MessagesTest, AFailedHistorySaysSoAndDuplicateNamesShareIt) {
   open(0);
   client->SetFail("GetMessageHistory", "rpc error: code = NotFound desc = no channel");
-  screen.channelBtns[2].Click();  // another channel called "general"
+  screen.channelBtns.At(2).Click();  // another channel called "general"
   step();
   EXPECT_TRUE(screen.messages.empty());
   EXPECT_EQ(screen.historyErr, "rpc error: code = NotFound desc = no channel");
   EXPECT_THAT(Shown(screen.DebugNotices()),
               ElementsAre("error:history:rpc error: code = NotFound desc = no channel"));
   client->ClearFails();
-  screen.channelBtns[2].Click();
+  screen.channelBtns.At(2).Click();
   step();
   EXPECT_EQ(screen.historyErr, "");
   EXPECT_EQ(screen.messages.size(), 3u);

@@ -26,13 +26,13 @@ class OrgsTest : public CollabTest<page::Orgs> {
     screen.Reload();
     step();
     step();
-    screen.orgBtns[static_cast<size_t>(o)].Click();
+    screen.orgBtns.At(static_cast<size_t>(o)).Click();
     step();
     step();
     if (t < 0) return;
     draw();
-    ASSERT_LT(static_cast<size_t>(t), screen.teamBtns.size());
-    screen.teamBtns[static_cast<size_t>(t)].Click();
+    ASSERT_LT(static_cast<size_t>(t), screen.teamBtns.Size());
+    screen.teamBtns.At(static_cast<size_t>(t)).Click();
     step();
     step();
   }
@@ -49,7 +49,7 @@ TEST_F(OrgsTest, LoadsInOrderForTheSelectionAndLogsIt) {
   client->ClearCalls();
   draw();
   // The click is handled after the frame's load step: the load follows next.
-  screen.orgBtns[0].Click();
+  screen.orgBtns.At(0).Click();
   step();
   EXPECT_EQ(screen.selectedOrg, "org-1");
   EXPECT_TRUE(calls().empty());
@@ -59,7 +59,7 @@ TEST_F(OrgsTest, LoadsInOrderForTheSelectionAndLogsIt) {
 
   client->ClearCalls();
   step();
-  screen.teamBtns[0].Click();
+  screen.teamBtns.At(0).Click();
   step();
   step();
   EXPECT_EQ(screen.selectedTeam, "team-1");
@@ -68,7 +68,7 @@ TEST_F(OrgsTest, LoadsInOrderForTheSelectionAndLogsIt) {
 
   // Another organisation drops the team, its members and their card.
   client->ClearCalls();
-  screen.orgBtns[1].Click();
+  screen.orgBtns.At(1).Click();
   draw();
   EXPECT_EQ(screen.selectedTeam, "");
   EXPECT_TRUE(screen.members.empty());
@@ -85,7 +85,7 @@ TEST_F(OrgsTest, ListsOfAnEarlierSelectionDoNotLandUnderTheNewOne) {
   screen.Reload();
   draw();
   ASSERT_TRUE(client->WaitReached("ListTeams"));
-  screen.orgBtns[1].Click();
+  screen.orgBtns.At(1).Click();
   draw();
   EXPECT_TRUE(screen.teams.empty());
   client->Release("ListTeams");
@@ -97,14 +97,14 @@ TEST_F(OrgsTest, ListsOfAnEarlierSelectionDoNotLandUnderTheNewOne) {
 
   // The same for a team's members.
   draw();
-  screen.teamBtns[0].Click();
+  screen.teamBtns.At(0).Click();
   step();
   client->Hold("ListOrgMembers");
   client->Members["team-2"] = {{"user-9", "zed", "viewer", ""}};
   screen.Reload();
   draw();
   ASSERT_TRUE(client->WaitReached("ListOrgMembers"));
-  screen.teamBtns[1].Click();
+  screen.teamBtns.At(1).Click();
   draw();
   client->Release("ListOrgMembers");
   ASSERT_TRUE(applyUntil([&] { return !screen.loading; }));
@@ -253,7 +253,7 @@ TEST_F(OrgsTest, SignOutDropsEverythingAndWhatIsStillOnItsWay) {
 TEST_F(OrgsTest, ARowClickedBeforeItsListWasReplacedDoesNothing) {
   select(0);
   // Drawn as Beta; a reply replaces the list before the click is handled.
-  screen.orgBtns[1].Click();
+  screen.orgBtns.At(1).Click();
   page::Orgs::Loaded l;
   l.Orgs = util::Result<std::vector<api::Org>>::Success(
       {{"org-9", "Other", "", "", ""}, {"org-8", "More", "", "", ""}});
@@ -297,7 +297,7 @@ TEST_F(OrgsTest, HostileNamesStayInTheirRows) {
   EXPECT_LE(r.H(), 800.f);
   // An organisation without an identifier is no selection: its row clears
   // the team and shows no teams card.
-  screen.orgBtns[1].Click();
+  screen.orgBtns.At(1).Click();
   step();
   EXPECT_EQ(screen.selectedOrg, "");
   EXPECT_TRUE(screen.teams.empty());

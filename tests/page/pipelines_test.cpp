@@ -41,13 +41,13 @@ class PipelinesTest : public ScmTest {
     draw();
   }
   void openPipeline(size_t i) {
-    screen.clicks[i].Click();
+    screen.clicks.At(i).Click();
     draw();
     toolkit::WaitAndApply();
     draw();
   }
   void openJob(size_t i) {
-    screen.jobClicks[i].Click();
+    screen.jobClicks.At(i).Click();
     draw();
   }
 
@@ -93,12 +93,12 @@ TEST_F(PipelinesTest, AFailedLoadShowsItsErrorWhereTheEmptyTextWas) {
 TEST_F(PipelinesTest, ACardOpensItsPipelineAndACardClickedMeanwhileDoesNothing) {
   loaded();
   client->Hold("GetPipeline");
-  screen.clicks[0].Click();
-  screen.clicks[1].Click();  // the same frame: only the first counts
+  screen.clicks.At(0).Click();
+  screen.clicks.At(1).Click();  // the same frame: only the first counts
   draw();
   ASSERT_TRUE(client->WaitReached("GetPipeline"));
   EXPECT_TRUE(screen.showDetail);
-  screen.clicks[1].Click();  // while the first one loads
+  screen.clicks.At(1).Click();  // while the first one loads
   draw();
   client->Release("GetPipeline");
   toolkit::WaitAndApply();
@@ -166,7 +166,7 @@ TEST_F(PipelinesTest, CancellingChangesOnlyThePipelineItWasMeantFor) {
   ASSERT_TRUE(client->WaitReached("CancelPipeline"));
   screen.backBtn.Click();
   draw();
-  screen.clicks[1].Click();
+  screen.clicks.At(1).Click();
   draw();
   client->Release("CancelPipeline");
   ASSERT_TRUE(toolkit::WaitAndApply());
@@ -256,7 +256,7 @@ TEST_F(PipelinesTest, WithoutAClientNothingStarts) {
   screen.pipes = client->Pipes;
   draw();
   screen.triggerBtn.Click();
-  screen.clicks[0].Click();
+  screen.clicks.At(0).Click();
   draw();
   toolkit::WaitAndApply();
   EXPECT_TRUE(client->Calls().empty());

@@ -265,18 +265,18 @@ TEST_F(ProjectDetailTest, VerifyAndNotesReportOnTheMessageLineForTheRowClicked) 
   open("p1");
   show(page::TabReleases);
   client->ClearCalls();
-  click(screen.relVerifyBtns[1]);
+  click(screen.relVerifyBtns.At(1));
   EXPECT_EQ(screen.relMsg, "QA pipeline started: pl-9 (status: queued)");
   client->Notes = "notes \xE2\x82\xAC";  // bytes, not characters
-  click(screen.relNotesBtns[0]);
+  click(screen.relNotesBtns.At(0));
   EXPECT_EQ(screen.relMsg, "Notes generated (9 chars)");
   EXPECT_THAT(client->Calls(), ElementsAre(Call{"VerifyRelease", {"rel-2"}},
                                            Call{"GenerateReleaseNotes", {"rel-1"}}));
   client->SetFails({{"VerifyRelease", "rpc error: code = Internal desc = v"},
                     {"GenerateReleaseNotes", "rpc error: code = Internal desc = n"}});
-  click(screen.relVerifyBtns[0]);
+  click(screen.relVerifyBtns.At(0));
   EXPECT_EQ(screen.relMsg, "Verify error: rpc error: code = Internal desc = v");
-  click(screen.relNotesBtns[0]);
+  click(screen.relNotesBtns.At(0));
   EXPECT_EQ(screen.relMsg, "Notes error: rpc error: code = Internal desc = n");
   // The message outlives a tab switch and another project.
   show(page::TabTasks);
@@ -314,7 +314,7 @@ TEST_F(ProjectDetailTest, WebhookFormValidatesCreatesAndDeletes) {
 
   draw();
   client->ClearCalls();
-  click(screen.whDeleteBtns[0]);
+  click(screen.whDeleteBtns.At(0));
   EXPECT_THAT(client->Calls(),
               ElementsAre(Call{"DeleteWebhook", {"wh-1"}}, Call{"ListWebhooks", {"p1"}}));
   EXPECT_EQ(screen.webhooks.size(), 2u);
@@ -322,7 +322,7 @@ TEST_F(ProjectDetailTest, WebhookFormValidatesCreatesAndDeletes) {
 
   client->SetFail("DeleteWebhook", "rpc error: code = NotFound desc = webhook");
   draw();
-  click(screen.whDeleteBtns[1]);
+  click(screen.whDeleteBtns.At(1));
   EXPECT_EQ(screen.whMsg, "rpc error: code = NotFound desc = webhook");
   EXPECT_EQ(screen.webhooks.size(), 2u);
 }
@@ -386,7 +386,7 @@ TEST_F(ProjectDetailTest, ARowClickActsOnlyOnTheListItWasDrawnOn) {
   show(page::TabWebhooks);
   client->ClearCalls();
   // A click seen on the old list, then the list is replaced before it is handled.
-  screen.whDeleteBtns[0].Click();
+  screen.whDeleteBtns.At(0).Click();
   client->Webhooks["p1"] = {{"wh-7", "other", "u", "t", {}, true, "p1"}};
   open("p1");
   show(page::TabWebhooks);
@@ -395,8 +395,8 @@ TEST_F(ProjectDetailTest, ARowClickActsOnlyOnTheListItWasDrawnOn) {
 
   // A click left pending on a tab that was left does not fire when it is back.
   client->ClearCalls();
-  screen.whDeleteBtns[0].Click();
-  screen.relVerifyBtns.resize(2);
+  screen.whDeleteBtns.At(0).Click();
+  screen.relVerifyBtns.Grow(2);
   show(page::TabFeedback);
   show(page::TabWebhooks);
   toolkit::WaitAndApply();

@@ -150,8 +150,8 @@ TEST_F(ProjectDocsTest, RowClicksFoldAndOpenAndTheLastReadWins) {
   load();
   draw();
   // A directory click folds at once and drops the later clicks of the frame.
-  tab.docClicks[0].Click();
-  tab.docClicks[6].Click();
+  tab.docClicks.At(0).Click();
+  tab.docClicks.At(6).Click();
   draw();
   EXPECT_EQ(tab.Count(), 5);
   EXPECT_EQ(tab.docFlat[0].expanded, false);
@@ -159,7 +159,7 @@ TEST_F(ProjectDocsTest, RowClicksFoldAndOpenAndTheLastReadWins) {
 
   // The open document's row does nothing; another one reads it.
   client->ClearCalls();
-  tab.docClicks[4].Click();  // README, now at row 4
+  tab.docClicks.At(4).Click();  // README, now at row 4
   client->Hold("GetFileContent");
   draw();
   EXPECT_TRUE(tab.docLoading);
@@ -172,7 +172,7 @@ TEST_F(ProjectDocsTest, RowClicksFoldAndOpenAndTheLastReadWins) {
   EXPECT_EQ(tab.docTOC.size(), 1u);
 
   client->Hold("GetFileContent");
-  tab.docClicks[3].Click();  // api_reference.md
+  tab.docClicks.At(3).Click();  // api_reference.md
   draw();
   ASSERT_TRUE(client->WaitReached("GetFileContent"));
   // Another project opens before the read ends: the read is dropped.
@@ -191,10 +191,10 @@ TEST_F(ProjectDocsTest, LateReadOfAnEarlierClickIsDropped) {
   const auto asked = [&] { return std::ranges::count(client->Ops(), "GetFileContent"); };
   const auto before = asked();
   client->Hold("GetFileContent");
-  tab.docClicks[6].Click();  // README
+  tab.docClicks.At(6).Click();  // README
   draw();
   ASSERT_TRUE(client->WaitReached("GetFileContent"));
-  tab.docClicks[2].Click();  // release notes
+  tab.docClicks.At(2).Click();  // release notes
   client->Files["docs/guide/release-notes_final.md"] = "second";
   draw();
   // Both go once the second was asked for, finishing in either order.
@@ -217,7 +217,7 @@ TEST_F(ProjectDocsTest, AFailedReadEmptiesTheContentsAndBadBytesAreRepaired) {
             "B");
   draw();
   client->SetFail("GetFileContent", "rpc error: code = NotFound desc = file");
-  tab.docClicks[6].Click();
+  tab.docClicks.At(6).Click();
   draw();
   toolkit::WaitAndApply();
   EXPECT_EQ(tab.docContent, "Error: rpc error: code = NotFound desc = file");

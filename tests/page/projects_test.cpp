@@ -46,11 +46,11 @@ TEST_F(ProjectsTest, LoadsOnlyWhenAskedAndReportsOneClickedCardAFrame) {
   EXPECT_EQ(screen.ProjectAt(1)->Name, "Website");
   EXPECT_FALSE(screen.ProjectAt(2));
   EXPECT_FALSE(screen.ProjectAt(-1));
-  EXPECT_EQ(screen.clicks.size(), 2u);
+  EXPECT_EQ(screen.clicks.Size(), 2u);
 
   // Two cards clicked before the shell asks: the lower index wins, the other is dropped.
-  screen.clicks[1].Click();
-  screen.clicks[0].Click();
+  screen.clicks.At(1).Click();
+  screen.clicks.At(0).Click();
   EXPECT_EQ(screen.ClickedProject(ctx), 0);
   EXPECT_EQ(screen.ClickedProject(ctx), -1);
 }
@@ -95,9 +95,9 @@ TEST_F(ProjectsTest, AStaleClickBeyondAShorterListOpensNothing) {
   load();
   draw();
   client->Projects.resize(1);
-  screen.clicks[1].Click();
+  screen.clicks.At(1).Click();
   load();
-  EXPECT_EQ(screen.clicks.size(), 2u);  // never shrunk
+  EXPECT_EQ(screen.clicks.Size(), 2u);  // never shrunk
   EXPECT_EQ(screen.ClickedProject(ctx), -1);
 }
 
@@ -107,7 +107,7 @@ TEST_F(ProjectsTest, SignOutForgetsTheListAndALoadStillOut) {
   screen.Reload();
   draw();
   ASSERT_TRUE(client->WaitReached("ListProjects"));
-  screen.clicks[0].Click();
+  screen.clicks.At(0).Click();
   screen.SignOut();
   client->Release("ListProjects");
   toolkit::WaitAndApply();

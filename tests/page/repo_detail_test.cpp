@@ -134,8 +134,8 @@ TEST_F(RepoDetailTest, TabClicksLoadTheTabOnceAndTheActiveTabIsLeftAlone) {
     EXPECT_FALSE(screen.loading);
     EXPECT_THAT(client->Calls(), ElementsAre(call));
   }
-  EXPECT_EQ(screen.prMergeBtns.size(), 2u);
-  EXPECT_EQ(screen.prCloseBtns.size(), 2u);
+  EXPECT_EQ(screen.prMergeBtns.Size(), 2u);
+  EXPECT_EQ(screen.prCloseBtns.Size(), 2u);
 }
 
 TEST_F(RepoDetailTest, SetTabLoadsAtOnceOnTheCallersThread) {
@@ -191,11 +191,13 @@ TEST_F(RepoDetailTest, DeleteNeedsASecondClickAndLoadArmsItAgain) {
 }
 
 TEST_F(RepoDetailTest, MergeAndCloseReportOnTheMessageLineAndFetchThePullRequestsAgain) {
+  // Both drawn open; the server merged the second meanwhile and refuses to close it.
+  client->PRs[1].Status = "open";
   open("r1");
   screen.SetTab(page::TabPRs);
   draw();
   client->ClearCalls();
-  screen.prMergeBtns[0].Click();
+  screen.prMergeBtns.At(0).Click();
   draw();
   toolkit::WaitAndApply();
   EXPECT_EQ(screen.prMsg, "PR #7 merged");
@@ -205,14 +207,14 @@ TEST_F(RepoDetailTest, MergeAndCloseReportOnTheMessageLineAndFetchThePullRequest
 
   client->ClearCalls();
   client->SetFail("ClosePR", "rpc error: code = FailedPrecondition desc = pull request is merged");
-  screen.prCloseBtns[1].Click();
+  screen.prCloseBtns.At(1).Click();
   draw();
   toolkit::WaitAndApply();
   EXPECT_EQ(screen.prMsg, "rpc error: code = FailedPrecondition desc = pull request is merged");
   EXPECT_THAT(client->Calls(), ElementsAre(Call{"ClosePR", {"r1", "pr-2"}}));
 
   client->ClearFails();
-  screen.prCloseBtns[0].Click();
+  screen.prCloseBtns.At(0).Click();
   draw();
   toolkit::WaitAndApply();
   EXPECT_EQ(screen.prMsg, "PR #7 closed");
@@ -247,7 +249,7 @@ TEST_F(RepoDetailTest, LateRepliesForAnEarlierRepositoryAreDropped) {
   client->Hold("MergePR");
   client->Hold("DeleteRepo");
   screen.tabClicks[page::TabCommits].Click();
-  screen.prMergeBtns[0].Click();
+  screen.prMergeBtns.At(0).Click();
   screen.deleteBtn.Click();
   draw();
   screen.deleteBtn.Click();

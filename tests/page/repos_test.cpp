@@ -87,11 +87,15 @@ TEST_F(ReposTest, ClickedRepoReportsTheFirstCardAndDropsTheRest) {
   const std::vector<Case> cases = {
       {{}, -1}, {{1}, 1}, {{2, 0}, 0}, {{4}, -1}, {{4, 2}, 2}, {{1, 1}, 1},
   };
+  // Five rows drawn, then the list shortened to three, as by a reload.
   screen.repos = client->Repos;
-  screen.clicks.resize(5);  // longer than the list, as after a shorter reload
+  screen.repos.push_back({"r4", "delta", "", "u", false, "main", 0});
+  screen.repos.push_back({"r5", "epsilon", "", "u", false, "main", 0});
+  draw();
+  screen.repos.resize(3);
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.clicked));
-    for (int i : c.clicked) screen.clicks[static_cast<size_t>(i)].Click();
+    for (int i : c.clicked) screen.clicks.At(static_cast<size_t>(i)).Click();
     toolkit::Context& gtx = hl.BeginFrame();
     EXPECT_EQ(screen.ClickedRepo(gtx), c.want);
     // Nothing is left over for a later frame.
@@ -120,7 +124,7 @@ TEST_F(ReposTest, CardHeightsMatchTheCardsAsLaidOut) {
 TEST_F(ReposTest, AClickOnACardReachesItsClickState) {
   screen.Reload();
   settle([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
-  ASSERT_EQ(screen.clicks.size(), 3u);
+  ASSERT_EQ(screen.clicks.Size(), 3u);
   // The second card starts below the first one and its 8 dp gap.
   const float y = toolkit::Dp(24 + 16) + screen.cardHeight(th, 0) + toolkit::Dp(20);
   hl.MoveMouse(toolkit::Dp(32 + 40), y);

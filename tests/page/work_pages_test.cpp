@@ -238,7 +238,7 @@ TEST_F(DocsTest, ListsOnceAndOpensTheReadme) {
   EXPECT_TRUE(docs.sourceMode);
   draw();
   EXPECT_EQ(docs.contentEd.Text, "# Read me");
-  docs.navBtns[0].Click();
+  docs.navBtns.At(0).Click();
   draw();
   EXPECT_EQ(docs.content, "Loading...");
   toolkit::WaitAndApply();
@@ -261,10 +261,10 @@ TEST_F(DocsTest, ReadmeInOtherCaseOpensNothingAndTheLastClickWins) {
   const auto asked = [&] { return std::ranges::count(client->Ops(), "GetEmbeddedDoc"); };
   const auto before = asked();
   client->Hold("GetEmbeddedDoc");
-  docs.navBtns[0].Click();
+  docs.navBtns.At(0).Click();
   draw();
   ASSERT_TRUE(client->WaitReached("GetEmbeddedDoc"));
-  docs.navBtns[1].Click();
+  docs.navBtns.At(1).Click();
   draw();
   // Both go once the second was asked for, finishing in either order.
   ASSERT_TRUE(applyUntil([&] { return asked() == before + 2; }));
@@ -305,7 +305,7 @@ TEST_F(DocsTest, SignOutKeepsTheListAndGoesBackToTheReadme) {
   docs.sourceBtn.Click();
   draw();
   client->Hold("GetEmbeddedDoc");
-  docs.navBtns[0].Click();
+  docs.navBtns.At(0).Click();
   draw();
   ASSERT_TRUE(client->WaitReached("GetEmbeddedDoc"));
   client->ClearCalls();

@@ -292,10 +292,12 @@ TEST_F(AppTest, SignOutLeavesNoOrganisationAgentOrMessageDataBehind) {
 TEST_F(AppTest, RepositoryRowOpensItsDetail) {
   signIn();
   app->navigateTo(RouteRepos);
+  frame();  // the screen's own load lands first
+  toolkit::WaitAndApply();
   app->repos.repos = {repo("r1", "alpha"), repo("r2", "beta")};
-  app->repos.clicks.resize(2);
+  frame();  // the rows are drawn before they can be clicked
   clearEvents();
-  app->repos.clicks[1].Click();
+  app->repos.clicks.At(1).Click();
   frame();
   EXPECT_EQ(app->route, RouteRepoDetail);
   EXPECT_EQ(app->repoDetail.RepoID, "r2");

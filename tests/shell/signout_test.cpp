@@ -124,7 +124,7 @@ TEST_F(SignOutTest, ALoadStartedBeforeTheSignOutNeverLandsAfterIt) {
   };
   const auto reload = [&] { app->reloadCurrent(); };
   const auto openPipeline = [&] {
-    app->pipelines.clicks[0].Click();
+    app->pipelines.clicks.At(0).Click();
     frame();
     settle();
   };
@@ -135,9 +135,9 @@ TEST_F(SignOutTest, ALoadStartedBeforeTheSignOutNeverLandsAfterIt) {
        "bob-file"},
       {"pipelines", RoutePipelines, [] {}, "ListPipelines", reload, "bob-runner"},
       {"pipeline detail", RoutePipelines, [] {}, "GetPipeline",
-       [&] { app->pipelines.clicks[0].Click(); }, "bob-job"},
+       [&] { app->pipelines.clicks.At(0).Click(); }, "bob-job"},
       {"job log", RoutePipelines, openPipeline, "StreamJobLogs",
-       [&] { app->pipelines.jobClicks[0].Click(); }, "bob-log-2"},
+       [&] { app->pipelines.jobClicks.At(0).Click(); }, "bob-log-2"},
       {"cluster", RouteCluster, [] {}, "GetHealthMatrix", reload, "bob-method"},
   };
   for (const Case& c : cases) {

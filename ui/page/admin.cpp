@@ -18,14 +18,6 @@ const CardStyle userCard{theme::ColorSurface, Transparent, 8, {12, 20, 12, 20}, 
 constexpr float cardGap = 6;
 constexpr int avatarSize = 36;
 
-// A list replaced under its rows: a click seen on the old row must not act
-// on the item that now stands there.
-void dropClicks(std::vector<Clickable>& clicks) {
-  for (auto& c : clicks)
-    while (c.Clicked()) {
-    }
-}
-
 }  // namespace
 
 // ---- words --------------------------------------------------------------------------
@@ -98,7 +90,7 @@ std::string fingerprintText(const std::string& fp) {
 
 Rect Admin::Layout(Context& gtx, const Theme& th) {
   startLoad();
-  if (clicks.size() < users.size()) clicks.resize(users.size());
+  clicks.Grow(users.size());
   handleRowClicks();
   if (backBtn.Clicked()) {
     showProfile = false;
@@ -122,7 +114,7 @@ Rect Admin::Layout(Context& gtx, const Theme& th) {
 }
 
 void Admin::handleRowClicks() {
-  const int i = laid.TakeFirst(clicks, users.size());
+  const int i = clicks.TakeFirst(users.size(), [&](size_t k) { return users[k].ID; });
   // Rows stay on screen while a profile opens, but do not react.
   if (i < 0 || showProfile) return;
   openProfile(users[static_cast<size_t>(i)].ID);
@@ -151,9 +143,8 @@ Rect Admin::layoutUserList(Context& gtx, const Theme& th) {
     const TextStyle subtle = th.Text(th.Body(), theme::ColorTextSubtle);
     if (loading) Label("Loading...", subtle);
     if (!users.empty() || loading) {
-      laid.Begin();
+      clicks.BeginRows();
       List("##users", Count(), cardHeight(th), ImVec2(0, 0), [&](int i) {
-        laid.Saw(i);
         const Rect card = layoutUserCard(gtx, th, i);
         heights.Measured(0, card.H() + Dp(cardGap));
       });
@@ -178,7 +169,7 @@ Notices Admin::DebugNotices() const {
 
 Rect Admin::layoutUserCard(Context& gtx, const Theme& th, int i) {
   const api::AdminUser& u = users[static_cast<size_t>(i)];
-  return Card(userCard, &clicks[static_cast<size_t>(i)], [&] {
+  return Card(userCard, &clicks.Draw(static_cast<size_t>(i), u.ID), [&] {
     const float rowWidth = AvailWidth();
     Flex row("##user", Axis::Horizontal, Align::Center);
     row.Rigid([&] { layoutAvatar(th, u.Username, avatarSize); });
@@ -213,8 +204,6 @@ void Admin::startLoad() {
       modulesErr = m.Err;
       modulesLoaded = true;
       loading = false;
-      dropClicks(clicks);
-      dropClicks(moduleBtns);
     };
   });
 }

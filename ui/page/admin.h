@@ -7,6 +7,7 @@
 
 #include "ui/page/cards.h"
 #include "ui/page/helpers.h"
+#include "ui/page/sec_widgets.h"
 #include "ui/toolkit/kind_heights.h"
 
 namespace zelmora::ui::page {
@@ -47,8 +48,8 @@ struct Admin : Loadable {
   Notices DebugNotices() const override;
 
   std::vector<api::AdminUser> users;
-  std::string usersErr;  // the failed load's text, in place of the empty-list text
-  std::vector<toolkit::Clickable> clicks;
+  std::string usersErr;             // the failed load's text, in place of the empty-list text
+  DrawnClicks<std::string> clicks;  // by user ID
   bool showProfile = false;
   std::optional<api::UserDetail> profile;
   std::string profileErr;
@@ -57,7 +58,7 @@ struct Admin : Loadable {
   toolkit::Clickable backBtn, rolesBtn, blockBtn, deleteBtn;
   std::vector<api::Module> modules;
   std::string modulesErr;
-  std::vector<toolkit::Clickable> moduleBtns;
+  DrawnClicks<std::string> moduleBtns;  // by module name
   bool modulesLoaded = false;
 
   void openProfile(const std::string& userID);
@@ -88,7 +89,6 @@ struct Admin : Loadable {
   unsigned long gen = 0;
   unsigned long openSeq = 0;
   float actionsHeight = 0;  // of the actions card's content, last frame (pixels)
-  LaidRows laid;
   toolkit::KindHeights heights;
 };
 

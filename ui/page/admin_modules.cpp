@@ -29,9 +29,12 @@ Notice Admin::modulesNotice() const {
 
 Rect Admin::layoutModules(Context& gtx, const Theme& th) {
   if (!modulesLoaded) return Rect{Cursor(), Cursor()};
-  if (moduleBtns.size() < modules.size()) moduleBtns.resize(modules.size());
-  for (size_t i = 0; i < modules.size(); ++i)
-    if (moduleBtns[i].Clicked() && Client) startModuleToggle(modules[i]);
+  moduleBtns.Grow(modules.size());
+  moduleBtns.Take(
+      modules.size(), [&](size_t i) { return modules[i].Name; },
+      [&](size_t i, auto&) {
+        if (Client) startModuleToggle(modules[i]);
+      });
 
   return Card(modulesCard, nullptr, [&] {
     TextStyle title = th.Text(th.Title(), theme::ColorText, theme::Medium);
@@ -45,6 +48,7 @@ Rect Admin::layoutModules(Context& gtx, const Theme& th) {
       LayoutNotice(th, failed, th.Text(th.Body()));
       return;
     }
+    moduleBtns.BeginRows();
     for (size_t i = 0; i < modules.size(); ++i) {
       const api::Module& m = modules[i];
       const std::string id = "##module" + std::to_string(i);
@@ -65,7 +69,7 @@ Rect Admin::layoutModules(Context& gtx, const Theme& th) {
         b.Background = m.Enabled ? theme::ColorDanger : theme::ColorSuccess;
         b.Radius = 4;
         b.Inset = Insets{4, 10, 4, 10};
-        Button(moduleBtns[i], m.Enabled ? "Disable" : "Enable", b);
+        Button(moduleBtns.Draw(i, m.Name), m.Enabled ? "Disable" : "Enable", b);
       });
       row.End();
       Gap(8);

@@ -165,11 +165,9 @@ Rect Agents::layoutAgentsList(Context& gtx, const Theme& th) {
         wrapLabel(n.Text, th.Text(th.Body(), theme::ColorTextSubtle));
       return;
     }
-    cardRows.Begin();
-    InlineList(static_cast<int>(agents.size()), cardHeight(th), [&](int i) {
-      cardRows.Saw(i);
-      layoutAgentCard(gtx, th, static_cast<size_t>(i));
-    });
+    deleteBtns.BeginRows();
+    InlineList(static_cast<int>(agents.size()), cardHeight(th),
+               [&](int i) { layoutAgentCard(gtx, th, static_cast<size_t>(i)); });
   });
 }
 
@@ -197,7 +195,7 @@ Rect Agents::layoutAgentCard(Context& gtx, const Theme& th, size_t i) {
       top.End();
       lineLabel(capabilitiesLine(a), th.Text(th.Caption(), theme::ColorTextSubtle));
     });
-    row.Item(buttonHeight(del), [&] { Button(deleteBtns[i], "Delete", del); });
+    row.Item(buttonHeight(del), [&] { Button(deleteBtns.Draw(i, a.ID), "Delete", del); });
     row.End();
   });
 }
@@ -227,11 +225,8 @@ Rect Agents::layoutKeysList(Context& gtx, const Theme& th) {
     measureKeys(th, tableW);
     const auto& t = keyTops.Get(static_cast<int>(keys.size()), heightsVersion,
                                 [&](int i) { return keyHeights[static_cast<size_t>(i)]; });
-    keyRows.Begin();
-    InlineOffsetList(t, [&](int i) {
-      keyRows.Saw(i);
-      layoutKeyRow(gtx, th, static_cast<size_t>(i), cols);
-    });
+    revokeBtns.BeginRows();
+    InlineOffsetList(t, [&](int i) { layoutKeyRow(gtx, th, static_cast<size_t>(i), cols); });
   });
 }
 
@@ -259,7 +254,8 @@ void Agents::layoutKeyRow(Context& gtx, const Theme& th, size_t i,
   });
   cell(3, wrappedHeight(lastAuth, cs, w3, keyWidths[i][2]), [&] { wrapLabel(lastAuth, cs); });
   if (k.Status != "revoked")
-    cell(4, buttonHeight(revokeButton()), [&] { Button(revokeBtns[i], "Revoke", revokeButton()); });
+    cell(4, buttonHeight(revokeButton()),
+         [&] { Button(revokeBtns.Draw(i, k.ID), "Revoke", revokeButton()); });
 }
 
 void Agents::measureKeys(const Theme& th, float tableW) {
@@ -347,14 +343,14 @@ void Agents::handleEvents() {
     showToken = false;
     dropToken();
   }
-  if (deleteBtns.size() < agents.size()) deleteBtns.resize(agents.size());
-  cardRows.TakeEach(deleteBtns, [&](size_t i) {
-    if (i < agents.size()) startDelete(agents[i].ID);
-  });
-  if (revokeBtns.size() < keys.size()) revokeBtns.resize(keys.size());
-  keyRows.TakeEach(revokeBtns, [&](size_t i) {
-    if (i < keys.size()) startRevoke(keys[i].AgentID);
-  });
+  deleteBtns.Grow(agents.size());
+  deleteBtns.Take(
+      agents.size(), [&](size_t i) { return agents[i].ID; },
+      [&](size_t, const std::string& id) { startDelete(id); });
+  revokeBtns.Grow(keys.size());
+  revokeBtns.Take(
+      keys.size(), [&](size_t i) { return keys[i].ID; },
+      [&](size_t i, auto&) { startRevoke(keys[i].AgentID); });
 }
 
 // ---- notices ----------------------------------------------------------------------
@@ -393,7 +389,6 @@ void Agents::startLoad() {
         agents = std::move(list.Value);
         err.clear();
         agentsFailed = false;
-        dropClicks(deleteBtns);
       } else {
         err = list.Err;
         agentsFailed = true;
@@ -401,7 +396,6 @@ void Agents::startLoad() {
       keys = std::move(ks.Value);
       keysErr = ks.Err;
       ++keysVersion;
-      dropClicks(revokeBtns);
       // Only the busy flag: a reload asked meanwhile runs next.
       loading = false;
     };

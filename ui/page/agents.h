@@ -5,6 +5,7 @@
 
 #include "ui/page/cards.h"
 #include "ui/page/helpers.h"
+#include "ui/page/sec_widgets.h"
 #include "ui/toolkit/offset_list.h"
 
 namespace zelmora::ui::page {
@@ -34,8 +35,8 @@ struct Agents : Loadable {
   std::string newToken, newTokenExpires;
   toolkit::Editor newTokenBox;
   toolkit::Clickable tokenCloseBtn;
-  std::vector<toolkit::Clickable> deleteBtns;
-  std::vector<toolkit::Clickable> revokeBtns;
+  DrawnClicks<std::string> deleteBtns;  // by agent ID
+  DrawnClicks<std::string> revokeBtns;  // by key ID
   int tab = 0;
   std::array<toolkit::Clickable, 2> tabBtns;
 
@@ -73,8 +74,6 @@ struct Agents : Loadable {
   void measureKeys(const Theme& th, float tableW);
 
   unsigned long gen = 0;  // SignOut voids whatever was started before it
-  // Only rows laid out can hold a click: a frame looks at those alone.
-  LaidRows cardRows, keyRows;
   // Key rows wrap their texts: each text's one-line width is kept for the
   // keys loaded, each row's height for the width it was measured at.
   unsigned long keysVersion = 0, measuredVersion = ~0ul, heightsVersion = 0;

@@ -29,15 +29,6 @@ std::pair<size_t, size_t> LaidRows::span(size_t n) const {
   return {std::min(n, static_cast<size_t>(From)), std::min(n, static_cast<size_t>(To))};
 }
 
-int LaidRows::TakeFirst(std::vector<toolkit::Clickable>& clicks, size_t rows) const {
-  int first = -1;
-  const auto [from, to] = span(clicks.size());
-  for (size_t i = from; i < to; ++i)
-    while (clicks[i].Clicked())
-      if (first < 0 && i < rows) first = static_cast<int>(i);
-  return first;
-}
-
 Rect pill(Context& gtx, const Theme& th, std::string_view text, toolkit::Color c) {
   const float w = toolkit::MeasureText(text, th.Text(th.Caption(), c)).x + toolkit::Dp(16) + 1;
   const ImVec2 at = toolkit::Cursor();

@@ -22,7 +22,7 @@ void drawSurface(const Rect& r, const CardStyle& s, const toolkit::Clickable* cl
 
 // The rows a virtualised list laid out when it was last drawn: only their
 // click states can hold a click, so a frame's clicks are found without going
-// through every row of a long list.
+// through every row of a long list. The row click tracker's own bookkeeping.
 struct LaidRows {
   int From = 0, To = 0;
   bool Laid = false;
@@ -41,10 +41,18 @@ struct LaidRows {
     if (i < From) From = i;
     if (i + 1 > To) To = i + 1;
   }
-  // Takes every click of the rows laid out and returns the first row below
-  // rows that was clicked, or -1: a second click of the same frame, or one on
-  // a row past the end of a shorter list, must not act later.
-  int TakeFirst(std::vector<toolkit::Clickable>& clicks, size_t rows) const;
+  // Takes every click of the rows laid out and returns the first clicked row
+  // that accept(i) takes, or -1: a second click of the same frame, or one on
+  // a row accept refuses, must not act later.
+  template <class F>
+  int TakeFirst(std::vector<toolkit::Clickable>& clicks, F&& accept) const {
+    int first = -1;
+    const auto [from, to] = span(clicks.size());
+    for (size_t i = from; i < to; ++i)
+      while (clicks[i].Clicked())
+        if (first < 0 && accept(i)) first = static_cast<int>(i);
+    return first;
+  }
   // The same for each clicked row, first to last.
   template <class F>
   void TakeEach(std::vector<toolkit::Clickable>& clicks, F&& onClick) const {

@@ -87,10 +87,4 @@ int fieldLines(const std::string& text, int most) {
   return std::clamp(n, 1, most);
 }
 
-void dropClicks(std::vector<Clickable>& clicks) {
-  for (auto& c : clicks)
-    while (c.Clicked()) {
-    }
-}
-
 }  // namespace zelmora::ui::page

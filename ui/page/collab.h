@@ -1,8 +1,7 @@
 #pragma once
 // What the organisations, agents and messages screens share: flat buttons of
 // a fixed text size, one-line pills and labels that never leave their box,
-// wrapped-text heights for rows of virtualised lists, and dropping clicks
-// that belong to rows which were replaced.
+// and wrapped-text heights for rows of virtualised lists.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,9 +42,5 @@ float oneLineWidth(std::string_view text, const toolkit::TextStyle& s);
 
 // Lines a growing multi-line field shows: its line count within [1, most].
 int fieldLines(const std::string& text, int most);
-
-// Forgets clicks recorded on rows that a new list has replaced: a click acts
-// only on the item drawn under it.
-void dropClicks(std::vector<toolkit::Clickable>& clicks);
 
 }  // namespace zelmora::ui::page

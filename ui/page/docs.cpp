@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "ui/page/collab.h"
-
 namespace zelmora::ui::page {
 
 using namespace toolkit;
@@ -37,13 +35,14 @@ Rect Docs::layoutNav(const Theme& th) {
     if (loading) Label("Loading...", th.Text(th.Body(), theme::ColorTextSubtle));
     const TextStyle base = th.Text(th.Body(), theme::ColorTextMuted);
     const float rowH = std::ceil(PixelSize(base) + Dp(12));
+    navBtns.BeginRows();
     InlineList(static_cast<int>(docList.size()), rowH, [&](int i) {
       const docEntry& e = docList[static_cast<size_t>(i)];
       const bool open = e.Name == currentDoc;
       TextStyle s = base;
       s.Ellipsis = true;
       if (open) s.Col = theme::ColorAccent;
-      ClickArea(navBtns[static_cast<size_t>(i)], 4, [&] {
+      ClickArea(navBtns.Draw(static_cast<size_t>(i), e.Name), 4, [&] {
         Behind(
             [&] {
               Inset({6, 10, 6, 10}, [&] {
@@ -104,9 +103,10 @@ Rect Docs::layoutContent(Context& gtx, const Theme& th) {
 // ---- input ----------------------------------------------------------------------
 
 void Docs::handleInput() {
-  if (navBtns.size() < docList.size()) navBtns.resize(docList.size());
-  for (size_t i = 0; i < docList.size(); ++i)
-    if (navBtns[i].Clicked()) loadDoc(docList[i].Name);
+  navBtns.Grow(docList.size());
+  navBtns.Take(
+      docList.size(), [&](size_t i) { return docList[i].Name; },
+      [&](size_t, const std::string& name) { loadDoc(name); });
   if (backBtn.Clicked()) {
     currentDoc.clear();
     content.clear();
@@ -150,7 +150,7 @@ void Docs::openStartPage() {
 void Docs::SignOut() {
   sourceMode = false;
   contentEd.Forget();
-  dropClicks(navBtns);
+  navBtns.Forget();
   while (backBtn.Clicked() || sourceBtn.Clicked()) {
   }
   if (currentDoc != "README.md") {

@@ -6,6 +6,7 @@
 
 #include "ui/page/helpers.h"
 #include "ui/page/markdown.h"
+#include "ui/page/sec_widgets.h"
 
 namespace zelmora::ui::page {
 
@@ -30,7 +31,7 @@ struct Docs : Loadable {
   std::string currentDoc;
   std::string content;
   std::string err;
-  std::vector<toolkit::Clickable> navBtns;
+  DrawnClicks<std::string> navBtns;  // by document name
   toolkit::Clickable backBtn;
   toolkit::Clickable sourceBtn;
   bool sourceMode = false;

@@ -68,11 +68,10 @@ Rect Messages::layoutChannels(const Theme& th, float heightPx) {
     // A failed load keeps the channels it had; its error says why no new ones came.
     if (const Notice n = channelsNotice())
       Inset({0, 12, 8, 12}, [&] { wrapLabel(n.Text, th.Text(th.Caption(), theme::ColorDanger)); });
-    channelRows.Begin();
+    channelBtns.BeginRows();
     InlineList(static_cast<int>(channels.size()), channelRowHeight(th), [&](int i) {
-      channelRows.Saw(i);
       const api::MsgChannel& ch = channels[static_cast<size_t>(i)];
-      Clickable& c = channelBtns[static_cast<size_t>(i)];
+      Clickable& c = channelBtns.Draw(static_cast<size_t>(i), ch.ID);
       const bool selected = ch.Name == selectedCh;
       ClickArea(c, [&] {
         Behind(
@@ -222,12 +221,13 @@ std::string Messages::restoreText(const std::string& sent, const std::string& ty
 // ---- input ------------------------------------------------------------------------
 
 void Messages::handleEvents() {
-  if (channelBtns.size() < channels.size()) channelBtns.resize(channels.size());
-  channelRows.TakeEach(channelBtns, [&](size_t i) {
-    if (i >= channels.size()) return;
-    selectedCh = channels[i].Name;
-    startHistory(selectedCh);
-  });
+  channelBtns.Grow(channels.size());
+  channelBtns.Take(
+      channels.size(), [&](size_t i) { return channels[i].ID; },
+      [&](size_t i, auto&) {
+        selectedCh = channels[i].Name;
+        startHistory(selectedCh);
+      });
   if (sendBtn.Clicked() && !sendEd.Text.empty() && !selectedCh.empty()) {
     const std::string text = sendEd.Text;
     sendEd.SetText("");
@@ -267,7 +267,6 @@ void Messages::startLoad() {
       if (r.Ok()) {
         channels = std::move(r.Value);
         err.clear();
-        dropClicks(channelBtns);
       } else {
         err = r.Err;
       }

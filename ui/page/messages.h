@@ -4,6 +4,7 @@
 
 #include "ui/page/cards.h"
 #include "ui/page/helpers.h"
+#include "ui/page/sec_widgets.h"
 #include "ui/toolkit/offset_list.h"
 
 namespace zelmora::ui::page {
@@ -21,7 +22,7 @@ struct Messages : Loadable {
   std::string err;         // the last channel load's error
   std::string historyErr;  // the shown history's error, in the list's place
   std::string selectedCh;
-  std::vector<toolkit::Clickable> channelBtns;
+  DrawnClicks<std::string> channelBtns;  // by channel ID
   toolkit::Editor sendEd;
   toolkit::Clickable sendBtn;
 
@@ -54,7 +55,6 @@ struct Messages : Loadable {
   float senderWidth(size_t i, float listW) const;
 
   unsigned long gen = 0;      // SignOut voids whatever was started before it
-  LaidRows channelRows;       // the rows that can hold a click
   unsigned long histSeq = 0;  // only the latest history request may land
   // One-line widths of each message's three texts (reply order), kept per
   // history; row heights (display order) per list width.

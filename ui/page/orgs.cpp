@@ -53,7 +53,7 @@ Rect Orgs::layoutOrgList(Context&, const Theme& th) {
                   theme::ColorAccent, showCreateOrg, orgNameEd, "Org name", orgDescEd, createOrgBtn,
                   cancelOrgBtn);
     layoutEmpty(th, orgsNotice());
-    layoutRows(th, orgRows, orgs, orgBtns, selectedOrg);
+    layoutRows(th, orgs, orgBtns, selectedOrg);
   });
 }
 
@@ -63,7 +63,7 @@ Rect Orgs::layoutTeamList(Context&, const Theme& th) {
                   theme::ColorSuccess, showCreateTeam, teamNameEd, "Team name", teamDescEd,
                   createTeamBtn, cancelTeamBtn);
     layoutEmpty(th, teamsNotice());
-    layoutRows(th, teamRows, teams, teamBtns, selectedTeam);
+    layoutRows(th, teams, teamBtns, selectedTeam);
   });
 }
 
@@ -78,13 +78,13 @@ void Orgs::layoutCardTop(const Theme& th, const std::string& title, Clickable& a
 }
 
 template <class T>
-void Orgs::layoutRows(const Theme& th, LaidRows& laid, const std::vector<T>& items,
-                      std::vector<Clickable>& btns, const std::string& selected) {
-  laid.Begin();
+void Orgs::layoutRows(const Theme& th, const std::vector<T>& items, DrawnClicks<std::string>& btns,
+                      const std::string& selected) {
+  btns.BeginRows();
   InlineList(static_cast<int>(items.size()), itemHeight(th), [&](int i) {
-    laid.Saw(i);
     const T& it = items[static_cast<size_t>(i)];
-    layoutListItem(th, btns[static_cast<size_t>(i)], it.Name, it.Slug, it.ID == selected);
+    layoutListItem(th, btns.Draw(static_cast<size_t>(i), it.ID), it.Name, it.Slug,
+                   it.ID == selected);
   });
 }
 
@@ -212,26 +212,27 @@ Color Orgs::roleColor(const std::string& role) {
 // ---- input ------------------------------------------------------------------------
 
 void Orgs::handleEvents() {
-  if (orgBtns.size() < orgs.size()) orgBtns.resize(orgs.size());
-  orgRows.TakeEach(orgBtns, [&](size_t i) {
-    if (i >= orgs.size()) return;
-    selectedOrg = orgs[i].ID;
-    selectedTeam.clear();
-    teams.clear();
-    members.clear();
-    teamsErr.clear();
-    membersErr.clear();
-    dropClicks(teamBtns);
-    needLoad = true;
-  });
-  if (teamBtns.size() < teams.size()) teamBtns.resize(teams.size());
-  teamRows.TakeEach(teamBtns, [&](size_t i) {
-    if (i >= teams.size()) return;
-    selectedTeam = teams[i].ID;
-    members.clear();
-    membersErr.clear();
-    needLoad = true;
-  });
+  orgBtns.Grow(orgs.size());
+  orgBtns.Take(
+      orgs.size(), [&](size_t i) { return orgs[i].ID; },
+      [&](size_t, const std::string& id) {
+        selectedOrg = id;
+        selectedTeam.clear();
+        teams.clear();
+        members.clear();
+        teamsErr.clear();
+        membersErr.clear();
+        needLoad = true;
+      });
+  teamBtns.Grow(teams.size());
+  teamBtns.Take(
+      teams.size(), [&](size_t i) { return teams[i].ID; },
+      [&](size_t, const std::string& id) {
+        selectedTeam = id;
+        members.clear();
+        membersErr.clear();
+        needLoad = true;
+      });
   if (addOrgBtn.Clicked()) showCreateOrg = true;
   if (cancelOrgBtn.Clicked()) showCreateOrg = false;
   if (createOrgBtn.Clicked() && showCreateOrg) startCreateOrg();
@@ -269,7 +270,6 @@ void Orgs::apply(Loaded l) {
     orgs = std::move(l.Orgs.Value);
     err.clear();
     orgsFailed = false;
-    dropClicks(orgBtns);
   } else {
     err = l.Orgs.Err;
     orgsFailed = true;
@@ -278,7 +278,6 @@ void Orgs::apply(Loaded l) {
   if (!l.OrgID.empty() && l.OrgID == selectedOrg) {
     teams = std::move(l.Teams.Value);
     teamsErr = l.Teams.Err;
-    dropClicks(teamBtns);
     if (!l.TeamID.empty() && l.TeamID == selectedTeam) {
       members = std::move(l.Members.Value);
       membersErr = l.Members.Err;

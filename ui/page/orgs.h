@@ -5,6 +5,7 @@
 
 #include "ui/page/cards.h"
 #include "ui/page/helpers.h"
+#include "ui/page/sec_widgets.h"
 
 namespace zelmora::ui::page {
 
@@ -24,9 +25,9 @@ struct Orgs : Loadable {
   std::string teamsErr;     // the last team list load's error, shown in the card
   std::string membersErr;   // the same for the members
   std::string selectedOrg;
-  std::vector<toolkit::Clickable> orgBtns;
+  DrawnClicks<std::string> orgBtns;  // by org ID
   std::string selectedTeam;
-  std::vector<toolkit::Clickable> teamBtns;
+  DrawnClicks<std::string> teamBtns;  // by team ID
   bool showCreateOrg = false;
   toolkit::Editor orgNameEd, orgDescEd;
   toolkit::Clickable createOrgBtn, cancelOrgBtn, addOrgBtn;
@@ -71,8 +72,8 @@ struct Orgs : Loadable {
                      const char* hint, toolkit::Editor& desc, toolkit::Clickable& create,
                      toolkit::Clickable& cancel);
   template <class T>
-  void layoutRows(const Theme& th, LaidRows& laid, const std::vector<T>& items,
-                  std::vector<toolkit::Clickable>& btns, const std::string& selected);
+  void layoutRows(const Theme& th, const std::vector<T>& items, DrawnClicks<std::string>& btns,
+                  const std::string& selected);
   Rect layoutCreateForm(const Theme& th, toolkit::Editor& name, const char* hint,
                         toolkit::Editor& desc, toolkit::Clickable& create,
                         toolkit::Clickable& cancel);
@@ -85,8 +86,6 @@ struct Orgs : Loadable {
 
   // SignOut voids whatever was started before it.
   unsigned long gen = 0;
-  // Only rows laid out can hold a click: a frame looks at those alone.
-  LaidRows orgRows, teamRows;
 };
 
 }  // namespace zelmora::ui::page

@@ -47,7 +47,7 @@ float Pipelines::logRowHeight() {
 
 Rect Pipelines::layoutDetail(Context& gtx, const Theme& th) {
   const api::PipelineDetail& d = *detail;
-  if (jobClicks.size() < d.Jobs.size()) jobClicks.resize(d.Jobs.size());
+  jobClicks.Grow(d.Jobs.size());
   return Box([&] {
     Button(backBtn, "< Back to Pipelines", secondary(12));
     Gap(12);
@@ -67,9 +67,8 @@ Rect Pipelines::layoutDetail(Context& gtx, const Theme& th) {
       Label("No jobs", th.Text(th.Body(), theme::ColorTextSubtle));
       return;
     }
-    laidJobs.Begin();
+    jobClicks.BeginRows();
     List("##jobs", static_cast<int>(d.Jobs.size()), jobRowHeight(th), ImVec2(0, 0), [&](int i) {
-      laidJobs.Saw(i);
       const Rect job = layoutJobCard(gtx, th, i, d.Jobs[static_cast<size_t>(i)]);
       rowHeights.Measured(jobKind, job.H() + Dp(6));
     });
@@ -102,7 +101,7 @@ Rect Pipelines::layoutDetailHeader(Context& gtx, const Theme& th, const api::Pip
 
 Rect Pipelines::layoutJobCard(Context& gtx, const Theme& th, int i, const api::PipelineJob& job) {
   const Color col = pipeStatusColor(job.Status);
-  return Card(jobCard, &jobClicks[static_cast<size_t>(i)], [&] {
+  return Card(jobCard, &jobClicks.Draw(static_cast<size_t>(i), job.ID), [&] {
     Flex row("##job", Axis::Horizontal, Align::Center);
     row.Rigid([&] { Label(pipeStatusIcon(job.Status), th.Text(th.Base(), col)); });
     row.Space(12);

@@ -88,9 +88,8 @@ Rect Pipelines::layoutMain(Context& gtx, const Theme& th) {
     } else if (const Notice n = pipesNotice()) {
       LayoutNotice(th, n, hint);
     } else {
-      laidPipes.Begin();
+      clicks.BeginRows();
       List("##pipes", Count(), pipelineCardHeight(th), ImVec2(0, 0), [&](int i) {
-        laidPipes.Saw(i);
         const Rect card = layoutPipelineCard(gtx, th, i);
         rowHeights.Measured(cardKind, card.H() + Dp(6));
       });
@@ -173,7 +172,7 @@ Rect Pipelines::layoutRunners(Context& gtx, const Theme& th) {
 Rect Pipelines::layoutPipelineCard(Context& gtx, const Theme& th, int i) {
   const api::Pipeline& p = pipes[static_cast<size_t>(i)];
   const Color col = pipeStatusColor(p.Status);
-  return Card(pipelineCard, &clicks[static_cast<size_t>(i)], [&] {
+  return Card(pipelineCard, &clicks.Draw(static_cast<size_t>(i), p.ID), [&] {
     Flex row("##pipe", Axis::Horizontal, Align::Center);
     row.Rigid([&] {
       const Rect sq = Space(ImVec2(Dp(32), std::max(Dp(32), Dp(6) + Sp(th.Base()))));

@@ -9,7 +9,7 @@ using namespace toolkit;
 
 Rect Pipelines::Layout(Context& gtx, const Theme& th) {
   startLoad();
-  if (clicks.size() < pipes.size()) clicks.resize(pipes.size());
+  clicks.Grow(pipes.size());
   handleEvents(gtx);
   rowHeights.NewFrame();
   return Inset(ContentInset, [&] {
@@ -25,7 +25,7 @@ Rect Pipelines::Layout(Context& gtx, const Theme& th) {
 // ---- input ----------------------------------------------------------------------
 
 void Pipelines::handleEvents(Context&) {
-  const int card = laidPipes.TakeFirst(clicks, pipes.size());
+  const int card = clicks.TakeFirst(pipes.size(), [&](size_t i) { return pipes[i].ID; });
   // While a pipeline loads its card stays on screen but does not react.
   if (card >= 0 && !showDetail && !showLogs) {
     showDetail = true;
@@ -45,7 +45,8 @@ void Pipelines::handleEvents(Context&) {
     endLogStream();
   }
   if (cancelBtn.Clicked() && detail) startCancel(detail->ID);
-  const int job = laidJobs.TakeFirst(jobClicks, detail ? detail->Jobs.size() : 0);
+  const int job = jobClicks.TakeFirst(detail ? detail->Jobs.size() : 0,
+                                      [&](size_t i) { return detail->Jobs[i].ID; });
   if (job >= 0 && showDetail && detail) {
     const api::PipelineJob& j = detail->Jobs[static_cast<size_t>(job)];
     showLogs = true;

@@ -7,6 +7,7 @@
 #include "ui/page/helpers.h"
 #include "ui/page/log_text.h"
 #include "ui/page/pipeline_words.h"
+#include "ui/page/sec_widgets.h"
 #include "ui/toolkit/kind_heights.h"
 
 namespace zelmora::ui::page {
@@ -24,7 +25,7 @@ struct Pipelines : Loadable {
 
   std::vector<api::Pipeline> pipes;
   std::vector<api::Runner> runners;
-  std::vector<toolkit::Clickable> clicks;
+  DrawnClicks<std::string> clicks;  // by pipeline ID
   // The list view's error line: a pipeline that could not be opened, a run
   // that could not be started.
   std::string listErr;
@@ -36,7 +37,7 @@ struct Pipelines : Loadable {
   std::string detailErr;
   toolkit::Clickable backBtn;
   toolkit::Clickable cancelBtn;
-  std::vector<toolkit::Clickable> jobClicks;
+  DrawnClicks<std::string> jobClicks;  // by job ID
 
   bool showLogs = false;
   std::string logJobName;
@@ -83,7 +84,6 @@ struct Pipelines : Loadable {
   unsigned long detailGen = 0;
   // Bumped at sign-out: nothing started before lands afterwards.
   unsigned long gen = 0;
-  LaidRows laidPipes, laidJobs;
   // The metric figures, counted again only when a list changes.
   PipeMetrics metrics;
   unsigned long listVersion = 0, metricsVersion = ~0ul;

@@ -14,13 +14,6 @@ using namespace toolkit;
 
 namespace {
 
-template <class T>
-void dropClicks(T& clicks) {
-  for (Clickable& c : clicks)
-    while (c.Clicked()) {
-    }
-}
-
 ButtonStyle tabButton(const Theme& th, bool active) {
   ButtonStyle s;
   s.Text = th.Text(12, active ? theme::ColorText : theme::ColorTextMuted);
@@ -57,7 +50,9 @@ void ProjectDetail::SignOut() {
   whMsg.clear();
   fbMsg.clear();
   relMsg.clear();
-  dropClicks(tabBtns);
+  for (Clickable& c : tabBtns)
+    while (c.Clicked()) {
+    }
   backBtn.Clicked();
 }
 
@@ -85,23 +80,19 @@ void ProjectDetail::forgetProject() {
 
 void ProjectDetail::setReleases(std::vector<api::ReleaseInfo> r) {
   releases = std::move(r);
-  // A click seen on a row of the list replaced must not act on the new row.
-  dropClicks(relVerifyBtns);
-  dropClicks(relNotesBtns);
   ++releaseVersion;
 }
 
 void ProjectDetail::setWebhooks(std::vector<api::Webhook> w) {
   webhooks = std::move(w);
-  dropClicks(whDeleteBtns);
   ++webhookVersion;
 }
 
 void ProjectDetail::dropTabClicks() {
-  dropClicks(relVerifyBtns);
-  dropClicks(relNotesBtns);
-  dropClicks(whDeleteBtns);
-  dropClicks(docs.docClicks);
+  relVerifyBtns.Forget();
+  relNotesBtns.Forget();
+  whDeleteBtns.Forget();
+  docs.docClicks.Forget();
   whCreateBtn.Clicked();
   fbSubmitBtn.Clicked();
   relCreateBtn.Clicked();
@@ -370,7 +361,7 @@ void ProjectDetail::startDeleteWebhook(std::string webhookID) {
     return [this, g, list = std::move(list)]() mutable {
       if (!current(g)) return;
       setWebhooks(std::move(list));
-      if (whDeleteBtns.size() < webhooks.size()) whDeleteBtns.resize(webhooks.size());
+      whDeleteBtns.Grow(webhooks.size());
     };
   });
 }

@@ -11,6 +11,7 @@
 #include "ui/page/helpers.h"
 #include "ui/page/project_docs.h"
 #include "ui/page/project_words.h"
+#include "ui/page/sec_widgets.h"
 #include "ui/toolkit/kind_heights.h"
 #include "ui/toolkit/offset_list.h"
 #include "ui/toolkit/row_heights.h"
@@ -66,14 +67,14 @@ struct ProjectDetail : ClientScreen {
   // ---- forms and their message lines; they outlive tab and project changes ----
   toolkit::Editor whNameEd, whURLEd, whTypeEd, whEventsEd;
   toolkit::Clickable whCreateBtn;
-  std::vector<toolkit::Clickable> whDeleteBtns;
+  DrawnClicks<std::string> whDeleteBtns;  // by webhook ID
   std::string whMsg;
   toolkit::Editor fbMessageEd;
   toolkit::Clickable fbSubmitBtn;
   std::string fbMsg;
   toolkit::Editor relTagEd, relTitleEd, relNotesEd;
   toolkit::Clickable relCreateBtn;
-  std::vector<toolkit::Clickable> relVerifyBtns, relNotesBtns;
+  DrawnClicks<std::string> relVerifyBtns, relNotesBtns;  // by release ID
   std::string relMsg;
 
   int activeTab = TabOverview;
@@ -141,7 +142,6 @@ struct ProjectDetail : ClientScreen {
   TaskCounts counts;
   std::vector<QAGroup> qaGroups;
   float tableWidth = 0;  // the table rows' width, which the header copies
-  LaidRows laidReleases, laidWebhooks;
   toolkit::KindHeights heights;
   toolkit::RowTops releaseTops;
   toolkit::RowHeights webhookRows, feedbackRows;

@@ -1,6 +1,7 @@
 #include "ui/page/project_docs.h"
 
 #include <cmath>
+#include <optional>
 
 #include "ui/toolkit/align.h"
 
@@ -203,7 +204,7 @@ void ProjectDocs::Clear() {
   docContent.clear();
   docPath.clear();
   docTOC.clear();
-  docClicks.clear();
+  docClicks.Forget();
   docLoading = false;
   ++gen;
 }
@@ -211,8 +212,6 @@ void ProjectDocs::Clear() {
 void ProjectDocs::Apply(DocsLoad&& load) {
   docTree = std::move(load.tree);
   docFlat = flattenTree(docTree);
-  // Fresh click states: a click waiting on an old row must not open the new one.
-  docClicks = std::vector<Clickable>(docFlat.size());
   ++readSeq;
   docLoading = false;
   docContent = std::move(load.content);
@@ -226,7 +225,7 @@ Rect ProjectDocs::Layout(Context& gtx, const Theme& th, const std::string& proje
   if (docFlat.empty())
     return Label("No documentation files found in this project's repositories",
                  th.Text(th.Body(), theme::ColorTextSubtle));
-  if (docClicks.size() < docFlat.size()) docClicks.resize(docFlat.size());
+  docClicks.Grow(docFlat.size());
   handleClicks(projectID, repoID);
   Flex row("##docs", Axis::Horizontal);
   row.Rigid([&] {
@@ -246,19 +245,20 @@ Rect ProjectDocs::Layout(Context& gtx, const Theme& th, const std::string& proje
 // ---- input ----------------------------------------------------------------------------
 
 void ProjectDocs::handleClicks(const std::string& projectID, const std::string& repoID) {
-  for (size_t i = 0; i < docFlat.size() && i < docClicks.size(); ++i) {
-    if (!docClicks[i].Clicked()) continue;
-    const docNode row = docFlat[i];
-    if (row.isDir) {
-      toggleDir(docTree, row.path);
-      docFlat = flattenTree(docTree);
-      // The rows moved: every click state starts afresh and the clicks on
-      // later rows of this frame are dropped.
-      docClicks = std::vector<Clickable>(docFlat.size());
-      return;
-    }
-    if (row.path != docPath) startRead(projectID, repoID, row.path);
-  }
+  std::optional<std::string> fold;
+  docClicks.Take(
+      docFlat.size(), [&](size_t i) { return docFlat[i].path; },
+      [&](size_t i, const std::string& path) {
+        // The rows move with a fold: the clicks on later rows of this frame go.
+        if (fold) return;
+        if (docFlat[i].isDir)
+          fold = path;
+        else if (path != docPath)
+          startRead(projectID, repoID, path);
+      });
+  if (!fold) return;
+  toggleDir(docTree, *fold);
+  docFlat = flattenTree(docTree);
 }
 
 // ---- background -----------------------------------------------------------------------
@@ -300,6 +300,7 @@ Rect ProjectDocs::layoutDocNav(const Theme& th) {
     Gap(8);
     const TextStyle base = th.Text(th.Body(), theme::ColorTextMuted);
     const float rowH = std::ceil(PixelSize(base) + Dp(8));
+    docClicks.BeginRows();
     InlineList(static_cast<int>(docFlat.size()), rowH, [&](int i) {
       const docNode& n = docFlat[static_cast<size_t>(i)];
       const bool open = !n.isDir && n.path == docPath;
@@ -311,7 +312,7 @@ Rect ProjectDocs::layoutDocNav(const Theme& th) {
       TextStyle s = oneLine(base);
       if (open) s.Col = theme::ColorAccent;
       const Insets in{4, 6, 4, 6 + 14 * static_cast<float>(n.depth)};
-      ClickArea(docClicks[static_cast<size_t>(i)], 4, [&] {
+      ClickArea(docClicks.Draw(static_cast<size_t>(i), n.path), 4, [&] {
         Behind([&] { Inset(in, [&] { Label(label, s); }); },
                [&](const Rect& r) {
                  if (open) FillRoundRect(r, Dp(4), theme::ColorSurfaceAlt);

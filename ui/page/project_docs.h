@@ -9,6 +9,7 @@
 
 #include "ui/page/helpers.h"
 #include "ui/page/markdown.h"
+#include "ui/page/sec_widgets.h"
 
 namespace zelmora::ui::page {
 
@@ -87,7 +88,7 @@ struct ProjectDocs {
   std::string docContent;
   std::string docPath;
   bool docLoading = false;
-  std::vector<toolkit::Clickable> docClicks;
+  DrawnClicks<std::string> docClicks;  // by path
   std::vector<tocEntry> docTOC;
 
  private:

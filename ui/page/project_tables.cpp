@@ -139,10 +139,10 @@ Rect ProjectDetail::layoutWebhooksTab(Context&, const Theme& th) {
     else
       startCreateWebhook(std::move(form));
   }
-  laidWebhooks.TakeEach(whDeleteBtns, [&](size_t i) {
-    if (i < webhooks.size()) startDeleteWebhook(webhooks[i].ID);
-  });
-  if (whDeleteBtns.size() < webhooks.size()) whDeleteBtns.resize(webhooks.size());
+  whDeleteBtns.Take(
+      webhooks.size(), [&](size_t i) { return webhooks[i].ID; },
+      [&](size_t, const std::string& id) { startDeleteWebhook(id); });
+  whDeleteBtns.Grow(webhooks.size());
 
   return Box([&] {
     Flex form("##webhook_form", Axis::Horizontal, Align::Center);
@@ -168,11 +168,10 @@ Rect ProjectDetail::layoutWebhooksTab(Context&, const Theme& th) {
     messageLine(th, whMsg, 6);
     const float w = tableWidth > 0 ? std::min(tableWidth, AvailWidth()) : AvailWidth();
     tableHeader(th, columnWidths(webhookWeights, w), webhookTitles);
-    laidWebhooks.Begin();
+    whDeleteBtns.BeginRows();
     scrollTable(
         "##webhooks", static_cast<int>(webhooks.size()), webhookVersion, oneRowEstimate(th, true),
         webhookWeights, webhookRows, tableWidth, [&](int i, const std::vector<float>& widths) {
-          laidWebhooks.Saw(i);
           const api::Webhook& wh = webhooks[static_cast<size_t>(i)];
           const std::vector<Cell> cells{
               {wh.Name, theme::ColorText},
@@ -180,7 +179,7 @@ Rect ProjectDetail::layoutWebhooksTab(Context&, const Theme& th) {
               {wh.Type, theme::ColorTextMuted},
               {webhookEventsCell(wh.Events), theme::ColorTextSubtle},
               {wh.Active ? "yes" : "no", wh.Active ? theme::ColorSuccess : theme::ColorTextSubtle},
-              {"", theme::ColorText, &whDeleteBtns[static_cast<size_t>(i)]}};
+              {"", theme::ColorText, &whDeleteBtns.Draw(static_cast<size_t>(i), wh.ID)}};
           return tableRow(th, widths, cells, 9, i % 2 == 1);
         });
   });

@@ -149,15 +149,14 @@ Rect ProjectDetail::layoutMembersList(Context& gtx, const Theme& th) {
 // ---- releases ----------------------------------------------------------------------------
 
 Rect ProjectDetail::layoutReleasesList(Context& gtx, const Theme& th) {
-  if (relVerifyBtns.size() < releases.size()) relVerifyBtns.resize(releases.size());
-  if (relNotesBtns.size() < releases.size()) relNotesBtns.resize(releases.size());
+  relVerifyBtns.Grow(releases.size());
+  relNotesBtns.Grow(releases.size());
   // Each click acts on the release drawn under it.
-  laidReleases.TakeEach(relVerifyBtns, [&](size_t i) {
-    if (i < releases.size()) startVerify(releases[i].ID);
-  });
-  laidReleases.TakeEach(relNotesBtns, [&](size_t i) {
-    if (i < releases.size()) startNotes(releases[i].ID);
-  });
+  const auto releaseID = [&](size_t i) { return releases[i].ID; };
+  relVerifyBtns.Take(releases.size(), releaseID,
+                     [&](size_t, const std::string& id) { startVerify(id); });
+  relNotesBtns.Take(releases.size(), releaseID,
+                    [&](size_t, const std::string& id) { startNotes(id); });
   while (relCreateBtn.Clicked()) {
     std::string tag = util::Trim(relTagEd.Text), title = util::Trim(relTitleEd.Text);
     if (tag.empty() || title.empty())
@@ -187,7 +186,8 @@ Rect ProjectDetail::layoutReleasesList(Context& gtx, const Theme& th) {
       Gap(8);
     }
     if (releases.empty()) {
-      laidReleases = LaidRows{};
+      relVerifyBtns.BeginRows();
+      relNotesBtns.BeginRows();
       emptyText(th, "No releases yet");
       return;
     }
@@ -202,9 +202,9 @@ Rect ProjectDetail::layoutReleasesList(Context& gtx, const Theme& th) {
           est += Dp(6) + Sp(actionText) + Dp(6) + Dp(8);
           return rowHeight(th, kind, est);
         });
-    laidReleases.Begin();
+    relVerifyBtns.BeginRows();
+    relNotesBtns.BeginRows();
     OffsetList(sharedList, tops, ImVec2(0, 0), [&](int i) {
-      laidReleases.Saw(i);
       const size_t k = static_cast<size_t>(i);
       const api::ReleaseInfo& r = releases[k];
       const Rect card = Card(releaseCard, nullptr, [&] {
@@ -236,12 +236,12 @@ Rect ProjectDetail::layoutReleasesList(Context& gtx, const Theme& th) {
         Gap(6);
         Flex buttons("##release_actions", Axis::Horizontal, Align::Center);
         buttons.Rigid([&] {
-          Button(relVerifyBtns[k], "Verify QA",
+          Button(relVerifyBtns.Draw(k, r.ID), "Verify QA",
                  smallButton(th, actionText, theme::ColorWarning, 3, 8));
         });
         buttons.Space(6);
         buttons.Rigid([&] {
-          Button(relNotesBtns[k], "Gen Notes",
+          Button(relNotesBtns.Draw(k, r.ID), "Gen Notes",
                  smallButton(th, actionText, theme::ColorPurple, 3, 8));
         });
         buttons.End();

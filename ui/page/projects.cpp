@@ -18,21 +18,20 @@ const CardStyle cardStyle{theme::ColorSurface, theme::ColorBorder, 8, {16, 20, 1
 
 Rect Projects::Layout(Context& gtx, const Theme& th) {
   startLoad();
-  if (clicks.size() < projects.size()) clicks.resize(projects.size());
+  clicks.Grow(projects.size());
   heights.NewFrame();
   return Inset(ContentInset, [&] {
     const TextStyle note = th.Text(th.Body(), theme::ColorTextSubtle);
     if (loading) Label("Loading...", note);
     if (projects.empty() && !loading) {
-      laid = LaidRows{};
+      clicks.BeginRows();
       LayoutNotice(th, listNotice(), note);
       return;
     }
-    laid.Begin();
+    clicks.BeginRows();
     // The wheel scrolls the cards; no bar is drawn.
     BeginScroll("##projects", ImVec2(0, 0), false, false);
     InlineList(Count(), cardHeight(th), [&](int i) {
-      laid.Saw(i);
       const Rect card = layoutProjectCard(gtx, th, i);
       heights.Measured(0, card.H() + Dp(cardGap));
     });
@@ -47,7 +46,7 @@ float Projects::cardHeight(const Theme& th) {
 
 Rect Projects::layoutProjectCard(Context&, const Theme& th, int i) {
   const api::Project& p = projects[static_cast<size_t>(i)];
-  return Card(cardStyle, &clicks[static_cast<size_t>(i)], [&] {
+  return Card(cardStyle, &clicks.Draw(static_cast<size_t>(i), p.ID), [&] {
     const TextStyle name = th.Text(th.Base(), theme::ColorAccent);
     TextStyle slug = th.Text(th.Caption(), theme::ColorTextSubtle);
     const float h = std::max(Sp(th.Base()), Sp(th.Caption()));
@@ -74,13 +73,7 @@ Rect Projects::layoutProjectCard(Context&, const Theme& th, int i) {
 // ---- input ----------------------------------------------------------------------
 
 int Projects::ClickedProject(Context&) {
-  if (laid.Laid) return laid.TakeFirst(clicks, projects.size());
-  // Before the list was drawn only a click given to a card directly can wait.
-  int first = -1;
-  for (size_t i = 0; i < clicks.size(); ++i)
-    while (clicks[i].Clicked())
-      if (first < 0 && i < projects.size()) first = static_cast<int>(i);
-  return first;
+  return clicks.TakeFirst(projects.size(), [&](size_t i) { return projects[i].ID; });
 }
 
 // ---- background -----------------------------------------------------------------

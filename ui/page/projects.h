@@ -5,6 +5,7 @@
 
 #include "ui/page/cards.h"
 #include "ui/page/helpers.h"
+#include "ui/page/sec_widgets.h"
 #include "ui/toolkit/kind_heights.h"
 
 namespace zelmora::ui::page {
@@ -24,7 +25,7 @@ struct Projects : Loadable {
   Notices DebugNotices() const override;
 
   std::vector<api::Project> projects;
-  std::vector<toolkit::Clickable> clicks;
+  DrawnClicks<std::string> clicks;  // by project ID
   // The failed load's text, where the empty list's text would be.
   std::string err;
 
@@ -36,7 +37,6 @@ struct Projects : Loadable {
   void startLoad();
   Notice listNotice() const;
 
-  LaidRows laid;
   toolkit::KindHeights heights;
   unsigned long gen = 0;  // SignOut voids a load that still runs
 };

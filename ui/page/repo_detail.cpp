@@ -145,12 +145,9 @@ void RepoDetail::handleInput() {
       startDelete();
     }
   }
-  laidPRs.TakeEach(prMergeBtns, [&](size_t i) {
-    if (i < prs.size()) startPRAction(prs[i], true);
-  });
-  laidPRs.TakeEach(prCloseBtns, [&](size_t i) {
-    if (i < prs.size()) startPRAction(prs[i], false);
-  });
+  const auto prID = [&](size_t i) { return prs[i].ID; };
+  prMergeBtns.Take(prs.size(), prID, [&](size_t i, auto&) { startPRAction(prs[i], true); });
+  prCloseBtns.Take(prs.size(), prID, [&](size_t i, auto&) { startPRAction(prs[i], false); });
 }
 
 // ---- loads and actions ---------------------------------------------------------------
@@ -215,10 +212,8 @@ void RepoDetail::applyTab(const TabQuery& q, TabLists l) {
       break;
     case TabPRs:
       prs = std::move(l.PRs);
-      if (prMergeBtns.size() < prs.size()) {
-        prMergeBtns.resize(prs.size());
-        prCloseBtns.resize(prs.size());
-      }
+      prMergeBtns.Grow(prs.size());
+      prCloseBtns.Grow(prs.size());
       break;
   }
   ++listVersion;

@@ -8,6 +8,7 @@
 
 #include "ui/page/cards.h"
 #include "ui/page/helpers.h"
+#include "ui/page/sec_widgets.h"
 #include "ui/toolkit/kind_heights.h"
 #include "ui/toolkit/offset_list.h"
 
@@ -47,8 +48,8 @@ struct RepoDetail : Loadable {
   std::string ref;
   std::string deleteMsg;
   bool confirmDel = false;
-  std::vector<toolkit::Clickable> prMergeBtns;
-  std::vector<toolkit::Clickable> prCloseBtns;
+  DrawnClicks<std::string> prMergeBtns;  // by pull request ID
+  DrawnClicks<std::string> prCloseBtns;
   std::string prMsg;
   // Why the repository, or a tab's list, could not be fetched by the last
   // load; empty when it came back.
@@ -109,7 +110,6 @@ struct RepoDetail : Loadable {
   std::array<unsigned long, 4> tabSeq{};
   int loadsRunning = 0;
   unsigned long listVersion = 0;  // of the lists and Repo, for the row tops
-  LaidRows laidPRs;
   toolkit::KindHeights rowHeights;
   toolkit::RowTops branchTops, prTops;
 };

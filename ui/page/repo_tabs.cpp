@@ -94,7 +94,7 @@ bool RepoDetail::isDefaultBranch(const std::string& name) const {
 }
 
 bool RepoDetail::showsPRButtons(size_t i) const {
-  return prs[i].Status == "open" && i < prMergeBtns.size() && i < prCloseBtns.size();
+  return prs[i].Status == "open" && i < prMergeBtns.Size() && i < prCloseBtns.Size();
 }
 
 // ---- tab bar ------------------------------------------------------------------------
@@ -207,9 +207,9 @@ Rect RepoDetail::layoutPRs(Context& gtx, const Theme& th) {
     return rowHeight(th, showsPRButtons(static_cast<size_t>(i)) ? OpenPRRow : PRRow);
   });
   return Box([&] {
-    laidPRs.Begin();
+    prMergeBtns.BeginRows();
+    prCloseBtns.BeginRows();
     OffsetList("##prs", tops, ImVec2(0, 0), [&](int i) {
-      laidPRs.Saw(i);
       const size_t k = static_cast<size_t>(i);
       const api::PullRequest& pr = prs[k];
       const Rect r = Card(prRow, nullptr, [&] {
@@ -236,12 +236,12 @@ Rect RepoDetail::layoutPRs(Context& gtx, const Theme& th) {
           line2.Space(8);
           line2.Rigid([&] {
             Gap(4);
-            Button(prMergeBtns[k], "Merge", prButton(th, theme::ColorSuccess));
+            Button(prMergeBtns.Draw(k, pr.ID), "Merge", prButton(th, theme::ColorSuccess));
           });
           line2.Space(4);
           line2.Rigid([&] {
             Gap(4);
-            Button(prCloseBtns[k], "Close", prButton(th, theme::ColorDanger));
+            Button(prCloseBtns.Draw(k, pr.ID), "Close", prButton(th, theme::ColorDanger));
           });
         }
         line2.End();

@@ -23,7 +23,7 @@ int cardKind(const api::Repo& r) {
 
 Rect Repos::Layout(Context& gtx, const Theme& th) {
   startLoad();
-  if (clicks.size() < repos.size()) clicks.resize(repos.size());
+  clicks.Grow(repos.size());
   const unsigned long measured = heights.Version();
   heights.NewFrame();
   if (heights.Version() != measured) ++version;
@@ -37,9 +37,8 @@ Rect Repos::Layout(Context& gtx, const Theme& th) {
     }
     Gap(16);
     const auto& t = tops.Get(Count(), version, [&](int i) { return cardHeight(th, i); });
-    laid.Begin();
+    clicks.BeginRows();
     OffsetList("##repos", t, ImVec2(0, 0), [&](int i) {
-      laid.Saw(i);
       const Rect card = layoutRepoCard(gtx, th, i);
       heights.Measured(cardKind(repos[static_cast<size_t>(i)]), card.H() + Dp(cardGap));
     });
@@ -62,7 +61,7 @@ float Repos::estimateCardHeight(const Theme& th, const api::Repo& r) {
 
 Rect Repos::layoutRepoCard(Context& gtx, const Theme& th, int i) {
   const api::Repo& r = repos[static_cast<size_t>(i)];
-  return Card(cardStyle, &clicks[static_cast<size_t>(i)], [&] {
+  return Card(cardStyle, &clicks.Draw(static_cast<size_t>(i), r.ID), [&] {
     Flex row1("##row1", Axis::Horizontal, Align::Center);
     row1.Rigid([&] { Label(r.Name, OneLine(th.Text(th.Base(), theme::ColorAccent))); });
     if (r.IsPrivate) {
@@ -88,14 +87,7 @@ Rect Repos::layoutRepoCard(Context& gtx, const Theme& th, int i) {
 // ---- input ----------------------------------------------------------------------
 
 int Repos::ClickedRepo(Context&) {
-  if (laid.Laid) return laid.TakeFirst(clicks, repos.size());
-  // Before the list was ever drawn only a click given to a row directly can
-  // be waiting, on any row.
-  int first = -1;
-  for (size_t i = 0; i < clicks.size(); ++i)
-    while (clicks[i].Clicked())
-      if (first < 0 && i < repos.size()) first = static_cast<int>(i);
-  return first;
+  return clicks.TakeFirst(repos.size(), [&](size_t i) { return repos[i].ID; });
 }
 
 // ---- background -----------------------------------------------------------------

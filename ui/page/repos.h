@@ -5,6 +5,7 @@
 
 #include "ui/page/cards.h"
 #include "ui/page/helpers.h"
+#include "ui/page/sec_widgets.h"
 #include "ui/toolkit/kind_heights.h"
 #include "ui/toolkit/offset_list.h"
 
@@ -25,7 +26,7 @@ struct Repos : Loadable {
   Notices DebugNotices() const override;
 
   std::vector<api::Repo> repos;
-  std::vector<toolkit::Clickable> clicks;
+  DrawnClicks<std::string> clicks;  // by repo ID
   std::string err;
 
   // Card i's height, the space below it included (pixels): as the cards of
@@ -38,7 +39,6 @@ struct Repos : Loadable {
   void startLoad();
   Notice loadNotice() const;
 
-  LaidRows laid;
   toolkit::KindHeights heights;
   toolkit::RowTops tops;
   unsigned long version = 0;  // of repos and heights, for the row tops

@@ -68,10 +68,15 @@ class DrawnClicks {
       drawn.resize(n);
     }
   }
-  // Row i is about to be drawn showing id.
-  toolkit::Clickable& Draw(size_t i, Id id) {
+  // Row i is about to be drawn showing id. A click still waiting from when
+  // the row showed something else was meant for that, and goes.
+  toolkit::Clickable& Draw(size_t i, const Id& id) {
     Grow(i + 1);
-    drawn[i] = std::move(id);
+    if (!drawn[i] || !(*drawn[i] == id)) {
+      while (clicks[i].Clicked()) {
+      }
+      drawn[i] = id;
+    }
     laid.Saw(static_cast<int>(i));
     return clicks[i];
   }
@@ -85,6 +90,15 @@ class DrawnClicks {
       if (i >= n || i >= drawn.size() || !drawn[i]) return;
       if (!(current(i) == *drawn[i])) return;
       fn(i, *drawn[i]);
+    });
+  }
+  // The first row clicked below n rows whose current(i) still equals what was
+  // drawn, or -1. Every click is consumed: a second click of the same frame
+  // does not act later.
+  template <class Cur>
+  int TakeFirst(size_t n, Cur&& current) {
+    return laid.TakeFirst(clicks, [&](size_t i) {
+      return i < n && i < drawn.size() && drawn[i] && current(i) == *drawn[i];
     });
   }
   size_t Size() const { return clicks.size(); }
