@@ -62,8 +62,8 @@ TEST(StatusError, KeepsTheTextAndTheCodeOfEveryStatus) {
       {grpc::Status(grpc::StatusCode::INTERNAL, "bad \xff byte"),
        "rpc error: code = Internal desc = bad \xef\xbf\xbd byte", ErrorCode::Internal},
       // A code outside the table keeps its number.
-      {grpc::Status(static_cast<grpc::StatusCode>(42), "new"),
-       "rpc error: code = Code(42) desc = new", static_cast<ErrorCode>(42)},
+      {grpc::Status(static_cast<grpc::StatusCode>(20), "new"),
+       "rpc error: code = Code(20) desc = new", static_cast<ErrorCode>(20)},
   };
   for (const auto& c : everyCode)
     cases.push_back({grpc::Status(c.status, "m"),
