@@ -12,10 +12,10 @@ namespace zelmora::apitest {
 
 namespace api = ::zelmora::ui::api;
 
-// One call of the client with fixed arguments; returns its error text.
+// One call of the client with fixed arguments; returns its error.
 struct CallCase {
   std::string Method;  // the path the call must reach
-  std::function<std::string(api::Client&, api::VaultClient&)> Run;
+  std::function<ui::util::Error(api::Client&, api::VaultClient&)> Run;
   bool Documentation = false;  // sent without deadline and token
 };
 

@@ -1,36 +1,77 @@
-// Errors are values: the server's status passes unchanged as its text, and a
-// client that cannot reach or was never given a server says so.
+// Errors are values: the server's status passes unchanged as its text and its
+// code, and a client that cannot reach or was never given a server says so.
 #include <thread>
 
 #include "tests/api/fixture.h"
+#include "ui/api/conn.h"
 
 namespace zelmora::apitest {
 namespace {
 
-TEST_F(ClientTest, ServerStatusPassesAsItsText) {
-  const std::vector<std::pair<grpc::StatusCode, const char*>> codes = {
-      {grpc::StatusCode::CANCELLED, "Canceled"},
-      {grpc::StatusCode::UNKNOWN, "Unknown"},
-      {grpc::StatusCode::INVALID_ARGUMENT, "InvalidArgument"},
-      {grpc::StatusCode::DEADLINE_EXCEEDED, "DeadlineExceeded"},
-      {grpc::StatusCode::NOT_FOUND, "NotFound"},
-      {grpc::StatusCode::ALREADY_EXISTS, "AlreadyExists"},
-      {grpc::StatusCode::PERMISSION_DENIED, "PermissionDenied"},
-      {grpc::StatusCode::RESOURCE_EXHAUSTED, "ResourceExhausted"},
-      {grpc::StatusCode::FAILED_PRECONDITION, "FailedPrecondition"},
-      {grpc::StatusCode::ABORTED, "Aborted"},
-      {grpc::StatusCode::OUT_OF_RANGE, "OutOfRange"},
-      {grpc::StatusCode::UNIMPLEMENTED, "Unimplemented"},
-      {grpc::StatusCode::INTERNAL, "Internal"},
-      {grpc::StatusCode::UNAVAILABLE, "Unavailable"},
-      {grpc::StatusCode::DATA_LOSS, "DataLoss"},
-      {grpc::StatusCode::UNAUTHENTICATED, "Unauthenticated"},
-  };
-  for (const auto& [code, name] : codes) {
-    srv->Script(Path("GitService", "GetRepo"), ts::Behavior::Fail(code, "went wrong: x=1"));
+using ui::util::ErrorCode;
+
+struct CodeCase {
+  grpc::StatusCode status;
+  const char* name;
+  ErrorCode code;
+};
+
+const std::vector<CodeCase> everyCode = {
+    {grpc::StatusCode::CANCELLED, "Canceled", ErrorCode::Canceled},
+    {grpc::StatusCode::UNKNOWN, "Unknown", ErrorCode::Unknown},
+    {grpc::StatusCode::INVALID_ARGUMENT, "InvalidArgument", ErrorCode::InvalidArgument},
+    {grpc::StatusCode::DEADLINE_EXCEEDED, "DeadlineExceeded", ErrorCode::DeadlineExceeded},
+    {grpc::StatusCode::NOT_FOUND, "NotFound", ErrorCode::NotFound},
+    {grpc::StatusCode::ALREADY_EXISTS, "AlreadyExists", ErrorCode::AlreadyExists},
+    {grpc::StatusCode::PERMISSION_DENIED, "PermissionDenied", ErrorCode::PermissionDenied},
+    {grpc::StatusCode::RESOURCE_EXHAUSTED, "ResourceExhausted", ErrorCode::ResourceExhausted},
+    {grpc::StatusCode::FAILED_PRECONDITION, "FailedPrecondition", ErrorCode::FailedPrecondition},
+    {grpc::StatusCode::ABORTED, "Aborted", ErrorCode::Aborted},
+    {grpc::StatusCode::OUT_OF_RANGE, "OutOfRange", ErrorCode::OutOfRange},
+    {grpc::StatusCode::UNIMPLEMENTED, "Unimplemented", ErrorCode::Unimplemented},
+    {grpc::StatusCode::INTERNAL, "Internal", ErrorCode::Internal},
+    {grpc::StatusCode::UNAVAILABLE, "Unavailable", ErrorCode::Unavailable},
+    {grpc::StatusCode::DATA_LOSS, "DataLoss", ErrorCode::DataLoss},
+    {grpc::StatusCode::UNAUTHENTICATED, "Unauthenticated", ErrorCode::Unauthenticated},
+};
+
+TEST_F(ClientTest, ServerStatusPassesAsItsTextAndCode) {
+  for (const auto& c : everyCode) {
+    srv->Script(Path("GitService", "GetRepo"), ts::Behavior::Fail(c.status, "went wrong: x=1"));
     auto r = client->GetRepo("r");
-    EXPECT_EQ(r.Err, std::string("rpc error: code = ") + name + " desc = went wrong: x=1");
+    EXPECT_EQ(r.Err, std::string("rpc error: code = ") + c.name + " desc = went wrong: x=1");
+    EXPECT_EQ(r.Err.Code, c.code) << c.name;
     EXPECT_EQ(r.Value.ID, "");
+  }
+}
+
+TEST(StatusError, KeepsTheTextAndTheCodeOfEveryStatus) {
+  struct Case {
+    grpc::Status status;
+    std::string text;
+    ErrorCode code;
+  };
+  std::vector<Case> cases = {
+      {grpc::Status::OK, "", ErrorCode::OK},
+      {grpc::Status(grpc::StatusCode::OK, "ignored"), "", ErrorCode::OK},
+      {grpc::Status(grpc::StatusCode::NOT_FOUND, ""),
+       "rpc error: code = NotFound desc = ", ErrorCode::NotFound},
+      // The message is kept as it is, even where it names another code.
+      {grpc::Status(grpc::StatusCode::UNAVAILABLE, "code = NotFound desc = x"),
+       "rpc error: code = Unavailable desc = code = NotFound desc = x", ErrorCode::Unavailable},
+      {grpc::Status(grpc::StatusCode::INTERNAL, "bad \xff byte"),
+       "rpc error: code = Internal desc = bad \xef\xbf\xbd byte", ErrorCode::Internal},
+      // A code outside the table keeps its number.
+      {grpc::Status(static_cast<grpc::StatusCode>(20), "new"),
+       "rpc error: code = Code(20) desc = new", static_cast<ErrorCode>(20)},
+  };
+  for (const auto& c : everyCode)
+    cases.push_back({grpc::Status(c.status, "m"),
+                     std::string("rpc error: code = ") + c.name + " desc = m", c.code});
+  for (const auto& c : cases) {
+    const ui::util::Error err = api::StatusError(c.status);
+    EXPECT_EQ(err, c.text);
+    EXPECT_EQ(err.Code, c.code) << c.text;
   }
 }
 
@@ -39,7 +80,9 @@ TEST_F(ClientTest, EveryCallPassesTheServersErrorWithAnEmptyResult) {
     if (c.Method == Path("AuthService", "Logout")) continue;  // swallows every error
     SCOPED_TRACE(c.Method);
     srv->Script(c.Method, ts::Behavior::Fail(grpc::StatusCode::PERMISSION_DENIED, "no"));
-    EXPECT_EQ(c.Run(*client, *vault), "rpc error: code = PermissionDenied desc = no");
+    const auto err = c.Run(*client, *vault);
+    EXPECT_EQ(err, "rpc error: code = PermissionDenied desc = no");
+    EXPECT_EQ(err.Code, ErrorCode::PermissionDenied);
   }
 }
 
@@ -64,7 +107,7 @@ TEST_F(ClientTest, TheDeadlineCutsOffUnaryCallsAndStreams) {
   slowStream.Hang = true;
   srv->Script(Path("CICDService", "StreamJobLogs"), slowStream);
 
-  std::string unaryErr, streamErr;
+  ui::util::Error unaryErr, streamErr;
   std::vector<std::string> got;
   std::thread a([&] { unaryErr = client->ListRepos().Err; });
   std::thread b([&] {
@@ -76,6 +119,8 @@ TEST_F(ClientTest, TheDeadlineCutsOffUnaryCallsAndStreams) {
   // A log cut off before its end must not look finished.
   EXPECT_EQ(streamErr, "rpc error: code = DeadlineExceeded desc = Deadline Exceeded");
   EXPECT_EQ(got, std::vector<std::string>{"first\n"});
+  EXPECT_EQ(unaryErr.Code, ErrorCode::DeadlineExceeded);
+  EXPECT_EQ(streamErr.Code, ErrorCode::DeadlineExceeded);
 }
 
 TEST(ClientErrors, AnUnreachableServerShowsAtTheFirstCall) {
@@ -84,6 +129,7 @@ TEST(ClientErrors, AnUnreachableServerShowsAtTheFirstCall) {
   ASSERT_TRUE(c.Ok()) << c.Err;
   auto r = c.Value->ListRepos();
   EXPECT_EQ(r.Err.rfind("rpc error: code = Unavailable desc = ", 0), 0u) << r.Err;
+  EXPECT_EQ(r.Err.Code, ErrorCode::Unavailable);
 }
 
 TEST(ClientErrors, AServerWithoutTLSFailsTheHandshake) {
@@ -95,6 +141,7 @@ TEST(ClientErrors, AServerWithoutTLSFailsTheHandshake) {
   ASSERT_TRUE(c.Ok());
   auto r = c.Value->ListRepos();
   EXPECT_EQ(r.Err.rfind("rpc error: code = Unavailable desc = ", 0), 0u) << r.Err;
+  EXPECT_EQ(r.Err.Code, ErrorCode::Unavailable);
   EXPECT_TRUE(srv->Calls().empty());
 }
 
@@ -124,8 +171,12 @@ TEST(ClientErrors, AClientWithoutConnectionFailsEveryCallClearly) {
   EXPECT_EQ(c.Token(), "t");
   for (const auto& call : AllCalls()) {
     if (call.Method == Path("AuthService", "Logout")) continue;
-    EXPECT_EQ(call.Run(c, v), api::NoConnectionError) << call.Method;
-    EXPECT_EQ(call.Run(c, *fromClient), api::NoConnectionError) << call.Method;
+    for (api::VaultClient* vc : {static_cast<api::VaultClient*>(&v), fromClient.get()}) {
+      const auto err = call.Run(c, *vc);
+      EXPECT_EQ(err, api::NoConnectionError) << call.Method;
+      // Made by the client itself, not a status of the server's.
+      EXPECT_EQ(err.Code, ErrorCode::Local) << call.Method;
+    }
   }
   c.Logout("t");
   c.Close();

@@ -75,6 +75,7 @@ TEST_F(ClientTest, AChunkThatCannotBeDecodedIsAnErrorNotTheEnd) {
   std::vector<std::string> got;
   auto err = client->StreamJobLogs("pl", "j", [&](const std::string& t) { got.push_back(t); });
   EXPECT_EQ(err, "rpc error: code = Internal desc = a message of the stream cannot be decoded");
+  EXPECT_EQ(err.Code, ui::util::ErrorCode::Internal);
   EXPECT_EQ(got, std::vector<std::string>{"first\n"});
 }
 

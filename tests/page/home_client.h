@@ -84,12 +84,13 @@ class HomeClient : public StandInClient {
 
  private:
   // Records the call, waits while op is held and gives its scripted error.
-  std::string enter(const std::string& op, std::vector<std::string> args) {
+  util::Error enter(const std::string& op, std::vector<std::string> args) {
     const std::string first = args.empty() ? "" : args.front();
     record(op, std::move(args));
     wait(op);
     // A failure set for "op:argument" fails only the call with that argument.
-    if (!failure(op + ":" + first).empty()) return "rpc error: code = Internal desc = " + first;
+    if (!failure(op + ":" + first).empty())
+      return util::Error("rpc error: code = Internal desc = " + first, util::ErrorCode::Internal);
     return failure(op);
   }
   template <class T>

@@ -58,7 +58,7 @@ class KanbanClient : public StandInClient {
   template <class T>
   util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
     // A failure set for "op:argument" fails only the call with that first argument.
-    std::string err = args.empty() ? "" : failure(op + ":" + args.front());
+    util::Error err = args.empty() ? util::Error() : failure(op + ":" + args.front());
     if (err.empty()) err = failure(op);
     record(op, std::move(args));
     wait(op);

@@ -30,9 +30,10 @@ class ProjectClient : public StandInClient {
   util::Result<api::ProjectDetail> GetProject(const std::string& id) override {
     auto it = Details.find(id);
     if (it == Details.end() && failure("GetProject").empty())
-      return gate("GetProject", {id},
-                  util::Result<api::ProjectDetail>::Failure(
-                      "rpc error: code = NotFound desc = project not found"));
+      return gate(
+          "GetProject", {id},
+          util::Result<api::ProjectDetail>::Failure(util::Error(
+              "rpc error: code = NotFound desc = project not found", util::ErrorCode::NotFound)));
     return answer("GetProject", {id}, it == Details.end() ? api::ProjectDetail{} : it->second);
   }
   util::Result<std::vector<api::Task>> ListTasks(const std::string& id) override {
@@ -66,7 +67,8 @@ class ProjectClient : public StandInClient {
     auto it = Flows.find(id);
     if (it == Flows.end())
       return gate("GetGitFlowConfig", {id},
-                  util::Result<api::GitFlowInfo>::Failure("rpc error: code = NotFound"));
+                  util::Result<api::GitFlowInfo>::Failure(
+                      util::Error("rpc error: code = NotFound", util::ErrorCode::NotFound)));
     return answer("GetGitFlowConfig", {id}, it->second);
   }
   util::Result<std::vector<api::EnvironmentInfo>> ListEnvironments(const std::string& id) override {

@@ -72,7 +72,8 @@ class ScmClient : public StandInClient {
     auto it = Details.find(id);
     if (it == Details.end())
       return gate("GetPipeline", {id},
-                  util::Result<api::PipelineDetail>::Failure("rpc error: code = NotFound"));
+                  util::Result<api::PipelineDetail>::Failure(
+                      util::Error("rpc error: code = NotFound", util::ErrorCode::NotFound)));
     return answer("GetPipeline", {id}, it->second);
   }
   util::Error CancelPipeline(const std::string& id) override {

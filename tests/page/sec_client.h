@@ -93,7 +93,8 @@ class VaultStandIn : public api::VaultClient {
     auto it = c->Secrets.find(path);
     auto r = c->answer("ReadSecret", {path}, api::VaultSecret{path, {}});
     if (r.Ok() && it == c->Secrets.end())
-      return util::Result<api::VaultSecret>::Failure("rpc error: code = NotFound desc = " + path);
+      return util::Result<api::VaultSecret>::Failure(
+          util::Error("rpc error: code = NotFound desc = " + path, util::ErrorCode::NotFound));
     if (r.Ok()) r.Value.Data = it->second;
     return r;
   }

@@ -2,7 +2,7 @@
 // What every screen's stand-in client shares: it records every call with its
 // arguments, can hold an operation until the test lets it go, so that a load
 // can be looked at halfway or a late reply staged, and fails an operation
-// with the text its test gives.
+// with the error its test gives.
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -23,17 +23,18 @@ class StandInClient : public api::Client {
     bool operator==(const Call&) const = default;
   };
 
-  // Makes op fail with text from now on ("" answers again). Tests set this
-  // while background loads read it, so it is only reached under the lock.
-  void SetFail(const std::string& op, std::string text) {
+  // Makes op fail with err from now on, a text or an error with its code
+  // ("" answers again). Tests set this while background loads read it, so it
+  // is only reached under the lock.
+  void SetFail(const std::string& op, util::Error err) {
     std::lock_guard l(mu);
-    if (text.empty())
+    if (err.empty())
       fails.erase(op);
     else
-      fails[op] = std::move(text);
+      fails[op] = std::move(err);
   }
   // Replaces every failure set before.
-  void SetFails(std::map<std::string, std::string> byOp = {}) {
+  void SetFails(std::map<std::string, util::Error> byOp = {}) {
     std::lock_guard l(mu);
     fails = std::move(byOp);
   }
@@ -90,11 +91,11 @@ class StandInClient : public api::Client {
     waiting.erase(op);
   }
 
-  // The failure set for op, "" when none.
-  std::string failure(const std::string& op) {
+  // The failure set for op, empty when none.
+  util::Error failure(const std::string& op) {
     std::lock_guard l(mu);
     auto it = fails.find(op);
-    return it == fails.end() ? "" : it->second;
+    return it == fails.end() ? util::Error() : it->second;
   }
 
   // The entry of a field's map by key, empty when there is none: looked up,
@@ -116,8 +117,8 @@ class StandInClient : public api::Client {
   // As gate, answering value or the failure set for op.
   template <class T>
   util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
-    const std::string err = failure(op);
-    if (!err.empty()) return gate(op, std::move(args), util::Result<T>::Failure(err));
+    util::Error err = failure(op);
+    if (!err.empty()) return gate(op, std::move(args), util::Result<T>::Failure(std::move(err)));
     return gate(op, std::move(args), util::Result<T>::Success(std::move(value)));
   }
 
@@ -127,7 +128,7 @@ class StandInClient : public api::Client {
   std::condition_variable cv;
   std::vector<Call> calls;
   std::set<std::string> held, waiting;
-  std::map<std::string, std::string> fails;  // by operation
+  std::map<std::string, util::Error> fails;  // by operation
 };
 
 }  // namespace zelmora::ui::testing

@@ -16,9 +16,10 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using Call = StandInClient::Call;
 
-const std::string notFound = "rpc error: code = NotFound desc = no secret";
-const std::string unavailable =
-    "rpc error: code = Unavailable desc = NotFound is not the code here";
+const util::Error notFound("rpc error: code = NotFound desc = no secret",
+                           util::ErrorCode::NotFound);
+const util::Error unavailable("rpc error: code = Unavailable desc = NotFound is not the code here",
+                              util::ErrorCode::Unavailable);
 
 class VaultTest : public PageTest<SecClient> {
  protected:
@@ -354,12 +355,16 @@ TEST_F(VaultTest, EnvironmentTemplateOnlyForNotFoundAndOtherErrorsKeepTheRows) {
   EXPECT_THAT(screen.envKeys, ElementsAre("DB_PASS", "JWT_SECRET"));
   EXPECT_EQ(screen.envEditors[1].Text, "env-pw-2");
 
-  // A timeout or an outage leaves what was loaded; a save writes it unchanged.
-  for (const std::string& e : {unavailable,
-                               std::string("rpc error: code = DeadlineExceeded desc = "
-                                           "secret NotFound"),
-                               std::string("NotFound")}) {
-    SCOPED_TRACE(e);
+  // A timeout, an outage or any failure but a NotFound code leaves what was
+  // loaded, whatever its text says; a save writes it unchanged.
+  for (const util::Error& e :
+       {unavailable,
+        util::Error("rpc error: code = DeadlineExceeded desc = secret NotFound",
+                    util::ErrorCode::DeadlineExceeded),
+        util::Error("NotFound"), util::Error(notFound, util::ErrorCode::Local),
+        util::Error(notFound, util::ErrorCode::Unknown),
+        util::Error("rpc error: code = NotFoundish desc = x", util::ErrorCode::Local)}) {
+    SCOPED_TRACE(::testing::PrintToString(e));
     client->SetFail("ReadSecret", e);
     screen.envLoadBtn.Click();
     settleDraw();
@@ -374,15 +379,24 @@ TEST_F(VaultTest, EnvironmentTemplateOnlyForNotFoundAndOtherErrorsKeepTheRows) {
   EXPECT_EQ(client->lastWrite(), "DB_PASS=env-pw-1;JWT_SECRET=env-pw-2;");
   EXPECT_THAT(events(), Contains("vault|env_save|keys=2"));
 
-  client->SetFail("ReadSecret", notFound);
-  screen.envLoadBtn.Click();
-  settleDraw();
-  EXPECT_EQ(screen.err, "env not found in vault: " + notFound);
-  EXPECT_EQ(screen.envKeys.size(), 6u);
-  EXPECT_EQ(screen.envKeys[2], "VAULT_UNSEAL_KEY");
-  EXPECT_EQ(screen.envEditors.size(), 6u);
-  EXPECT_EQ(screen.envEditors[0].Text, "");
-  EXPECT_TRUE(screen.envSecret);  // the record of the last successful load stays
+  // A NotFound code gives the template, whatever the text says.
+  for (const util::Error& e :
+       {util::Error("no such secret", util::ErrorCode::NotFound), notFound}) {
+    SCOPED_TRACE(::testing::PrintToString(e));
+    client->ClearFails();
+    screen.envLoadBtn.Click();
+    settleDraw();
+    ASSERT_THAT(screen.envKeys, ElementsAre("DB_PASS", "JWT_SECRET"));
+    client->SetFail("ReadSecret", e);
+    screen.envLoadBtn.Click();
+    settleDraw();
+    EXPECT_EQ(screen.err, "env not found in vault: " + e);
+    EXPECT_EQ(screen.envKeys.size(), 6u);
+    EXPECT_EQ(screen.envKeys[2], "VAULT_UNSEAL_KEY");
+    EXPECT_EQ(screen.envEditors.size(), 6u);
+    EXPECT_EQ(screen.envEditors[0].Text, "");
+    EXPECT_TRUE(screen.envSecret);  // the record of the last successful load stays
+  }
   client->ClearFails();
   screen.envSaveBtn.Click();
   settleDraw();
@@ -566,11 +580,6 @@ TEST(VaultWords, PrefixesPoliciesAndCodes) {
                                        {"a,,b", {"a", "", "b"}},
                                        {" a ", {"a"}}})
     EXPECT_EQ(page::splitPolicies(c.in), c.want) << c.in;
-
-  EXPECT_TRUE(page::isNotFound("rpc error: code = NotFound desc = x"));
-  EXPECT_FALSE(page::isNotFound("rpc error: code = Unavailable desc = NotFound"));
-  EXPECT_FALSE(page::isNotFound("NotFound"));
-  EXPECT_FALSE(page::isNotFound("rpc error: code = NotFoundish desc = x"));
 
   EXPECT_TRUE(page::isFolder("a/"));
   EXPECT_FALSE(page::isFolder(""));

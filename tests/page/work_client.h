@@ -50,7 +50,7 @@ class WorkClient : public StandInClient {
     if (it == Trees.end()) {
       record("GetTree", {repo, ref, path});
       return util::Result<std::vector<api::TreeEntry>>::Failure(
-          "rpc error: code = NotFound desc = path " + path);
+          util::Error("rpc error: code = NotFound desc = path " + path, util::ErrorCode::NotFound));
     }
     return answer("GetTree", {repo, ref, path}, it->second);
   }

@@ -25,7 +25,7 @@ class FakeClient : public api::Client {
   }
 
   // Scripted outcomes.
-  std::string FailWith;                // every scripted call fails with this text
+  util::Error FailWith;                // every scripted call fails with this error
   std::chrono::milliseconds Delay{0};  // before a creation call answers
   bool HasOrgs = true;                 // ListMyOrgs answers one organisation
   std::atomic<bool> Up{true};          // what Online answers

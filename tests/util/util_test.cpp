@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "ui/util/format.h"
+#include "ui/util/result.h"
 #include "ui/util/text.h"
 
 namespace zelmora::ui::util {
@@ -19,6 +20,33 @@ TEST(Format, Verbs) {
   // Too few arguments never read past the end; a lone % stays.
   EXPECT_EQ(Format("%s and %s", "one"), "one and <missing>");
   EXPECT_EQ(Format("50%"), "50%");
+}
+
+// An error is used as its text everywhere; the code rides along until the
+// error is copied into a plain text.
+TEST(Error, CarriesItsTextAndCode) {
+  const Error none;
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(none.Code, ErrorCode::OK);
+  EXPECT_EQ(Error("").Code, ErrorCode::OK);
+  EXPECT_EQ(Error("disk full").Code, ErrorCode::Local);
+  EXPECT_EQ(Error(std::string("disk full")).Code, ErrorCode::Local);
+
+  const Error gone("rpc error: code = NotFound desc = x", ErrorCode::NotFound);
+  const Result<int> r = Result<int>::Failure(gone);
+  EXPECT_FALSE(r.Ok());
+  EXPECT_EQ(r.Err.Code, ErrorCode::NotFound);
+  EXPECT_EQ("load: " + r.Err, "load: rpc error: code = NotFound desc = x");
+  EXPECT_EQ(Format("[%s]", r.Err), "[rpc error: code = NotFound desc = x]");
+  const std::string text = r.Err;
+  EXPECT_EQ(text, gone);
+  EXPECT_TRUE(Result<int>::Success(1).Ok());
+  EXPECT_EQ(Result<int>::Success(1).Err.Code, ErrorCode::OK);
+
+  EXPECT_EQ(::testing::PrintToString(gone), "\"rpc error: code = NotFound desc = x\" (NotFound)");
+  EXPECT_EQ(::testing::PrintToString(Error("disk full")), "\"disk full\" (local)");
+  EXPECT_EQ(CodeName(ErrorCode::Unauthenticated), "Unauthenticated");
+  EXPECT_EQ(CodeName(static_cast<ErrorCode>(17)), "Code(17)");
 }
 
 TEST(Text, CutNeverSplitsACharacter) {

@@ -1,8 +1,8 @@
 #pragma once
 // The one client of the platform server. Every operation blocks until the reply,
 // an error or the 10-second deadline, so screens call it from background tasks.
-// Errors are values: a failed call returns the RPC status text
-// ("rpc error: code = NotFound desc = ...") and an empty result.
+// Errors are values: a failed call returns an error with the RPC status's code
+// and its text ("rpc error: code = NotFound desc = ...") and an empty result.
 //
 // Every operation is virtual so that tests of the shell and the screens can
 // substitute a stand-in; the protected default constructor makes a client

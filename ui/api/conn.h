@@ -53,8 +53,9 @@ struct Conn {
 };
 
 inline constexpr const char* ClosedError = "api: client is closed";
-inline constexpr const char* StreamDecodeError =
-    "rpc error: code = Internal desc = a message of the stream cannot be decoded";
+// A stream message that cannot be decoded fails the call as the framework
+// fails a unary reply it cannot decode: with an Internal status.
+inline constexpr const char* StreamDecodeMessage = "a message of the stream cannot be decoded";
 inline constexpr auto CallTimeout = std::chrono::seconds(10);
 
 // What a call carries besides its request.
@@ -67,15 +68,13 @@ struct CallAuth {
 // Fails only on a token that cannot travel as a header value.
 util::Error PrepareContext(grpc::ClientContext& ctx, const CallAuth& auth);
 
-// "rpc error: code = %s desc = %s"; empty for an OK status.
-std::string StatusError(const grpc::Status& s);
+// The status's code, with the text "rpc error: code = %s desc = %s"; empty
+// for an OK status.
+util::Error StatusError(const grpc::Status& s);
 
 // StatusError of a call's status, noting on the connection whether the call
 // reached the server: every call's outcome goes through here.
-std::string Settle(Conn& conn, const grpc::Status& s);
-
-// The canonical name of a status code ("NotFound"); "Code(N)" outside the table.
-std::string CodeName(grpc::StatusCode code);
+util::Error Settle(Conn& conn, const grpc::Status& s);
 
 // Why no call can be made on this connection; empty when one can.
 inline util::Error Usable(const std::shared_ptr<Conn>& conn) {
@@ -116,9 +115,10 @@ util::Error ReadStream(Conn& conn, const char* path, grpc::ClientContext& ctx, c
   grpc::ByteBuffer buf;
   while (reader->Read(&buf)) {
     Msg m;
-    util::Error err = grpc::SerializationTraits<Msg>::Deserialize(&buf, &m).ok()
-                          ? onMsg(m)
-                          : util::Error(StreamDecodeError);
+    util::Error err =
+        grpc::SerializationTraits<Msg>::Deserialize(&buf, &m).ok()
+            ? onMsg(m)
+            : StatusError(grpc::Status(grpc::StatusCode::INTERNAL, StreamDecodeMessage));
     if (!err.empty()) {
       ctx.TryCancel();
       reader->Finish();

@@ -1,31 +1,20 @@
-#include <array>
-
 #include "ui/api/conn.h"
 #include "ui/util/format.h"
 #include "ui/util/text.h"
 
 namespace zelmora::ui::api {
 
-std::string CodeName(grpc::StatusCode code) {
-  static constexpr std::array<const char*, 17> names = {
-      "OK",       "Canceled",       "Unknown",          "InvalidArgument",   "DeadlineExceeded",
-      "NotFound", "AlreadyExists",  "PermissionDenied", "ResourceExhausted", "FailedPrecondition",
-      "Aborted",  "OutOfRange",     "Unimplemented",    "Internal",          "Unavailable",
-      "DataLoss", "Unauthenticated"};
-  const int n = static_cast<int>(code);
-  if (n >= 0 && n < static_cast<int>(names.size())) return names[n];
-  return util::Format("Code(%d)", n);
-}
-
-std::string StatusError(const grpc::Status& s) {
+util::Error StatusError(const grpc::Status& s) {
   if (s.ok()) return {};
+  const auto code = static_cast<util::ErrorCode>(s.error_code());
   // The server's text reaches the screens as it is; only bytes that are not
   // UTF-8 are replaced, since nothing downstream could draw them.
-  return util::Format("rpc error: code = %s desc = %s", CodeName(s.error_code()),
-                      util::ValidUTF8(s.error_message()));
+  return util::Error(util::Format("rpc error: code = %s desc = %s", util::CodeName(code),
+                                  util::ValidUTF8(s.error_message())),
+                     code);
 }
 
-std::string Settle(Conn& conn, const grpc::Status& s) {
+util::Error Settle(Conn& conn, const grpc::Status& s) {
   switch (s.error_code()) {
     case grpc::StatusCode::UNAVAILABLE:
       conn.unreachable.store(true, std::memory_order_relaxed);

@@ -290,7 +290,8 @@ void RepoDetail::startPRAction(const api::PullRequest& pr, bool merge) {
   Go([c = Client, id = RepoID, pr, merge, g = gen, this]() -> Apply {
     const util::Error err = merge ? c->MergePR(id, pr.ID, "merge").Err : c->ClosePR(id, pr.ID).Err;
     const std::string msg =
-        !err.empty() ? err : util::Format(merge ? "PR #%d merged" : "PR #%d closed", pr.Number);
+        !err.empty() ? std::string(err)
+                     : util::Format(merge ? "PR #%d merged" : "PR #%d closed", pr.Number);
     return [this, g, msg, ok = err.empty()] {
       if (g != gen) return;
       prMsg = msg;

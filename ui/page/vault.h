@@ -39,8 +39,6 @@ std::map<std::string, std::string> rowsToData(const std::vector<toolkit::Editor>
 std::vector<std::string> splitPolicies(std::string_view text);
 toolkit::Color auditOpColour(std::string_view op);
 toolkit::Color runnerStatusColour(std::string_view status);
-// Whether err is the RPC status text of a NotFound status, by its code.
-bool isNotFound(std::string_view err);
 
 // What an entry row showed: the entry and the folder it was listed under.
 struct DrawnEntry {

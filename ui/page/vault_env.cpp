@@ -34,15 +34,6 @@ Color runnerStatusColour(std::string_view status) {
   return ColorSuccess;
 }
 
-bool isNotFound(std::string_view err) {
-  constexpr std::string_view head = "rpc error: code = ";
-  if (err.substr(0, head.size()) != head) return false;
-  err.remove_prefix(head.size());
-  constexpr std::string_view code = "NotFound";
-  return err.substr(0, code.size()) == code &&
-         (err.size() == code.size() || err[code.size()] == ' ');
-}
-
 // ---- input ----------------------------------------------------------------------
 
 void Vault::handleEnvEvents(Context&) {
@@ -88,7 +79,7 @@ void Vault::handleEnvEvents(Context&) {
           // Only a secret that is not there gives the template to fill in; any
           // other failure keeps what the rows hold, so a save cannot blank a
           // real environment after a timeout.
-          if (!isNotFound(r.Err)) return;
+          if (r.Err.Code != util::ErrorCode::NotFound) return;
           envKeys.assign(envExpectedKeys.begin(), envExpectedKeys.end());
           envVals.assign(envKeys.size(), std::string());
           envEditors = std::vector<Editor>(envKeys.size());
