@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ui/page/collab.h"
+#include "ui/page/widgets.h"
 
 namespace zelmora::ui::page {
 
