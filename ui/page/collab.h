@@ -1,5 +1,5 @@
 #pragma once
-// What the organisations, agents and messages screens share besides the
+// What the organisations, agents, messages and docs screens share besides the
 // common widgets: the lines a growing field shows, and dropping clicks that
 // belong to rows which were replaced.
 #include <string>
