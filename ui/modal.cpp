@@ -1,8 +1,8 @@
 #include "ui/modal.h"
 
-#include <imgui.h>
-
 #include <algorithm>
+
+#include "ui/page/widgets.h"
 
 namespace zelmora::ui {
 
@@ -41,12 +41,9 @@ void modalEditorBordered(const Theme& th, Editor& e, const char* hint) {
 }
 
 void methodBtn(const Theme& th, Clickable& c, const char* label, bool chosen) {
-  ButtonStyle s;
-  s.Text = th.Text(12, chosen ? ColorText : ColorTextMuted);
-  s.Background = chosen ? ColorAccent : ColorSurfaceAlt;
-  s.Radius = 4;
-  s.Inset = Insets::VH(6, 10);
-  Button(c, label, s);
+  Button(c, label,
+         page::ButtonLook(chosen ? ColorAccent : ColorSurfaceAlt,
+                          chosen ? ColorText : ColorTextMuted, 12, 4, Insets::VH(6, 10)));
 }
 
 }  // namespace
@@ -102,12 +99,7 @@ Rect Modal::Layout(Context& gtx, const Theme& th) {
   if (Active == ModalNone) return {};
   // Its own window on top takes every pointer event over the whole window, so
   // nothing behind the scrim is hovered or clicked.
-  ImGui::SetNextWindowPos(ImVec2(0, 0));
-  ImGui::SetNextWindowSize(gtx.Max);
-  ImGui::SetNextWindowFocus();
-  ImGui::Begin("##modal", nullptr,
-               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground);
+  BeginOverlay("##modal", gtx.Max);
   const Rect all{ImVec2(0, 0), gtx.Max};
   PushRegion(all);
   FillRect(all, Argb(160, 0, 0, 0));
@@ -121,7 +113,7 @@ Rect Modal::Layout(Context& gtx, const Theme& th) {
   layoutCard(th, titles[Active]);
   PopRegion();
   PopRegion();
-  ImGui::End();
+  EndOverlay();
   return all;
 }
 
@@ -144,19 +136,16 @@ void Modal::layoutCard(const Theme& th, const char* title) {
     }
     Gap(8);
     Flex row("##buttons", Axis::Horizontal, Align::Center, 8);
-    ButtonStyle b = th.Button();
-    b.Text = th.Text(th.Body(), th.ContrastFg);
-    b.Radius = 6;
-    b.Inset = Insets::VH(8, 20);
+    const auto button = [&](Color bg) {
+      return page::ButtonLook(bg, th.ContrastFg, th.Body(), 6, Insets::VH(8, 20));
+    };
+    row.Rigid([&] { Button(cancelBtn, "Cancel", button(ColorSurfaceAlt)); });
     row.Rigid([&] {
-      ButtonStyle c = b;
-      c.Background = ColorSurfaceAlt;
-      Button(cancelBtn, "Cancel", c);
-    });
-    row.Rigid([&] {
-      ButtonStyle s = b;
-      s.Background = ColorAccent;
-      Button(submitBtn, loading ? "..." : Active == ModalPipeline ? "Run" : "Create", s);
+      Button(submitBtn,
+             loading                   ? "..."
+             : Active == ModalPipeline ? "Run"
+                                       : "Create",
+             button(ColorAccent));
     });
     row.End();
   });

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ui/debug/store.h"
+#include "ui/page/widgets.h"
 #include "ui/util/text.h"
 
 namespace zelmora::ui::page {
@@ -62,7 +63,7 @@ Rect roleBadges(Context& gtx, const Theme& th, const std::vector<std::string>& r
       text = util::CutUTF8(r, n) + mark;
     }
     SetCursor(ImVec2(at.x + x + before, at.y));
-    const Rect b = pill(gtx, th, text, roleColor(r));
+    const Rect b = Pill(th, text, roleColor(r));
     x = b.Max.x - at.x;
     h = std::max(h, b.H());
     if (text != r) break;
@@ -172,7 +173,7 @@ Rect Admin::layoutUserCard(Context& gtx, const Theme& th, int i) {
   return Card(userCard, &clicks.Draw(static_cast<size_t>(i), u.ID), [&] {
     const float rowWidth = AvailWidth();
     Flex row("##user", Axis::Horizontal, Align::Center);
-    row.Rigid([&] { layoutAvatar(th, u.Username, avatarSize); });
+    row.Rigid([&] { LayoutAvatar(th, u.Username, avatarSize); });
     row.Space(12);
     row.Flexed(1, [&] {
       twoLines(u.Username, th.Text(th.Base(), theme::ColorText), 2, u.Email,

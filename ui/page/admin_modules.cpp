@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ui/page/admin.h"
+#include "ui/page/widgets.h"
 #include "ui/util/format.h"
 
 namespace zelmora::ui::page {
@@ -60,7 +61,7 @@ Rect Admin::layoutModules(Context& gtx, const Theme& th) {
                  th.Text(th.Caption(), theme::ColorTextSubtle));
       });
       if (m.Configured) {
-        row.Rigid([&] { pill(gtx, th, "configured", theme::ColorAccent); });
+        row.Rigid([&] { Pill(th, "configured", theme::ColorAccent); });
         row.Space(8);
       }
       row.Rigid([&] {

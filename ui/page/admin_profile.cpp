@@ -4,6 +4,7 @@
 
 #include "ui/debug/store.h"
 #include "ui/page/admin.h"
+#include "ui/page/widgets.h"
 #include "ui/toolkit/align.h"
 #include "ui/util/format.h"
 #include "ui/util/text.h"
@@ -36,7 +37,7 @@ Rect tallCard(const CardStyle& s, float heightPx, F&& body) {
       [&] { Inset(s.Inset, [&] { body(); }); },
       [&](const Rect& r) {
         const Rect full{r.Min, ImVec2(r.Min.x + width, std::max(r.Max.y, r.Min.y + heightPx))};
-        drawSurface(full, s, nullptr);
+        DrawSurface(full, s, nullptr);
       });
 }
 
@@ -99,7 +100,7 @@ Rect Admin::layoutProfileHeader(Context& gtx, const Theme& th) {
   const float datesWidth = std::max(MeasureText(joined, small).x, MeasureText(last, small).x) + 1;
   return Card(headerCard, nullptr, [&] {
     Flex row("##header", Axis::Horizontal, Align::Center);
-    row.Rigid([&] { layoutAvatar(th, p.Username, 56); });
+    row.Rigid([&] { LayoutAvatar(th, p.Username, 56); });
     row.Space(20);
     row.Flexed(1, [&] {
       cardTitle(th, p.Username);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/page/cards.h"
 #include "ui/page/collab.h"
+#include "ui/page/widgets.h"
 #include "ui/toolkit/align.h"
 #include "ui/toolkit/inline_offset_list.h"
 #include "ui/util/text.h"
@@ -22,17 +22,17 @@ constexpr std::array<float, 5> weights = {0.20f, 0.20f, 0.15f, 0.20f, 0.15f};
 constexpr float cellPad = 8;  // dp kept free at the right of a text cell
 
 ButtonStyle tabButton(const Theme& th, bool active) {
-  return flatButton(active ? theme::ColorAccent : theme::ColorSurfaceAlt,
-                    active ? th.ContrastFg : theme::ColorTextSubtle, 13, 6, 6, 14);
+  return ButtonLook(active ? theme::ColorAccent : theme::ColorSurfaceAlt,
+                    active ? th.ContrastFg : theme::ColorTextSubtle, 13, 6, Insets::VH(6, 14));
 }
 ButtonStyle bigButton(Color bg, Color fg) {
-  return flatButton(bg, fg, 13, 6, 10, 12);
+  return ButtonLook(bg, fg, 13, 6, Insets::VH(10, 12));
 }
 ButtonStyle deleteButton() {
-  return flatButton(theme::ColorSurfaceAlt, theme::ColorDanger, 11, 4, 4, 10);
+  return ButtonLook(theme::ColorSurfaceAlt, theme::ColorDanger, 11, 4, Insets::VH(4, 10));
 }
 ButtonStyle revokeButton() {
-  return flatButton(theme::ColorSurfaceAlt, theme::ColorDanger, 11, 4, 3, 8);
+  return ButtonLook(theme::ColorSurfaceAlt, theme::ColorDanger, 11, 4, Insets::VH(3, 8));
 }
 TextStyle cellStyle(const Theme& th) {
   return th.Text(th.Caption(), theme::ColorTextMuted);
@@ -43,7 +43,7 @@ TextStyle fieldStyle(const Theme& th) {
 
 // A form's green submit button and, 8 to its right, "Cancel".
 Rect formButtons(const Theme& th, Clickable& ok, const char* label, Clickable& cancel) {
-  return buttonPair(ok, label, bigButton(theme::ColorSuccess, th.ContrastFg), 8, cancel, "Cancel",
+  return ButtonPair(ok, label, bigButton(theme::ColorSuccess, th.ContrastFg), 8, cancel, "Cancel",
                     bigButton(theme::ColorSurfaceAlt, theme::ColorTextMuted));
 }
 
@@ -65,7 +65,7 @@ Rect Agents::Layout(Context& gtx, const Theme& th) {
     r = Inset({16, 24, 0, 24}, [&] {
       layoutTabRow(th);
       Gap(16);
-      if (!err.empty()) wrapLabel(err, th.Text(th.Body(), theme::ColorDanger));
+      if (!err.empty()) WrapLabel(err, th.Text(th.Body(), theme::ColorDanger));
       if (showCreate) {
         layoutCreateForm(th);
         Gap(16);
@@ -97,11 +97,11 @@ void Agents::SignOut() {
 Rect Agents::layoutTabRow(const Theme& th) {
   const ButtonStyle add = bigButton(theme::ColorAccent, th.ContrastFg);
   const ButtonStyle tok = bigButton(theme::ColorSurfaceAlt, theme::ColorText);
-  const float tabH = buttonHeight(tabButton(th, true));
-  const float addH = buttonHeight(add);
+  const float tabH = ButtonHeight(tabButton(th, true));
+  const float addH = ButtonHeight(add);
   // The keys tab also offers a token for an agent, left of "+ Agent".
-  float right = buttonWidth("+ Agent", add);
-  if (tab == 1) right += buttonWidth("+ Token", tok) + Dp(8);
+  float right = ButtonWidth("+ Agent", add);
+  if (tab == 1) right += ButtonWidth("+ Token", tok) + Dp(8);
   CenterRow row(std::max(tabH, addH));
   row.Item(tabH, [&] { Button(tabBtns[0], "Agents", tabButton(th, tab == 0)); });
   row.Gap(8);
@@ -117,7 +117,7 @@ Rect Agents::layoutTabRow(const Theme& th) {
 
 Rect Agents::layoutCreateForm(const Theme& th) {
   return Card(wrapStyle, nullptr, [&] {
-    lineLabel("Create Agent", th.Text(th.Base(), theme::ColorText, 600));
+    LineLabel("Create Agent", th.Text(th.Base(), theme::ColorText, 600));
     Gap(8);
     field(th, nameEd, "Name");
     Gap(6);
@@ -131,7 +131,7 @@ Rect Agents::layoutCreateForm(const Theme& th) {
 
 Rect Agents::layoutTokenForm(const Theme& th) {
   return Card(wrapStyle, nullptr, [&] {
-    lineLabel("Create Agent Token", th.Text(th.Base(), theme::ColorText, 600));
+    LineLabel("Create Agent Token", th.Text(th.Base(), theme::ColorText, 600));
     Gap(8);
     tokenNameEd.SingleLine = true;
     tokenNameEd.Submit = false;
@@ -146,15 +146,15 @@ Rect Agents::layoutTokenForm(const Theme& th) {
 Rect Agents::layoutTokenResult(const Theme& th) {
   return Card(wrapStyle, nullptr, [&] {
     if (newToken.empty()) {
-      wrapLabel(tokenResult, th.Text(th.Body(), theme::ColorDanger));
+      WrapLabel(tokenResult, th.Text(th.Body(), theme::ColorDanger));
     } else {
       const TextStyle s = th.Text(th.Body(), theme::ColorSuccess);
       LayoutSecretLine(th, "Token: ", newTokenBox, newToken, s);
-      wrapLabel("Expires: " + newTokenExpires, s);
+      WrapLabel("Expires: " + newTokenExpires, s);
     }
     Gap(8);
     Button(tokenCloseBtn, "Close",
-           flatButton(theme::ColorSurfaceAlt, theme::ColorTextMuted, 11, 4, 10, 12));
+           ButtonLook(theme::ColorSurfaceAlt, theme::ColorTextMuted, 11, 4, Insets::VH(10, 12)));
   });
 }
 
@@ -162,7 +162,7 @@ Rect Agents::layoutAgentsList(Context& gtx, const Theme& th) {
   return Box([&] {
     if (agents.empty()) {
       if (const Notice n = agentsNotice())
-        wrapLabel(n.Text, th.Text(th.Body(), theme::ColorTextSubtle));
+        WrapLabel(n.Text, th.Text(th.Body(), theme::ColorTextSubtle));
       return;
     }
     deleteBtns.BeginRows();
@@ -174,28 +174,28 @@ Rect Agents::layoutAgentsList(Context& gtx, const Theme& th) {
 Rect Agents::layoutAgentCard(Context& gtx, const Theme& th, size_t i) {
   const api::Agent& a = agents[i];
   const TextStyle nameStyle = th.Text(th.Base(), theme::ColorText, 600);
-  const float line1 = std::max(Sp(th.Base()), pillHeight(th));
+  const float line1 = std::max(Sp(th.Base()), PillHeight(th));
   const float left = line1 + Sp(th.Caption());
   const ButtonStyle del = deleteButton();
   return Card(cardStyle, nullptr, [&] {
-    CenterRow row(std::max(left, buttonHeight(del)));
-    row.Fill(left, buttonWidth("Delete", del), [&] {
+    CenterRow row(std::max(left, ButtonHeight(del)));
+    row.Fill(left, ButtonWidth("Delete", del), [&] {
       const float w = AvailWidth();
       const float most = std::max(Dp(60), w * 0.25f);
-      const float pills = pillWidth(th, a.Status, most) + pillWidth(th, a.Type, most) + Dp(16);
+      const float pills = PillWidth(th, a.Status, most) + PillWidth(th, a.Type, most) + Dp(16);
       CenterRow top(line1);
       const float nameW =
           std::clamp(MeasureText(a.Name, nameStyle).x + 1, 0.0f, std::max(0.0f, w - pills));
-      top.Item(Sp(th.Base()), [&] { Width(nameW, [&] { lineLabel(a.Name, nameStyle); }); });
+      top.Item(Sp(th.Base()), [&] { Width(nameW, [&] { LineLabel(a.Name, nameStyle); }); });
       top.Gap(8);
-      top.Item(pillHeight(th),
-               [&] { linePill(gtx, th, a.Status, agentStatusColor(a.Status), most); });
+      top.Item(PillHeight(th),
+               [&] { Pill(th, a.Status, agentStatusColor(a.Status), {.MaxPx = most}); });
       top.Gap(8);
-      top.Item(pillHeight(th), [&] { linePill(gtx, th, a.Type, theme::ColorAccent, most); });
+      top.Item(PillHeight(th), [&] { Pill(th, a.Type, theme::ColorAccent, {.MaxPx = most}); });
       top.End();
-      lineLabel(capabilitiesLine(a), th.Text(th.Caption(), theme::ColorTextSubtle));
+      LineLabel(capabilitiesLine(a), th.Text(th.Caption(), theme::ColorTextSubtle));
     });
-    row.Item(buttonHeight(del), [&] { Button(deleteBtns.Draw(i, a.ID), "Delete", del); });
+    row.Item(ButtonHeight(del), [&] { Button(deleteBtns.Draw(i, a.ID), "Delete", del); });
     row.End();
   });
 }
@@ -204,7 +204,7 @@ Rect Agents::layoutKeysList(Context& gtx, const Theme& th) {
   return Box([&] {
     if (keys.empty()) {
       if (const Notice n = keysNotice())
-        wrapLabel(n.Text, th.Text(th.Body(), n.What == Notice::Error ? theme::ColorDanger
+        WrapLabel(n.Text, th.Text(th.Body(), n.What == Notice::Error ? theme::ColorDanger
                                                                      : theme::ColorTextSubtle));
       return;
     }
@@ -216,7 +216,7 @@ Rect Agents::layoutKeysList(Context& gtx, const Theme& th) {
     for (size_t c = 0; c < cols.size(); ++c) {
       SetCursor(ImVec2(x, at.y));
       const Rect h = Width(std::max(1.0f, cols[c] - Dp(cellPad)), [&] {
-        wrapLabel(headers[c], th.Text(th.Caption(), theme::ColorTextSubtle, 600));
+        WrapLabel(headers[c], th.Text(th.Caption(), theme::ColorTextSubtle, 600));
       });
       headH = std::max(headH, h.H());
       x += cols[c];
@@ -246,15 +246,16 @@ void Agents::layoutKeyRow(Context& gtx, const Theme& th, size_t i,
   const float w0 = std::max(1.0f, cols[0] - Dp(cellPad)),
               w1 = std::max(1.0f, cols[1] - Dp(cellPad)),
               w3 = std::max(1.0f, cols[3] - Dp(cellPad));
-  cell(0, wrappedHeight(k.Fingerprint, cs, w0, keyWidths[i][0]),
-       [&] { wrapLabel(k.Fingerprint, cs); });
-  cell(1, wrappedHeight(k.AgentName, cs, w1, keyWidths[i][1]), [&] { wrapLabel(k.AgentName, cs); });
-  cell(2, pillHeight(th), [&] {
-    linePill(gtx, th, k.Status, agentStatusColor(k.Status), std::max(1.0f, cols[2] - Dp(cellPad)));
+  cell(0, WrappedHeight(k.Fingerprint, cs, w0, keyWidths[i][0]),
+       [&] { WrapLabel(k.Fingerprint, cs); });
+  cell(1, WrappedHeight(k.AgentName, cs, w1, keyWidths[i][1]), [&] { WrapLabel(k.AgentName, cs); });
+  cell(2, PillHeight(th), [&] {
+    Pill(th, k.Status, agentStatusColor(k.Status),
+         {.MaxPx = std::max(1.0f, cols[2] - Dp(cellPad))});
   });
-  cell(3, wrappedHeight(lastAuth, cs, w3, keyWidths[i][2]), [&] { wrapLabel(lastAuth, cs); });
+  cell(3, WrappedHeight(lastAuth, cs, w3, keyWidths[i][2]), [&] { WrapLabel(lastAuth, cs); });
   if (k.Status != "revoked")
-    cell(4, buttonHeight(revokeButton()),
+    cell(4, ButtonHeight(revokeButton()),
          [&] { Button(revokeBtns.Draw(i, k.ID), "Revoke", revokeButton()); });
 }
 
@@ -265,23 +266,23 @@ void Agents::measureKeys(const Theme& th, float tableW) {
     keyWidths.resize(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
       const api::AgentKey& k = keys[i];
-      keyWidths[i] = {oneLineWidth(k.Fingerprint, cs), oneLineWidth(k.AgentName, cs),
-                      oneLineWidth(k.LastAuthAt.empty() ? "-" : k.LastAuthAt, cs)};
+      keyWidths[i] = {OneLineWidth(k.Fingerprint, cs), OneLineWidth(k.AgentName, cs),
+                      OneLineWidth(k.LastAuthAt.empty() ? "-" : k.LastAuthAt, cs)};
     }
     measuredW = -1;
   }
   if (measuredW == tableW && measuredVersion == keysVersion && measuredScale == Scale()) return;
   const auto cols = columnWidths(tableW);
-  const float revoke = buttonHeight(revokeButton());
+  const float revoke = ButtonHeight(revokeButton());
   keyHeights.resize(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) {
     const api::AgentKey& k = keys[i];
     const auto w = [&](size_t c) { return std::max(1.0f, cols[c] - Dp(cellPad)); };
-    float h = std::max(pillHeight(th), k.Status != "revoked" ? revoke : 0.0f);
-    h = std::max(h, wrappedHeight(k.Fingerprint, cs, w(0), keyWidths[i][0]));
-    h = std::max(h, wrappedHeight(k.AgentName, cs, w(1), keyWidths[i][1]));
+    float h = std::max(PillHeight(th), k.Status != "revoked" ? revoke : 0.0f);
+    h = std::max(h, WrappedHeight(k.Fingerprint, cs, w(0), keyWidths[i][0]));
+    h = std::max(h, WrappedHeight(k.AgentName, cs, w(1), keyWidths[i][1]));
     h = std::max(
-        h, wrappedHeight(k.LastAuthAt.empty() ? "-" : k.LastAuthAt, cs, w(3), keyWidths[i][2]));
+        h, WrappedHeight(k.LastAuthAt.empty() ? "-" : k.LastAuthAt, cs, w(3), keyWidths[i][2]));
     keyHeights[i] = std::ceil(h + Dp(8));
   }
   measuredW = tableW;
@@ -297,8 +298,8 @@ std::array<float, 5> Agents::columnWidths(float tableW) {
 }
 
 float Agents::cardHeight(const Theme& th) {
-  const float left = std::max(Sp(th.Base()), pillHeight(th)) + Sp(th.Caption());
-  return Dp(24) + std::max(left, buttonHeight(deleteButton())) + Dp(8);
+  const float left = std::max(Sp(th.Base()), PillHeight(th)) + Sp(th.Caption());
+  return Dp(24) + std::max(left, ButtonHeight(deleteButton())) + Dp(8);
 }
 
 Color Agents::agentStatusColor(const std::string& status) {

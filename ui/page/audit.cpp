@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/debug/store.h"
+#include "ui/page/widgets.h"
 #include "ui/toolkit/align.h"
 #include "ui/util/text.h"
 

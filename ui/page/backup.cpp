@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "ui/debug/store.h"
-#include "ui/page/cards.h"
+#include "ui/page/widgets.h"
 #include "ui/util/format.h"
 #include "ui/util/text.h"
 
@@ -61,12 +61,7 @@ Rect toggle(Clickable& c, bool on, float gapDp, std::string_view label, const Te
 }
 
 ButtonStyle actionButton(const Theme& th, Color bg) {
-  ButtonStyle b;
-  b.Text = th.Text(th.Body(), th.ContrastFg);
-  b.Background = bg;
-  b.Radius = 6;
-  b.Inset = Insets{10, 20, 10, 20};
-  return b;
+  return ButtonLook(bg, th.ContrastFg, th.Body(), 6, Insets::VH(10, 20));
 }
 
 template <class F>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/page/cluster_format.h"
+#include "ui/page/widgets.h"
 #include "ui/toolkit/align.h"
 #include "ui/toolkit/background.h"
 #include "ui/toolkit/inline_offset_list.h"
@@ -31,16 +32,7 @@ float buttonHeight() {
 }
 
 ButtonStyle detailsStyle(const Theme& th) {
-  ButtonStyle s = th.Button();
-  s.Text = TextStyle{smallFixed, Normal, th.ContrastFg};
-  s.Background = ColorBorder;
-  s.Radius = 4;
-  s.Inset = Insets::VH(4, 8);
-  return s;
-}
-
-float buttonWidth(const ButtonStyle& s, std::string_view text) {
-  return MeasureText(text, s.Text).x + Dp(s.Inset.Left) + Dp(s.Inset.Right);
+  return ButtonLook(ColorBorder, th.ContrastFg, smallFixed, 4, Insets::VH(4, 8));
 }
 
 float badgeWidth(std::string_view text) {
@@ -185,7 +177,7 @@ void Cluster::layoutNodeCard(const Theme& th, const api::ClusterNode& n, size_t 
     });
     row.Gap(8);
     float after = Dp(16) + badgeWidth(n.Role) + badgeWidth(fmt::Percent(n.HealthScore));
-    if (details) after += buttonWidth(detailsStyle(th), "Details") + Dp(8);
+    if (details) after += ButtonWidth("Details", detailsStyle(th)) + Dp(8);
     row.Item(PixelSize(name), after, [&] { Label(n.Name, name); });
     row.Gap(8);
     row.Item(pillHeight(), [&] { badge(th, n.Role, ColorBorder); });
@@ -194,7 +186,7 @@ void Cluster::layoutNodeCard(const Theme& th, const api::ClusterNode& n, size_t 
              [&] { badge(th, fmt::Percent(n.HealthScore), fmt::HealthColor(n.HealthScore)); });
     if (details) {
       const ButtonStyle s = detailsStyle(th);
-      row.Fill(0, buttonWidth(s, "Details"), [] {});
+      row.Fill(0, ButtonWidth("Details", s), [] {});
       row.Item(buttonHeight(), [&] { Button(healthBtns[i], "Details", s); });
     }
     row.End();

@@ -4,6 +4,7 @@
 
 #include "ui/debug/store.h"
 #include "ui/page/dashboard_format.h"
+#include "ui/page/widgets.h"
 #include "ui/toolkit/align.h"
 #include "ui/toolkit/background.h"
 #include "ui/util/format.h"
@@ -286,7 +287,7 @@ Rect Dashboard::metricCard(const Theme& th, std::string_view title, std::string_
 }
 
 Rect Dashboard::statusBadge(Context& gtx, const Theme& th, std::string_view text, Color c) {
-  return badge(gtx, th, text, c, 25);
+  return Pill(th, text, c, {.Natural = false, .Alpha = 25});
 }
 
 Rect Dashboard::emptyHint(const Theme& th, std::string_view text) {

@@ -1,8 +1,7 @@
 #pragma once
-// Widgets shared by the screens.
-#include <cstdint>
+// What screens share besides their widgets: the content inset, the notice
+// that stands in an empty list's place, the load flag and sign-out.
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "ui/page/screen.h"
@@ -18,44 +17,9 @@ using toolkit::Rect;
 // The content inset most screens use: 24 dp top and bottom, 32 left and right.
 inline constexpr toolkit::Insets ContentInset{24, 32, 24, 32};
 
-// A screen's heading: title size, medium weight, the text colour.
-Rect LayoutHeading(const Theme& th, std::string_view title);
-
-// An error's text where a list or a result would be: wrapped, at most four
-// lines, in the danger colour.
-Rect LayoutErrorText(const Theme& th, std::string_view text, float sizeSp);
-
 // Nothing while the list has rows; err while its last load failed; else the
 // empty text.
 Notice ListNotice(const char* place, bool hasRows, const std::string& err, std::string emptyText);
-// An error with LayoutErrorText at the empty style's size; an empty text in
-// that style. Nothing for None.
-Rect LayoutNotice(const Theme& th, const Notice& n, const toolkit::TextStyle& emptyStyle);
-
-// A word in a colour on a pill of the same colour at low opacity; wraps
-// inside the pill when the region is too narrow, to two lines at most.
-// Returns the pill.
-Rect badge(Context& gtx, const Theme& th, std::string_view text, toolkit::Color c,
-           uint8_t backgroundAlpha = 30);
-
-// A circle sizeDp across in the alternate surface colour with the name's first
-// character upper-cased ("U" for an empty name) centred on it in the accent
-// colour at the base text size. No state, no input.
-Rect layoutAvatar(const Theme& th, std::string_view name, int sizeDp);
-
-// The button that leads from a detail screen back to its list: the
-// alternate surface, caption-sized contrast text.
-toolkit::ButtonStyle BackButtonStyle(const Theme& th);
-
-// A secret shown once (a new token): after the label prefix, one line of
-// read-only text to the region's right edge, in the style given, that can be
-// selected and copied. box holds the copy it shows; a new secret wipes the
-// old one first.
-Rect LayoutSecretLine(const Theme& th, std::string_view prefix, toolkit::Editor& box,
-                      std::string_view secret, toolkit::TextStyle s);
-
-// What a screen without its own layout yet shows: its title.
-Rect LayoutPlaceholder(Context& gtx, const Theme& th, std::string_view title);
 
 }  // namespace zelmora::ui::page
 

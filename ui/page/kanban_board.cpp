@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/page/cards.h"
 #include "ui/page/kanban.h"
 #include "ui/page/kanban_draw.h"
 #include "ui/toolkit/align.h"
@@ -25,98 +24,10 @@ constexpr Color statusBarFill = Argb(30, 50, 80, 200);
 // The card's outer inset and its content inset, left and right together.
 constexpr float cardSides = 16 + 24;
 
-float buttonHeight(float textSp, float insetV) {
-  return Sp(textSp) + Dp(2 * insetV);
-}
-
 TextStyle ellipsis(TextStyle s) {
   s.Ellipsis = true;
   return s;
 }
-
-}  // namespace
-
-// ---- shared helpers -----------------------------------------------------------------
-
-ButtonStyle kanbanButton(const Theme&, Color bg, float textSp, float v, float h) {
-  ButtonStyle s;
-  s.Text = TextStyle{textSp, theme::Normal, White};
-  s.Background = bg;
-  s.Radius = 6;
-  s.Inset = Insets{v, h, v, h};
-  return s;
-}
-
-flowItem flowPill(const Theme& th, std::string_view text, Color c, float width) {
-  const TextStyle caption = th.Text(th.Caption(), c);
-  const float pad = Dp(16);
-  flowItem it;
-  it.text = text;
-  it.col = c;
-  const float natural = MeasureText(text, caption).x + pad + 1;
-  it.w = std::min(natural, width);
-  // A pill wider than the flow wraps its word inside, as the badge does.
-  const float wrap = natural > width ? std::max(width - pad, 1.0f) : 0;
-  it.h = std::max(MeasureText(text, caption, wrap).y, Sp(th.Caption())) + Dp(4);
-  return it;
-}
-
-float placeFlow(std::vector<flowItem>& items, float width, float aboveDp, float rightDp) {
-  if (items.empty()) return 0;
-  const float above = Dp(aboveDp), right = Dp(rightDp);
-  float x = 0, y = 0, line = 0;
-  for (flowItem& it : items) {
-    if (x > 0 && x + it.w > width) {
-      y += above + line;
-      x = line = 0;
-    }
-    it.at = ImVec2(x, y + above);
-    x += it.w + (it.pill ? right : 0);
-    line = std::max(line, it.h);
-  }
-  return y + above + line;
-}
-
-void drawFlow(Context& gtx, const Theme& th, const std::vector<flowItem>& items, float height) {
-  if (items.empty()) return;
-  const ImVec2 at = Cursor();
-  for (const flowItem& it : items) {
-    const ImVec2 p(at.x + it.at.x, at.y + it.at.y);
-    PushRegion(Rect{p, ImVec2(p.x + it.w, std::max(p.y, Region().Max.y))});
-    SetCursor(p);
-    if (it.pill)
-      badge(gtx, th, it.text, it.col);
-    else
-      Label(it.text, ellipsis(th.Text(th.Caption(), it.col)));
-    PopRegion();
-  }
-  SetCursor(at);
-  Space(ImVec2(0, height));
-}
-
-void drawPanel(const Rect& r) {
-  FillRoundRect(r, Dp(10), theme::ColorSurface);
-  StrokeRoundRect(r, Dp(10), Dp(1), theme::ColorBorder);
-}
-
-void beginPanel(const Rect& card, float vDp, float hDp, const char* scrollID) {
-  drawPanel(card);
-  const ImVec2 min(card.Min.x + Dp(hDp), card.Min.y + Dp(vDp));
-  const Rect inner{
-      min, ImVec2(std::max(min.x, card.Max.x - Dp(hDp)), std::max(min.y, card.Max.y - Dp(vDp)))};
-  PushRegion(inner);
-  SetCursor(inner.Min);
-  BeginScroll(scrollID, inner.Size());
-}
-
-Rect endPanel(const Rect& card) {
-  EndScroll();
-  PopRegion();
-  SetCursor(card.Min);
-  return Space(card.Size());
-}
-
-namespace {
 
 // The third row of a card: its type pill, one pill per label and the
 // assignee. Placed once for the card's height and again, the same way, to
@@ -182,8 +93,9 @@ Rect Kanban::layoutBoard(Context& gtx, const Theme& th) {
   if (columns.empty() && !loading) columns = emptyColumns();
   return Box([&] {
     const ImVec2 origin = Cursor();
-    const ButtonStyle bs = kanbanButton(th, theme::ColorAccent, smallButtonText, 6, 14);
-    const float btnH = buttonHeight(smallButtonText, 6);
+    const ButtonStyle bs =
+        ButtonLook(theme::ColorAccent, White, smallButtonText, 6, Insets::VH(6, 14));
+    const float btnH = ButtonHeight(bs);
     const float btnW = MeasureText("+ New Task", bs.Text).x + Dp(28);
     CenterRow header(std::max(btnH, Sp(th.Body())));
     header.Fill(Sp(th.Body()), btnW, [&] {
@@ -210,10 +122,10 @@ Rect Kanban::layoutBoard(Context& gtx, const Theme& th) {
         const Rect area{ImVec2(x, top.y), ImVec2(x + colW, top.y + rowH)};
         PushRegion(area);
         SetCursor(area.Min);
-        ImGui::PushID(i);
-        // A group of its own, so that each of its parts starts at its left.
-        Box([&] { layoutColumn(gtx, th, i, columns[static_cast<size_t>(i)]); });
-        ImGui::PopID();
+        IDScope(i, [&] {
+          // A group of its own, so that each of its parts starts at its left.
+          Box([&] { layoutColumn(gtx, th, i, columns[static_cast<size_t>(i)]); });
+        });
         PopRegion();
       }
     }
@@ -243,11 +155,7 @@ Rect Kanban::layoutColumn(Context& gtx, const Theme& th, int i, const kanbanColu
     const TextStyle count = th.Text(th.Caption(), theme::ColorTextSubtle);
     const std::string countText = util::Format("  %d", col.Cards.size());
     CenterRow row(Sp(th.Body()));
-    row.Item(Dp(8), [&] {
-      const ImVec2 at = Cursor();
-      FillCircle(ImVec2(at.x + Dp(4), at.y + Dp(4)), Dp(4), col.Color);
-      Space(ImVec2(Dp(8), Dp(8)));
-    });
+    row.Item(Dp(8), [&] { Dot(8, col.Color); });
     row.Gap(8);
     const TextStyle name = ellipsis(th.Text(th.Body(), theme::ColorText));
     const float room = row.Right() - Cursor().x - Dp(8) - MeasureText(countText, count).x - 1;
@@ -322,14 +230,13 @@ Rect Kanban::layoutCard(Context& gtx, const Theme& th, const kanbanCard& card) {
               Space(ImVec2(w, 0));
               const TextStyle caption = th.Text(th.Caption(), theme::ColorTextSubtle);
               const bool pill = showsPriorityPill(card.Priority);
-              const float pillW = pill ? MeasureText(card.Priority, caption).x + Dp(16) + 1 : 0.0f;
+              const float pillW = pill ? PillWidth(th, card.Priority) : 0.0f;
               CenterRow row1(row1Height(th, card));
               row1.Fill(Sp(th.Caption()), pillW,
                         [&] { Label(util::Format("#%d", card.Number), ellipsis(caption)); });
               if (pill)
-                row1.Item(Sp(th.Caption()) + Dp(4), [&] {
-                  page::pill(gtx, th, card.Priority, priorityColor(card.Priority));
-                });
+                row1.Item(PillHeight(th),
+                          [&] { Pill(th, card.Priority, priorityColor(card.Priority)); });
               row1.End();
               Gap(2);
               TextStyle title = th.Text(th.Body(), theme::ColorText);
@@ -345,7 +252,7 @@ Rect Kanban::layoutCard(Context& gtx, const Theme& th, const kanbanCard& card) {
               FillRoundRect(r, Dp(6), draggedFill);
               StrokeRoundRect(r, Dp(6), Dp(2), theme::ColorAccent);
             } else {
-              drawSurface(r, CardStyle{theme::ColorSurfaceAlt, Transparent, 6, {}}, &click);
+              DrawSurface(r, CardStyle{theme::ColorSurfaceAlt, Transparent, 6, {}}, &click);
             }
           });
     });

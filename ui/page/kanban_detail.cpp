@@ -4,7 +4,6 @@
 // before it runs.
 #include <algorithm>
 
-#include "ui/page/cards.h"
 #include "ui/page/kanban.h"
 #include "ui/page/kanban_draw.h"
 #include "ui/toolkit/align.h"
@@ -29,10 +28,6 @@ TextStyle wrapped(TextStyle s) {
   return s;
 }
 
-float buttonWidth(const ButtonStyle& s, std::string_view label) {
-  return MeasureText(label, s.Text).x + Dp(s.Inset.Left + s.Inset.Right);
-}
-
 // A row of a caption and a value, the value cut at the row's end, then an
 // optional pill right after it.
 void captionRow(Context& gtx, const Theme& th, std::string_view caption, std::string_view value,
@@ -50,7 +45,7 @@ void captionRow(Context& gtx, const Theme& th, std::string_view caption, std::st
   }
   if (withPill) {
     row.Gap(8);
-    row.Item(Sp(th.Caption()) + Dp(4), [&] { pill(gtx, th, pillText, pillCol); });
+    row.Item(Sp(th.Caption()) + Dp(4), [&] { Pill(th, pillText, pillCol); });
   }
   row.End();
 }
@@ -59,15 +54,19 @@ void captionRow(Context& gtx, const Theme& th, std::string_view caption, std::st
 
 Rect Kanban::layoutDetail(Context& gtx, const Theme& th) {
   return Box([&] {
-    const ButtonStyle back = kanbanButton(th, theme::ColorSurfaceAlt, buttonText, 6, 12);
-    const ButtonStyle edit = kanbanButton(th, theme::ColorAccent, buttonText, 6, 14);
-    const ButtonStyle save = kanbanButton(th, theme::ColorSuccess, buttonText, 6, 14);
-    const ButtonStyle cancel = kanbanButton(th, theme::ColorSurfaceAlt, buttonText, 6, 14);
+    const ButtonStyle back =
+        ButtonLook(theme::ColorSurfaceAlt, White, buttonText, 6, Insets::VH(6, 12));
+    const ButtonStyle edit =
+        ButtonLook(theme::ColorAccent, White, buttonText, 6, Insets::VH(6, 14));
+    const ButtonStyle save =
+        ButtonLook(theme::ColorSuccess, White, buttonText, 6, Insets::VH(6, 14));
+    const ButtonStyle cancel =
+        ButtonLook(theme::ColorSurfaceAlt, White, buttonText, 6, Insets::VH(6, 14));
     const float btnH = Sp(buttonText) + Dp(12);
     CenterRow bar(btnH);
     bar.Item(btnH, [&] { Button(backBtn, "< Back to Board", back); });
-    const float right = editing ? buttonWidth(save, "Save") + Dp(6) + buttonWidth(cancel, "Cancel")
-                                : buttonWidth(edit, "Edit");
+    const float right = editing ? ButtonWidth("Save", save) + Dp(6) + ButtonWidth("Cancel", cancel)
+                                : ButtonWidth("Edit", edit);
     bar.Fill(btnH, right, [] {});
     if (editing) {
       bar.Item(btnH, [&] { Button(saveBtn, "Save", save); });
@@ -239,7 +238,7 @@ Rect Kanban::layoutTaskActions(Context& gtx, const Theme& th, const api::Task& t
   Gap(20);
   Label("Danger", th.Text(th.Title(), theme::ColorDanger, theme::Medium));
   Gap(10);
-  ButtonStyle del = kanbanButton(th, theme::ColorDanger, th.Body(), 8, 16);
+  ButtonStyle del = ButtonLook(theme::ColorDanger, White, th.Body(), 6, Insets::VH(8, 16));
   del.MinWidth = AvailWidth() / Scale();
   Button(deleteBtn, "Delete Task", del);
   return endPanel(card);
@@ -249,7 +248,7 @@ Rect Kanban::layoutStatusButtons(Context&, const Theme& th, const std::string& c
   return Box([&] {
     for (int k : statusButtons(current)) {
       const auto i = static_cast<size_t>(k);
-      ButtonStyle s = kanbanButton(th, theme::ColorSurfaceAlt, buttonText, 6, 14);
+      ButtonStyle s = ButtonLook(theme::ColorSurfaceAlt, White, buttonText, 6, Insets::VH(6, 14));
       s.Text.Col = statusColor(taskStatuses[i]);
       s.MinWidth = AvailWidth() / Scale();
       Button(statusBtns[i], taskStatusLabels[i], s);

@@ -3,14 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/page/helpers.h"
+#include "ui/page/widgets.h"
 
 namespace zelmora::ui::page {
-
-// A button of the screen's own: white text at a fixed size on a colour,
-// corner radius 6, inset v above and below and h at the sides.
-toolkit::ButtonStyle kanbanButton(const Theme& th, toolkit::Color bg, float textSp, float v,
-                                  float h);
 
 // A word in a pill, or a plain caption, placed in a flow of items that goes
 // onto a further line where one is full; no item is wider than the flow.

@@ -154,8 +154,8 @@ Rect Kanban::layoutTaskEdit(Context& gtx, const Theme& th, const api::Task& t) {
 
 Rect Kanban::layoutCreateTask(Context& gtx, const Theme& th) {
   return Box([&] {
-    const ButtonStyle back = kanbanButton(th, theme::ColorSurfaceAlt, 12, 6, 12);
-    const ButtonStyle create = kanbanButton(th, theme::ColorSuccess, 12, 6, 14);
+    const ButtonStyle back = ButtonLook(theme::ColorSurfaceAlt, White, 12, 6, Insets::VH(6, 12));
+    const ButtonStyle create = ButtonLook(theme::ColorSuccess, White, 12, 6, Insets::VH(6, 14));
     const float btnH = Sp(12) + Dp(12);
     CenterRow bar(btnH);
     bar.Item(btnH, [&] { Button(createCanc, "< Back to Board", back); });

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ui/page/widgets.h"
+
 namespace zelmora::ui::page {
 
 using namespace toolkit;

@@ -1,5 +1,6 @@
 #include "ui/page/login.h"
 
+#include "ui/page/widgets.h"
 #include "ui/toolkit/align.h"
 
 namespace zelmora::ui::page {
@@ -23,10 +24,7 @@ void label(const Theme& th, std::string_view text) {
 }
 
 ButtonStyle cardButton(const Theme& th, Color background) {
-  ButtonStyle s = th.Button();
-  s.Text = th.Text(th.Body(), th.ContrastFg);
-  s.Background = background;
-  s.Radius = 6;
+  ButtonStyle s = ButtonLook(background, th.ContrastFg, th.Body(), 6, Insets::VH(10, 12));
   s.MinWidth = AvailWidth() / Scale();
   return s;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/page/collab.h"
+#include "ui/page/widgets.h"
 #include "ui/toolkit/align.h"
 #include "ui/toolkit/inline_offset_list.h"
 
@@ -24,9 +25,6 @@ TextStyle senderStyle(const Theme& th, Color c) {
 }
 TextStyle contentStyle(const Theme& th) {
   return th.Text(th.Caption(), theme::ColorTextMuted);
-}
-ButtonStyle sendButton(const Theme& th) {
-  return flatButton(theme::ColorAccent, th.ContrastFg, 13, 6, 10, 12);
 }
 std::string stamp(const api::Msg& m) {
   return "[" + m.CreatedAt + "]";
@@ -67,7 +65,7 @@ Rect Messages::layoutChannels(const Theme& th, float heightPx) {
           [&] { Label("CHANNELS", th.Text(th.Caption(), theme::ColorTextSubtle, 600)); });
     // A failed load keeps the channels it had; its error says why no new ones came.
     if (const Notice n = channelsNotice())
-      Inset({0, 12, 8, 12}, [&] { wrapLabel(n.Text, th.Text(th.Caption(), theme::ColorDanger)); });
+      Inset({0, 12, 8, 12}, [&] { WrapLabel(n.Text, th.Text(th.Caption(), theme::ColorDanger)); });
     channelBtns.BeginRows();
     InlineList(static_cast<int>(channels.size()), channelRowHeight(th), [&](int i) {
       const api::MsgChannel& ch = channels[static_cast<size_t>(i)];
@@ -78,9 +76,9 @@ Rect Messages::layoutChannels(const Theme& th, float heightPx) {
             [&] {
               Inset({8, 12, 8, 12}, [&] {
                 Space(ImVec2(AvailWidth(), 0));
-                lineLabel(ch.Name,
+                LineLabel(ch.Name,
                           th.Text(th.Body(), theme::ColorText, selected ? 600 : theme::Normal));
-                lineLabel(ch.Type, th.Text(th.Caption(), theme::ColorTextSubtle));
+                LineLabel(ch.Type, th.Text(th.Caption(), theme::ColorTextSubtle));
               });
             },
             [&](const Rect& r) {
@@ -108,11 +106,11 @@ Rect Messages::layoutMessages(const Theme& th, float heightPx) {
     return Space(pane.Size());
   }
   const Rect header = Inset(
-      {12, 16, 8, 16}, [&] { lineLabel(selectedCh, th.Text(th.Base(), theme::ColorText, 600)); });
-  const ButtonStyle send = sendButton(th);
+      {12, 16, 8, 16}, [&] { LineLabel(selectedCh, th.Text(th.Base(), theme::ColorText, 600)); });
+  const ButtonStyle send = ButtonLook(theme::ColorAccent, th.ContrastFg, 13, 6, Insets::VH(10, 12));
   const float fieldH =
       Sp(th.Base()) * static_cast<float>(fieldLines(sendEd.Text, fieldMostLines)) + Dp(2);
-  const float rowH = std::max(fieldH, buttonHeight(send));
+  const float rowH = std::max(fieldH, ButtonHeight(send));
   const float inputH = Dp(8) + rowH + Dp(12);
   const float listH = std::max(1.0f, heightPx - header.H() - inputH);
   // Laid-out items return the cursor to the window's left edge, not the pane's.
@@ -138,14 +136,14 @@ Rect Messages::layoutMessages(const Theme& th, float heightPx) {
   SetCursor(ImVec2(at.x, listAt.y + listH));
   Inset({8, 16, 12, 16}, [&] {
     CenterRow row(rowH);
-    row.Fill(fieldH, buttonWidth("Send", send) + Dp(8), [&] {
+    row.Fill(fieldH, ButtonWidth("Send", send) + Dp(8), [&] {
       sendEd.SingleLine = false;
       EditorStyle s = th.Editor();
       s.Text = th.Text(th.Base(), theme::ColorText);
       sendEd.Layout(s, "Type a message...", 0, fieldH);
     });
     row.Gap(8);
-    row.Item(buttonHeight(send), [&] { Button(sendBtn, "Send", send); });
+    row.Item(ButtonHeight(send), [&] { Button(sendBtn, "Send", send); });
     row.End();
   });
   SetCursor(at);
@@ -163,12 +161,12 @@ void Messages::layoutRow(const Theme& th, size_t i, float listW) {
   x += w.Time + Dp(6);
   const float sw = senderWidth(messages.size() - 1 - i, listW);
   SetCursor(ImVec2(x, y));
-  Width(sw, [&] { lineLabel(m.SenderName + ":", senderStyle(th, senderColor(m.SenderType))); });
+  Width(sw, [&] { LineLabel(m.SenderName + ":", senderStyle(th, senderColor(m.SenderType))); });
   x += sw + Dp(6);
   const float contentW = std::max(1.0f, at.x + listW - Dp(16) - x);
   PushRegion(Rect{ImVec2(x, y), ImVec2(x + contentW, y + heights[i])});
   SetCursor(ImVec2(x, y));
-  wrapLabel(m.Content, contentStyle(th));
+  WrapLabel(m.Content, contentStyle(th));
   PopRegion();
 }
 
@@ -185,7 +183,7 @@ void Messages::measure(const Theme& th, float listW) {
     for (size_t k = 0; k < messages.size(); ++k) {
       const api::Msg& m = messages[k];
       widths[k] = {MeasureText(stamp(m), ts).x, MeasureText(m.SenderName + ":", ss).x,
-                   oneLineWidth(m.Content, cs)};
+                   OneLineWidth(m.Content, cs)};
     }
     widthsVersion = msgVersion;
     measuredW = -1;
@@ -198,7 +196,7 @@ void Messages::measure(const Theme& th, float listW) {
     const size_t k = messages.size() - 1 - i;
     const float contentW =
         std::max(1.0f, listW - Dp(32) - widths[k].Time - Dp(12) - senderWidth(k, listW));
-    const float h = wrappedHeight(messages[k].Content, cs, contentW, widths[k].Content);
+    const float h = WrappedHeight(messages[k].Content, cs, contentW, widths[k].Content);
     heights[i] = std::ceil(Dp(4) + std::max(line, h));
   }
   measuredW = listW;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ui/page/widgets.h"
 #include "ui/toolkit/align.h"
 
 namespace zelmora::ui::page {
@@ -14,12 +15,7 @@ namespace {
 constexpr std::array<const char*, 4> stepNames = {"Organization", "Team", "Project", "Done"};
 
 ButtonStyle wizardButton(const Theme& th, Color text, Color background) {
-  ButtonStyle s = th.Button();
-  s.Text = th.Text(th.Body(), text);
-  s.Background = background;
-  s.Radius = 6;
-  s.Inset = Insets::VH(8, 20);
-  return s;
+  return ButtonLook(background, text, th.Body(), 6, Insets::VH(8, 20));
 }
 
 }  // namespace

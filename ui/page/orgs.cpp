@@ -5,6 +5,7 @@
 #include "ui/debug/store.h"
 #include "ui/page/cards.h"
 #include "ui/page/collab.h"
+#include "ui/page/widgets.h"
 #include "ui/toolkit/align.h"
 #include "ui/util/format.h"
 #include "ui/util/text.h"
@@ -18,7 +19,7 @@ namespace {
 const CardStyle cardStyle{theme::ColorSurface, theme::ColorBorder, 8, {18, 20, 18, 20}, true};
 
 ButtonStyle smallButton(const Theme& th, Color bg) {
-  return flatButton(bg, th.ContrastFg, 11, 4, 4, 10);
+  return ButtonLook(bg, th.ContrastFg, 11, 4, Insets::VH(4, 10));
 }
 
 }  // namespace
@@ -29,7 +30,7 @@ Rect Orgs::Layout(Context& gtx, const Theme& th) {
   return Inset(ContentInset, [&] {
     Scroll("##orgs", ImVec2(0, 0), [&] {
       if (!err.empty()) {
-        wrapLabel(err, th.Text(th.Body(), theme::ColorDanger));
+        WrapLabel(err, th.Text(th.Body(), theme::ColorDanger));
         Gap(12);
       }
       layoutOrgList(gtx, th);
@@ -90,7 +91,7 @@ void Orgs::layoutRows(const Theme& th, const std::vector<T>& items, DrawnClicks<
 
 Rect Orgs::layoutMemberList(Context& gtx, const Theme& th) {
   return Card(cardStyle, nullptr, [&] {
-    lineLabel(util::Format("Members (%d)", members.size()),
+    LineLabel(util::Format("Members (%d)", members.size()),
               th.Text(th.Title(), theme::ColorText, theme::Medium));
     Gap(12);
     layoutEmpty(th, membersNotice());
@@ -100,10 +101,10 @@ Rect Orgs::layoutMemberList(Context& gtx, const Theme& th) {
     InlineList(static_cast<int>(members.size()), memberHeight(th), [&](int i) {
       const api::OrgMember& m = members[static_cast<size_t>(i)];
       CenterRow row(rowH);
-      const float pw = pillWidth(th, m.Role, most);
+      const float pw = PillWidth(th, m.Role, most);
       row.Fill(Sp(th.Body()), pw,
-               [&] { lineLabel(memberName(m), th.Text(th.Body(), theme::ColorText)); });
-      row.Item(pillHeight(th), [&] { linePill(gtx, th, m.Role, roleColor(m.Role), most); });
+               [&] { LineLabel(memberName(m), th.Text(th.Body(), theme::ColorText)); });
+      row.Item(PillHeight(th), [&] { Pill(th, m.Role, roleColor(m.Role), {.MaxPx = most}); });
       row.End();
     });
   });
@@ -112,10 +113,10 @@ Rect Orgs::layoutMemberList(Context& gtx, const Theme& th) {
 Rect Orgs::layoutHeader(const Theme& th, const std::string& title, Clickable& btn,
                         const char* label, Color bg) {
   const ButtonStyle bs = smallButton(th, bg);
-  const float bh = buttonHeight(bs);
+  const float bh = ButtonHeight(bs);
   CenterRow row(std::max(Sp(th.Title()), bh));
-  row.Fill(Sp(th.Title()), buttonWidth(label, bs),
-           [&] { lineLabel(title, th.Text(th.Title(), theme::ColorText, theme::Medium)); });
+  row.Fill(Sp(th.Title()), ButtonWidth(label, bs),
+           [&] { LineLabel(title, th.Text(th.Title(), theme::ColorText, theme::Medium)); });
   row.Item(bh, [&] { Button(btn, label, bs); });
   return row.End();
 }
@@ -130,7 +131,7 @@ Rect Orgs::layoutCreateForm(const Theme& th, Editor& name, const char* hint, Edi
     Gap(6);
     desc.Layout(th.Editor(), "Description");
     Gap(8);
-    buttonPair(create, "Create", smallButton(th, theme::ColorSuccess), 6, cancel, "Cancel",
+    ButtonPair(create, "Create", smallButton(th, theme::ColorSuccess), 6, cancel, "Cancel",
                smallButton(th, theme::ColorSurfaceAlt));
   });
 }
@@ -142,9 +143,9 @@ Rect Orgs::layoutListItem(const Theme& th, Clickable& c, const std::string& name
         [&] {
           Inset({8, 12, 8, 12}, [&] {
             Space(ImVec2(AvailWidth(), 0));
-            lineLabel(name, th.Text(th.Body(), selected ? theme::ColorAccent : theme::ColorText));
+            LineLabel(name, th.Text(th.Body(), selected ? theme::ColorAccent : theme::ColorText));
             Gap(2);
-            lineLabel(slug, th.Text(th.Caption(), theme::ColorTextSubtle));
+            LineLabel(slug, th.Text(th.Caption(), theme::ColorTextSubtle));
           });
         },
         [&](const Rect& r) {
@@ -159,7 +160,7 @@ Rect Orgs::layoutListItem(const Theme& th, Clickable& c, const std::string& name
 
 void Orgs::layoutEmpty(const Theme& th, const Notice& n) {
   if (!n) return;
-  wrapLabel(n.Text, th.Text(th.Body(),
+  WrapLabel(n.Text, th.Text(th.Body(),
                             n.What == Notice::Error ? theme::ColorDanger : theme::ColorTextSubtle));
 }
 
@@ -196,7 +197,7 @@ float Orgs::itemHeight(const Theme& th) {
 }
 
 float Orgs::memberHeight(const Theme& th) {
-  return std::max(Sp(th.Body()), pillHeight(th)) + Dp(6);
+  return std::max(Sp(th.Body()), PillHeight(th)) + Dp(6);
 }
 
 std::string Orgs::memberName(const api::OrgMember& m) {

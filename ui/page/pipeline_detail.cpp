@@ -1,9 +1,9 @@
 // The detail view of one pipeline with its jobs, and the live log of a job.
 #include <algorithm>
 
-#include "ui/page/cards.h"
 #include "ui/page/pipeline_words.h"
 #include "ui/page/pipelines.h"
+#include "ui/page/widgets.h"
 #include "ui/util/format.h"
 
 namespace zelmora::ui::page {
@@ -18,12 +18,7 @@ constexpr Color logBackground = Rgb(16, 18, 24);
 constexpr float logTextSize = 11;
 
 ButtonStyle secondary(float insetH, Color text = White) {
-  ButtonStyle s;
-  s.Text = TextStyle{12, 0, text};
-  s.Background = theme::ColorSurfaceAlt;
-  s.Radius = 6;
-  s.Inset = Insets{6, insetH, 6, insetH};
-  return s;
+  return ButtonLook(theme::ColorSurfaceAlt, text, 12, 6, Insets::VH(6, insetH));
 }
 
 enum { jobKind = 1 };
@@ -83,7 +78,7 @@ Rect Pipelines::layoutDetailHeader(Context& gtx, const Theme& th, const api::Pip
       Label(detailTitle(d), OneLine(th.Text(th.Title(), theme::ColorText, theme::Medium)));
     });
     row.Flexed(1, [] {});
-    row.Rigid([&] { pill(gtx, th, d.Status, statusColor); });
+    row.Rigid([&] { Pill(th, d.Status, statusColor); });
     row.End();
     Gap(2);
     Label(detailShortID(d.ID), th.Text(th.Caption(), theme::ColorTextSubtle));
@@ -110,7 +105,7 @@ Rect Pipelines::layoutJobCard(Context& gtx, const Theme& th, int i, const api::P
       s.Ellipsis = true;
       Label(job.Name, s);
     });
-    row.Rigid([&] { pill(gtx, th, job.Status, col); });
+    row.Rigid([&] { Pill(th, job.Status, col); });
     row.Space(8);
     row.Rigid([&] { Label("View Logs >", th.Text(th.Caption(), theme::ColorAccent)); });
     row.End();

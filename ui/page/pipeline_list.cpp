@@ -2,9 +2,9 @@
 // pipeline cards.
 #include <algorithm>
 
-#include "ui/page/cards.h"
 #include "ui/page/pipeline_words.h"
 #include "ui/page/pipelines.h"
+#include "ui/page/widgets.h"
 #include "ui/util/format.h"
 
 namespace zelmora::ui::page {
@@ -161,7 +161,7 @@ Rect Pipelines::layoutRunners(Context& gtx, const Theme& th) {
         chip.Space(8);
         chip.Rigid([&] { Label(r.Name, OneLine(th.Text(th.Body(), theme::ColorText))); });
         chip.Space(8);
-        chip.Rigid([&] { pill(gtx, th, r.Status, col); });
+        chip.Rigid([&] { Pill(th, r.Status, col); });
         chip.End();
       });
     });
@@ -193,7 +193,7 @@ Rect Pipelines::layoutPipelineCard(Context& gtx, const Theme& th, int i) {
         Label(sub, s);
       }
     });
-    row.Rigid([&] { pill(gtx, th, p.Status, col); });
+    row.Rigid([&] { Pill(th, p.Status, col); });
     row.Space(8);
     row.Rigid([&] { Label(shortPipelineID(p.ID), th.Text(th.Caption(), theme::ColorTextSubtle)); });
     row.End();

@@ -12,19 +12,6 @@ namespace zelmora::ui::page {
 
 using namespace toolkit;
 
-namespace {
-
-ButtonStyle tabButton(const Theme& th, bool active) {
-  ButtonStyle s;
-  s.Text = th.Text(12, active ? theme::ColorText : theme::ColorTextMuted);
-  s.Background = active ? theme::ColorAccent : theme::ColorSurfaceAlt;
-  s.Radius = 6;
-  s.Inset = Insets{6, 14, 6, 14};
-  return s;
-}
-
-}  // namespace
-
 // ---- opening ------------------------------------------------------------------------
 
 void ProjectDetail::Load(const std::string& projectID) {
@@ -154,7 +141,7 @@ Rect ProjectDetail::layoutHeader(Context& gtx, const Theme& th) {
         Width(std::max(0.0f, AvailWidth() - pillW - Dp(10)), [&] { Label(p.Name, s); });
       });
       name.Space(10);
-      name.Rigid([&] { pill(gtx, th, vis, pub ? theme::ColorSuccess : theme::ColorWarning); });
+      name.Rigid([&] { Pill(th, vis, pub ? theme::ColorSuccess : theme::ColorWarning); });
       name.End();
       if (!p.Description.empty()) {
         Gap(4);
@@ -189,7 +176,10 @@ Rect ProjectDetail::layoutTabs(Context&, const Theme& th) {
   const float right = Region().Max.x;
   float x = start.x, y = start.y, rowH = 0, maxX = start.x;
   for (int i = 0; i < projectTabCount; ++i) {
-    const ButtonStyle s = tabButton(th, i == activeTab);
+    const bool active = i == activeTab;
+    const ButtonStyle s =
+        ButtonLook(active ? theme::ColorAccent : theme::ColorSurfaceAlt,
+                   active ? theme::ColorText : theme::ColorTextMuted, 12, 6, Insets::VH(6, 14));
     const char* label = projectTabLabel(i);
     const float w = MeasureText(label, s.Text).x + Dp(28);
     const float h = Sp(12) + Dp(12);

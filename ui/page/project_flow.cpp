@@ -38,11 +38,11 @@ Rect layoutFlowStage(const Theme& th, const std::string& name, Color color,
           Space(ImVec2(AvailWidth(), 0));
           TextStyle n = th.Text(th.Base(), theme::ColorText);
           n.Alignment = Align::End;
-          cutLabel(name, n);
+          LineLabel(name, n);
           Gap(2);
           TextStyle d = th.Text(th.Caption(), theme::ColorTextSubtle);
           d.Alignment = Align::End;
-          cutLabel(desc, d);
+          LineLabel(desc, d);
         });
       },
       [&](const Rect& r) { FillRoundRect(r, Dp(8), color); });
@@ -60,14 +60,14 @@ Rect layoutFlowBadge(const Theme& th, std::string_view text, Color color) {
 Rect flowLine(const Theme& th, const char* badge, Color color, const std::string& text) {
   Flex row(badge, Axis::Horizontal, Align::Center);
   row.Rigid([&] { layoutFlowBadge(th, badge, color); });
-  row.Flexed(1, [&] { cutLabel(text, th.Text(th.Body(), theme::ColorTextMuted)); });
+  row.Flexed(1, [&] { LineLabel(text, th.Text(th.Body(), theme::ColorTextMuted)); });
   return row.End();
 }
 
 Rect layoutGitFlowDiagram(const Theme& th, const api::GitFlowInfo& g) {
   const CardStyle card{theme::ColorSurface, theme::ColorBorder, 10, {20, 24, 20, 24}, true};
   return Card(card, nullptr, [&] {
-    cutLabel("Release Flow", th.Text(th.Title(), theme::ColorText, theme::Medium));
+    LineLabel("Release Flow", th.Text(th.Title(), theme::ColorText, theme::Medium));
     Gap(16);
     const stage stages[] = {{"Feature", theme::ColorAccent, g.FeaturePrefix + "*"},
                             {"Develop", theme::ColorCyan, g.IntegrationBranch},
@@ -164,19 +164,19 @@ Rect ProjectDetail::layoutEnvironmentsTab(Context& gtx, const Theme& th) {
         const float nameW = std::min(MeasureText(e.Name, name).x + 1,
                                      std::max(0.0f, AvailWidth() - pillW - versionW - Dp(16)));
         CenterRow row(std::max(Sp(th.Base()), pillH));
-        row.Item(Sp(th.Base()), [&] { Width(nameW, [&] { cutLabel(e.Name, name); }); });
+        row.Item(Sp(th.Base()), [&] { Width(nameW, [&] { LineLabel(e.Name, name); }); });
         row.Gap(8);
-        row.Item(pillH, [&] { pill(gtx, th, word, colour); });
+        row.Item(pillH, [&] { Pill(th, word, colour); });
         row.Fill(0, versionW, [] {});
         if (versionW > 0)
           row.Item(Sp(th.Caption()),
-                   [&] { Width(versionW, [&] { cutLabel(e.CurrentVersion, version); }); });
+                   [&] { Width(versionW, [&] { LineLabel(e.CurrentVersion, version); }); });
         row.End();
         Gap(6);
         const TextStyle line = th.Text(th.Caption(), theme::ColorTextSubtle);
-        cutLabel(environmentBranchLine(e), line);
+        LineLabel(environmentBranchLine(e), line);
         Gap(2);
-        cutLabel(environmentRunnersLine(e), line);
+        LineLabel(environmentRunnersLine(e), line);
       });
       Gap(8);
     }
@@ -210,15 +210,15 @@ Rect ProjectDetail::layoutQATab(Context& gtx, const Theme& th) {
           const float checkW = std::min(MeasureText(check, checkStyle).x + 1, AvailWidth() / 3);
           CenterRow row(std::max(Sp(th.Body()), pillH));
           row.Fill(Sp(th.Body()), checkW + Dp(8) + badges,
-                   [&] { cutLabel(g.Name, th.Text(th.Body(), theme::ColorText)); });
-          row.Item(Sp(th.Caption()), [&] { Width(checkW, [&] { cutLabel(check, checkStyle); }); });
+                   [&] { LineLabel(g.Name, th.Text(th.Body(), theme::ColorText)); });
+          row.Item(Sp(th.Caption()), [&] { Width(checkW, [&] { LineLabel(check, checkStyle); }); });
           row.Gap(8);
           row.Item(pillH, [&] {
-            pill(gtx, th, req, g.Required ? theme::ColorWarning : theme::ColorTextSubtle);
+            Pill(th, req, g.Required ? theme::ColorWarning : theme::ColorTextSubtle);
           });
           if (g.Blocking) {
             row.Gap(4);
-            row.Item(pillH, [&] { pill(gtx, th, "blocking", theme::ColorDanger); });
+            row.Item(pillH, [&] { Pill(th, "blocking", theme::ColorDanger); });
           }
           row.End();
           Gap(4);

@@ -27,7 +27,7 @@ const char* const feedbackTitles[] = {"Created", "Source",  "Type", "Author",
                                       "Status",  "Message", "Task"};
 
 ButtonStyle deleteButton(const Theme& th) {
-  return smallButton(th, 10, theme::ColorDanger, 2, 6, 3);
+  return ButtonLook(theme::ColorDanger, th.ContrastFg, 10, 3, Insets::VH(2, 6));
 }
 
 // One row of cells with padV above and below each and 12 dp at its sides,
@@ -154,8 +154,10 @@ Rect ProjectDetail::layoutWebhooksTab(Context&, const Theme& th) {
     form.Space(4);
     form.Flexed(0.2f, [&] { layoutInlineEditor(th, whEventsEd, "Events (comma-sep)"); });
     form.Space(6);
-    form.Rigid(
-        [&] { Button(whCreateBtn, "+ Add", smallButton(th, 11, theme::ColorAccent, 5, 10)); });
+    form.Rigid([&] {
+      Button(whCreateBtn, "+ Add",
+             ButtonLook(theme::ColorAccent, th.ContrastFg, 11, 4, Insets::VH(5, 10)));
+    });
     form.End();
     Gap(12);
     TextStyle hint = th.Text(th.Caption(), theme::ColorTextSubtle);
@@ -194,7 +196,8 @@ Rect ProjectDetail::layoutFeedbackTab(Context&, const Theme& th) {
   }
 
   return Box([&] {
-    const ButtonStyle submit = smallButton(th, 12, theme::ColorAccent, 5, 12);
+    const ButtonStyle submit =
+        ButtonLook(theme::ColorAccent, th.ContrastFg, 12, 4, Insets::VH(5, 12));
     Flex form("##feedback_form", Axis::Horizontal, Align::Center);
     form.Flexed(1, [&] { layoutInlineEditor(th, fbMessageEd, "Submit feedback..."); });
     form.Space(8);

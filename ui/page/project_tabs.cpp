@@ -21,14 +21,6 @@ const CardStyle listRow{theme::ColorSurface, Transparent, 6, {10, 16, 10, 16}, t
 const CardStyle releaseCard{theme::ColorSurface, theme::ColorBorder, 6, {12, 16, 12, 16}, true};
 constexpr float actionText = 11;
 
-float pillWidth(const Theme& th, std::string_view text) {
-  return MeasureText(text, th.Text(th.Caption())).x + Dp(16) + 1;
-}
-
-float pillHeight(const Theme& th) {
-  return Sp(th.Caption()) + Dp(4);
-}
-
 Rect emptyText(const Theme& th, const char* text) {
   return Label(text, th.Text(th.Body(), theme::ColorTextSubtle));
 }
@@ -61,7 +53,7 @@ Rect ProjectDetail::layoutOverview(Context&, const Theme& th) {
         const float bottom = Region().Max.y;
         for (const std::string& r : repos) {
           if (Cursor().y > bottom) break;
-          cutLabel(r, s);
+          LineLabel(r, s);
           Gap(4);
         }
       });
@@ -95,7 +87,7 @@ Rect ProjectDetail::layoutOverview(Context&, const Theme& th) {
 
 Rect ProjectDetail::layoutTasksList(Context& gtx, const Theme& th) {
   if (tasks.empty()) return emptyText(th, "No tasks in this project");
-  const float line = std::max({Sp(th.Caption()), Sp(th.Body()), pillHeight(th)});
+  const float line = std::max({Sp(th.Caption()), Sp(th.Body()), PillHeight(th)});
   const float h = rowHeight(th, TaskRow, Dp(26) + line);
   return Box([&] {
     List(sharedList, static_cast<int>(tasks.size()), h, ImVec2(0, 0), [&](int i) {
@@ -106,16 +98,16 @@ Rect ProjectDetail::layoutTasksList(Context& gtx, const Theme& th) {
         const float numW =
             std::min(MeasureText(number, th.Text(th.Caption())).x + 1, AvailWidth() / 4);
         row.Item(Sp(th.Caption()), [&] {
-          Width(numW, [&] { cutLabel(number, th.Text(th.Caption(), theme::ColorTextSubtle)); });
+          Width(numW, [&] { LineLabel(number, th.Text(th.Caption(), theme::ColorTextSubtle)); });
         });
         row.Gap(10);
-        const float badges = Dp(12) + pillWidth(th, t.Status) + pillWidth(th, t.Priority);
+        const float badges = Dp(12) + PillWidth(th, t.Status) + PillWidth(th, t.Priority);
         row.Fill(Sp(th.Body()), badges,
-                 [&] { cutLabel(t.Title, th.Text(th.Body(), theme::ColorText)); });
+                 [&] { LineLabel(t.Title, th.Text(th.Body(), theme::ColorText)); });
         row.Gap(8);
-        row.Item(pillHeight(th), [&] { pill(gtx, th, t.Status, taskStatusColor(t.Status)); });
+        row.Item(PillHeight(th), [&] { Pill(th, t.Status, taskStatusColor(t.Status)); });
         row.Gap(4);
-        row.Item(pillHeight(th), [&] { pill(gtx, th, t.Priority, taskPriorityColor(t.Priority)); });
+        row.Item(PillHeight(th), [&] { Pill(th, t.Priority, taskPriorityColor(t.Priority)); });
         row.End();
       });
       heights.Measured(TaskRow, r.H() + Dp(6));
@@ -125,20 +117,20 @@ Rect ProjectDetail::layoutTasksList(Context& gtx, const Theme& th) {
 
 Rect ProjectDetail::layoutMembersList(Context& gtx, const Theme& th) {
   if (members.empty()) return emptyText(th, "No members");
-  const float line = std::max({Dp(28), Sp(th.Body()), pillHeight(th)});
+  const float line = std::max({Dp(28), Sp(th.Body()), PillHeight(th)});
   const float h = rowHeight(th, MemberRow, Dp(26) + line);
   return Box([&] {
     List(sharedList, static_cast<int>(members.size()), h, ImVec2(0, 0), [&](int i) {
       const api::ProjectMember& m = members[static_cast<size_t>(i)];
       const Rect r = Card(listRow, nullptr, [&] {
         CenterRow row(line);
-        row.Item(Dp(28), [&] { layoutAvatar(th, m.UserID, 28); });
+        row.Item(Dp(28), [&] { LayoutAvatar(th, m.UserID, 28); });
         row.Gap(10);
         const std::string role = memberRole(m);
-        row.Fill(Sp(th.Body()), pillWidth(th, role) + Dp(8),
-                 [&] { cutLabel(memberName(m), th.Text(th.Body(), theme::ColorText)); });
+        row.Fill(Sp(th.Body()), PillWidth(th, role) + Dp(8),
+                 [&] { LineLabel(memberName(m), th.Text(th.Body(), theme::ColorText)); });
         row.Gap(8);
-        row.Item(pillHeight(th), [&] { pill(gtx, th, role, memberRoleColor(m)); });
+        row.Item(PillHeight(th), [&] { Pill(th, role, memberRoleColor(m)); });
         row.End();
       });
       heights.Measured(MemberRow, r.H() + Dp(6));
@@ -174,7 +166,8 @@ Rect ProjectDetail::layoutReleasesList(Context& gtx, const Theme& th) {
     form.Flexed(0.3f, [&] { layoutInlineEditor(th, relNotesEd, "Notes"); });
     form.Space(8);
     form.Rigid([&] {
-      Button(relCreateBtn, "+ Release", smallButton(th, 12, theme::ColorSuccess, 6, 12));
+      Button(relCreateBtn, "+ Release",
+             ButtonLook(theme::ColorSuccess, th.ContrastFg, 12, 4, Insets::VH(6, 12)));
     });
     form.End();
     Gap(16);
@@ -196,7 +189,7 @@ Rect ProjectDetail::layoutReleasesList(Context& gtx, const Theme& th) {
           const api::ReleaseInfo& r = releases[static_cast<size_t>(i)];
           const int kind = releaseKind(r);
           const float lines = static_cast<float>(lineCount(releaseNotes(r.Notes)));
-          float est = Dp(24) + std::max(Sp(th.Base()), pillHeight(th));
+          float est = Dp(24) + std::max(Sp(th.Base()), PillHeight(th));
           if (!r.Title.empty()) est += Dp(4) + Sp(th.Body());
           if (lines > 0) est += Dp(4) + lines * Sp(th.Caption());
           est += Dp(6) + Sp(actionText) + Dp(6) + Dp(8);
@@ -208,41 +201,41 @@ Rect ProjectDetail::layoutReleasesList(Context& gtx, const Theme& th) {
       const size_t k = static_cast<size_t>(i);
       const api::ReleaseInfo& r = releases[k];
       const Rect card = Card(releaseCard, nullptr, [&] {
-        const float line1 = std::max(Sp(th.Base()), pillHeight(th));
+        const float line1 = std::max(Sp(th.Base()), PillHeight(th));
         CenterRow row(line1);
-        float reserve = pillWidth(th, r.Status) + Dp(8);
-        if (!r.Tag.empty()) reserve += Dp(8) + pillWidth(th, r.Tag);
+        float reserve = PillWidth(th, r.Status) + Dp(8);
+        if (!r.Tag.empty()) reserve += Dp(8) + PillWidth(th, r.Tag);
         const TextStyle v = th.Text(th.Base(), theme::ColorSuccess);
         const float versionW = std::min(MeasureText(r.Version, v).x + 1,
                                         std::max(0.0f, row.Right() - Cursor().x - reserve));
-        row.Item(Sp(th.Base()), [&] { Width(versionW, [&] { cutLabel(r.Version, v); }); });
+        row.Item(Sp(th.Base()), [&] { Width(versionW, [&] { LineLabel(r.Version, v); }); });
         if (!r.Tag.empty()) {
           row.Gap(8);
-          row.Item(pillHeight(th), [&] { pill(gtx, th, r.Tag, theme::ColorTextSubtle); });
+          row.Item(PillHeight(th), [&] { Pill(th, r.Tag, theme::ColorTextSubtle); });
         }
-        const float statusW = pillWidth(th, r.Status);
+        const float statusW = PillWidth(th, r.Status);
         row.Fill(0, statusW, [] {});
-        row.Item(pillHeight(th), [&] { pill(gtx, th, r.Status, releaseStatusColor(r.Status)); });
+        row.Item(PillHeight(th), [&] { Pill(th, r.Status, releaseStatusColor(r.Status)); });
         row.End();
         if (!r.Title.empty()) {
           Gap(4);
-          cutLabel(releaseTitle(r.Title), th.Text(th.Body(), theme::ColorText));
+          LineLabel(releaseTitle(r.Title), th.Text(th.Body(), theme::ColorText));
         }
         if (!r.Notes.empty()) {
           Gap(4);
           const TextStyle s = th.Text(th.Caption(), theme::ColorTextSubtle);
-          for (const std::string& l : util::Split(releaseNotes(r.Notes), "\n")) cutLabel(l, s);
+          for (const std::string& l : util::Split(releaseNotes(r.Notes), "\n")) LineLabel(l, s);
         }
         Gap(6);
         Flex buttons("##release_actions", Axis::Horizontal, Align::Center);
         buttons.Rigid([&] {
           Button(relVerifyBtns.Draw(k, r.ID), "Verify QA",
-                 smallButton(th, actionText, theme::ColorWarning, 3, 8));
+                 ButtonLook(theme::ColorWarning, th.ContrastFg, actionText, 4, Insets::VH(3, 8)));
         });
         buttons.Space(6);
         buttons.Rigid([&] {
           Button(relNotesBtns.Draw(k, r.ID), "Gen Notes",
-                 smallButton(th, actionText, theme::ColorPurple, 3, 8));
+                 ButtonLook(theme::ColorPurple, th.ContrastFg, actionText, 4, Insets::VH(3, 8)));
         });
         buttons.End();
       });

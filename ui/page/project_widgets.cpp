@@ -14,11 +14,11 @@ Rect summaryRow(const Theme& th, std::string_view label, std::string_view value)
   const float h = std::max(Sp(th.Body()), Sp(th.Base()));
   const float vw = std::min(MeasureText(value, v).x + 1, AvailWidth() / 2);
   CenterRow row(h);
-  row.Fill(Sp(th.Body()), vw + Dp(8), [&] { cutLabel(label, l); });
+  row.Fill(Sp(th.Body()), vw + Dp(8), [&] { LineLabel(label, l); });
   row.Gap(8);
   row.Fill(Sp(th.Base()), 0, [&] {
     v.Alignment = Align::End;
-    cutLabel(value, v);
+    LineLabel(value, v);
   });
   return row.End();
 }
@@ -39,22 +39,6 @@ Rect layoutInlineEditor(const Theme& th, Editor& ed, std::string_view hint) {
         FillRoundRect(r, Dp(4), theme::ColorBg);
         StrokeRoundRect(r, Dp(4), Dp(1), theme::ColorBorder);
       });
-}
-
-ButtonStyle smallButton(const Theme& th, float textSp, Color bg, float insetV, float insetH,
-                        float radius) {
-  ButtonStyle s;
-  s.Text = th.Text(textSp, th.ContrastFg);
-  s.Background = bg;
-  s.Radius = radius;
-  s.Inset = Insets{insetV, insetH, insetV, insetH};
-  return s;
-}
-
-Rect cutLabel(std::string_view text, TextStyle s) {
-  s.Ellipsis = true;
-  s.Wrap = false;
-  return Label(text, s);
 }
 
 }  // namespace zelmora::ui::page

@@ -1,10 +1,9 @@
 #pragma once
 // The drawing steps the project detail tabs share: the titled card, the
-// label-and-value row, the bordered one-line field and the small buttons.
+// label-and-value row and the bordered one-line field.
 #include <string_view>
 
-#include "ui/page/cards.h"
-#include "ui/page/helpers.h"
+#include "ui/page/widgets.h"
 
 namespace zelmora::ui::page {
 
@@ -27,12 +26,5 @@ Rect summaryRow(const Theme& th, std::string_view label, std::string_view value)
 // The editor single-line with Enter swallowed, in a bordered box as wide as
 // the region.
 Rect layoutInlineEditor(const Theme& th, toolkit::Editor& ed, std::string_view hint);
-
-// A filled button: white text of this size on bg, radius 4 and these insets.
-toolkit::ButtonStyle smallButton(const Theme& th, float textSp, toolkit::Color bg, float insetV,
-                                 float insetH, float radius = 4);
-
-// A label cut with an ellipsis at the region's edge.
-Rect cutLabel(std::string_view text, toolkit::TextStyle s);
 
 }  // namespace zelmora::ui::page

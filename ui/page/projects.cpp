@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/page/widgets.h"
 #include "ui/toolkit/align.h"
 #include "ui/toolkit/list.h"
 

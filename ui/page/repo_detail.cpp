@@ -2,24 +2,12 @@
 
 #include "ui/debug/store.h"
 #include "ui/page/repo_words.h"
+#include "ui/page/widgets.h"
 #include "ui/util/format.h"
 
 namespace zelmora::ui::page {
 
 using namespace toolkit;
-
-namespace {
-
-ButtonStyle smallButton(Color bg, float insetV, float insetH, const Theme& th) {
-  ButtonStyle s;
-  s.Text = th.Text(th.Body(), th.ContrastFg);
-  s.Background = bg;
-  s.Radius = 4;
-  s.Inset = Insets{insetV, insetH, insetV, insetH};
-  return s;
-}
-
-}  // namespace
 
 void RepoDetail::Load(const std::string& repoID) {
   RepoID = repoID;
@@ -109,19 +97,22 @@ Rect RepoDetail::draw(Context& gtx, const Theme& th) {
 
 Rect RepoDetail::layoutHeader(Context& gtx, const Theme& th) {
   Flex row("##header", Axis::Horizontal, Align::Center);
-  row.Rigid([&] { Button(backBtn, "<", smallButton(theme::ColorSurfaceAlt, 4, 8, th)); });
+  row.Rigid([&] {
+    Button(backBtn, "<",
+           ButtonLook(theme::ColorSurfaceAlt, th.ContrastFg, th.Body(), 4, Insets::VH(4, 8)));
+  });
   row.Space(12);
   row.Rigid([&] {
     Label(Repo ? Repo->Name : RepoID, OneLine(th.Text(th.Headline(), theme::ColorText)));
   });
   if (Repo && Repo->IsPrivate) {
     row.Space(12);
-    row.Rigid([&] { pill(gtx, th, "private", theme::ColorWarning); });
+    row.Rigid([&] { Pill(th, "private", theme::ColorWarning); });
   }
   row.Flexed(1, [] {});
   row.Rigid([&] {
     Button(deleteBtn, confirmDel ? "Confirm Delete?" : "Delete",
-           smallButton(theme::ColorDanger, 4, 12, th));
+           ButtonLook(theme::ColorDanger, th.ContrastFg, th.Body(), 4, Insets::VH(4, 12)));
   });
   return row.End();
 }

@@ -2,9 +2,9 @@
 // only draw: every click is handled by the screen before they run.
 #include <algorithm>
 
-#include "ui/page/cards.h"
 #include "ui/page/repo_detail.h"
 #include "ui/page/repo_words.h"
+#include "ui/page/widgets.h"
 #include "ui/util/format.h"
 
 namespace zelmora::ui::page {
@@ -33,12 +33,7 @@ Rect layoutNotice(const Theme& th, const Notice& n) {
 }
 
 ButtonStyle prButton(const Theme& th, Color bg) {
-  ButtonStyle s;
-  s.Text = th.Text(prButtonText, th.ContrastFg);
-  s.Background = bg;
-  s.Radius = 4;
-  s.Inset = Insets{3, 8, 3, 8};
-  return s;
+  return ButtonLook(bg, th.ContrastFg, prButtonText, 4, Insets::VH(3, 8));
 }
 
 }  // namespace
@@ -165,8 +160,7 @@ Rect RepoDetail::layoutBranches(Context& gtx, const Theme& th) {
           s.Ellipsis = true;
           Label(name, s);
         });
-        if (isDefaultBranch(name))
-          row.Rigid([&] { pill(gtx, th, "default", theme::ColorSuccess); });
+        if (isDefaultBranch(name)) row.Rigid([&] { Pill(th, "default", theme::ColorSuccess); });
         row.End();
       });
       measured(isDefaultBranch(name) ? DefaultBranchRow : BranchRow, r, 4);
@@ -214,7 +208,7 @@ Rect RepoDetail::layoutPRs(Context& gtx, const Theme& th) {
       const api::PullRequest& pr = prs[k];
       const Rect r = Card(prRow, nullptr, [&] {
         Flex line1("##pr1", Axis::Horizontal, Align::Center);
-        line1.Rigid([&] { pill(gtx, th, pr.Status, prStatusColor(pr.Status)); });
+        line1.Rigid([&] { Pill(th, pr.Status, prStatusColor(pr.Status)); });
         line1.Space(8);
         line1.Flexed(1, [&] {
           TextStyle s = th.Text(th.Body(), theme::ColorText);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/page/cards.h"
 #include "ui/page/repo_words.h"
+#include "ui/page/widgets.h"
 
 namespace zelmora::ui::page {
 
@@ -66,7 +66,7 @@ Rect Repos::layoutRepoCard(Context& gtx, const Theme& th, int i) {
     row1.Rigid([&] { Label(r.Name, OneLine(th.Text(th.Base(), theme::ColorAccent))); });
     if (r.IsPrivate) {
       row1.Space(8);
-      row1.Rigid([&] { pill(gtx, th, "private", theme::ColorWarning); });
+      row1.Rigid([&] { Pill(th, "private", theme::ColorWarning); });
     }
     row1.End();
     if (!r.Description.empty()) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "ui/debug/store.h"
+#include "ui/page/security_widgets.h"
 #include "ui/toolkit/align.h"
 #include "ui/toolkit/background.h"
 #include "ui/toolkit/list.h"
@@ -28,8 +29,12 @@ constexpr std::array<secSetting, 6> settings = {{
 constexpr size_t sshFingerprintBytes = 47;
 constexpr size_t mtlsFingerprintBytes = 30;
 
-const SecButtonStyle removeButton{ColorDanger, 11, 4, {4, 8, 4, 8}};
-const SecButtonStyle formButton{ColorAccent, 0, 6, {8, 20, 8, 20}};
+ButtonStyle removeButton(const Theme& th) {
+  return ButtonLook(ColorDanger, th.ContrastFg, 11, 4, Insets::VH(4, 8));
+}
+ButtonStyle formButton(const Theme& th, Color bg) {
+  return ButtonLook(bg, th.ContrastFg, th.Body(), 6, Insets::VH(8, 20));
+}
 
 // Two lines, a name and a caption below it, 1 dp apart.
 float twoLines(const Theme& th) {
@@ -167,14 +172,9 @@ Rect Security::layoutAddForm(Context&, const Theme& th) {
         keyEd.Layout(th.Editor(), "ssh-ed25519 AAAA...");
         Gap(16);
         Flex row("##addkey_buttons", Axis::Horizontal, Align::Center);
-        SecButtonStyle cancel = formButton;
-        cancel.Background = ColorSurfaceAlt;
-        cancel.TextSp = th.Body();
-        SecButtonStyle add = formButton;
-        add.TextSp = th.Body();
-        row.Rigid([&] { SecButton(th, cancelBtn, "Cancel", cancel); });
+        row.Rigid([&] { Button(cancelBtn, "Cancel", formButton(th, ColorSurfaceAlt)); });
         row.Space(8);
-        row.Rigid([&] { SecButton(th, addBtn, "Add Key", add); });
+        row.Rigid([&] { Button(addBtn, "Add Key", formButton(th, ColorAccent)); });
         row.End();
       });
     });
@@ -223,11 +223,11 @@ Rect Security::layoutSettings(Context& gtx, const Theme& th) {
 Rect Security::layoutSettingRow(Context& gtx, const Theme& th, const secSetting& s) {
   const char* word = s.active ? "ON" : "OFF";
   const Color c = s.active ? ColorSuccess : ColorTextSubtle;
-  CenterRow row(std::max({Dp(8), twoLines(th), BadgeHeight(th)}));
+  CenterRow row(std::max({Dp(8), twoLines(th), PillHeight(th)}));
   row.Item(Dp(8), [&] { Dot(8, c); });
   row.Gap(10);
-  row.Fill(twoLines(th), BadgeWidth(th, word), [&] { twoLineColumn(th, s.name, s.desc); });
-  row.Item(BadgeHeight(th), [&] { pill(gtx, th, word, c); });
+  row.Fill(twoLines(th), PillWidth(th, word), [&] { twoLineColumn(th, s.name, s.desc); });
+  row.Item(PillHeight(th), [&] { Pill(th, word, c); });
   return row.End();
 }
 
@@ -236,7 +236,7 @@ Rect Security::layoutMTLSKeys(Context& gtx, const Theme& th) {
     CardTitle(th, "Active Keys (mTLS)");
     Gap(12);
     if (const Notice n = mtlsNotice()) Hint(th, n);
-    const float h = std::max({Dp(6), twoLines(th), BadgeHeight(th)});
+    const float h = std::max({Dp(6), twoLines(th), PillHeight(th)});
     InlineList(static_cast<int>(mtlsKeys.size()), h + Dp(10),
                [&](int i) { layoutMTLSKeyRow(gtx, th, mtlsKeys[static_cast<size_t>(i)]); });
   });
@@ -272,14 +272,14 @@ Notices Security::DebugNotices() const {
 }
 
 Rect Security::layoutMTLSKeyRow(Context& gtx, const Theme& th, const api::MTLSKey& k) {
-  CenterRow row(std::max({Dp(6), twoLines(th), BadgeHeight(th)}));
+  CenterRow row(std::max({Dp(6), twoLines(th), PillHeight(th)}));
   row.Item(Dp(6), [&] { Dot(6, k.Trusted ? ColorSuccess : ColorWarning); });
   row.Gap(8);
   const std::string type = CutBytes(k.Type, BadgeBytes);
-  row.Fill(twoLines(th), BadgeWidth(th, type) + Dp(8),
+  row.Fill(twoLines(th), PillWidth(th, type) + Dp(8),
            [&] { twoLineColumn(th, k.Name, CutBytes(k.Fingerprint, mtlsFingerprintBytes)); });
   row.Gap(8);
-  row.Item(BadgeHeight(th), [&] { pill(gtx, th, type, mtlsTypeColour(k.Type)); });
+  row.Item(PillHeight(th), [&] { Pill(th, type, mtlsTypeColour(k.Type)); });
   return row.End();
 }
 
@@ -295,7 +295,7 @@ Rect Security::layoutSSHKeys(Context& gtx, const Theme& th) {
       Hint(th, n);
       return;
     }
-    const float h = std::max(twoLines(th), ButtonHeight(th, removeButton));
+    const float h = std::max(twoLines(th), ButtonHeight(removeButton(th)));
     delBtns.BeginRows();
     InlineList(static_cast<int>(sshKeys.size()), h + Dp(8),
                [&](int i) { layoutSSHKeyRow(gtx, th, static_cast<size_t>(i)); });
@@ -304,12 +304,12 @@ Rect Security::layoutSSHKeys(Context& gtx, const Theme& th) {
 
 Rect Security::layoutSSHKeyRow(Context&, const Theme& th, size_t i) {
   const api::SSHKey& k = sshKeys[i];
-  const float bh = ButtonHeight(th, removeButton);
+  const float bh = ButtonHeight(removeButton(th));
   CenterRow row(std::max(twoLines(th), bh));
-  row.Fill(twoLines(th), ButtonWidth(th, "Remove", removeButton) + Dp(8),
+  row.Fill(twoLines(th), ButtonWidth("Remove", removeButton(th)) + Dp(8),
            [&] { twoLineColumn(th, k.Name, CutBytes(k.Fingerprint, sshFingerprintBytes)); });
   row.Gap(8);
-  row.Item(bh, [&] { SecButton(th, delBtns.Draw(i, k.ID), "Remove", removeButton); });
+  row.Item(bh, [&] { Button(delBtns.Draw(i, k.ID), "Remove", removeButton(th)); });
   return row.End();
 }
 

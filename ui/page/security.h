@@ -5,6 +5,7 @@
 
 #include "ui/page/helpers.h"
 #include "ui/page/sec_widgets.h"
+#include "ui/page/security_widgets.h"
 
 namespace zelmora::ui::page {
 

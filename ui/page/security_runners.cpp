@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/page/security.h"
+#include "ui/page/security_widgets.h"
 #include "ui/toolkit/align.h"
 #include "ui/toolkit/background.h"
 #include "ui/toolkit/list.h"
@@ -15,10 +16,18 @@ using namespace theme;
 
 namespace {
 
-const SecButtonStyle createButton{ColorAccent, 11, 4, {4, 10, 4, 10}};
-const SecButtonStyle generateButton{ColorSuccess, 11, 4, {4, 10, 4, 10}};
-const SecButtonStyle cancelButton{ColorSurfaceAlt, 11, 4, {4, 10, 4, 10}};
-const SecButtonStyle revokeButton{ColorDanger, 11, 4, {4, 8, 4, 8}};
+ButtonStyle createButton(const Theme& th) {
+  return ButtonLook(ColorAccent, th.ContrastFg, 11, 4, Insets::VH(4, 10));
+}
+ButtonStyle generateButton(const Theme& th) {
+  return ButtonLook(ColorSuccess, th.ContrastFg, 11, 4, Insets::VH(4, 10));
+}
+ButtonStyle cancelButton(const Theme& th) {
+  return ButtonLook(ColorSurfaceAlt, th.ContrastFg, 11, 4, Insets::VH(4, 10));
+}
+ButtonStyle revokeButton(const Theme& th) {
+  return ButtonLook(ColorDanger, th.ContrastFg, 11, 4, Insets::VH(4, 8));
+}
 
 float rowTextHeight(const Theme& th) {
   return PixelSize(th.Text(th.Body())) + Dp(1) + PixelSize(th.Text(th.Caption()));
@@ -82,12 +91,12 @@ Rect Security::layoutRunnerKeys(Context& gtx, const Theme& th) {
   handleRunnerKeyClicks();
   return Card(SecCard, nullptr, [&] {
     {
-      const float bh = ButtonHeight(th, createButton);
+      const float bh = ButtonHeight(createButton(th));
       const float title = PixelSize(th.Text(th.Title()));
       CenterRow header(std::max(bh, title));
-      header.Fill(title, ButtonWidth(th, "+ Create Token", createButton),
+      header.Fill(title, ButtonWidth("+ Create Token", createButton(th)),
                   [&] { CardTitle(th, util::Format("Runner Keys (%d)", runnerKeys.size())); });
-      header.Item(bh, [&] { SecButton(th, rkCreateBtn, "+ Create Token", createButton); });
+      header.Item(bh, [&] { Button(rkCreateBtn, "+ Create Token", createButton(th)); });
       header.End();
     }
     Gap(12);
@@ -108,21 +117,21 @@ Rect Security::layoutRunnerKeys(Context& gtx, const Theme& th) {
       Gap(12);
     }
     if (showRKForm) {
-      const float bh = ButtonHeight(th, generateButton);
+      const float bh = ButtonHeight(generateButton(th));
       const float eh = PixelSize(th.Editor().Text);
       CenterRow form(std::max(bh, eh));
-      const float reserve = Dp(8) + ButtonWidth(th, "Generate", generateButton) + Dp(4) +
-                            ButtonWidth(th, "Cancel", cancelButton);
+      const float reserve = Dp(8) + ButtonWidth("Generate", generateButton(th)) + Dp(4) +
+                            ButtonWidth("Cancel", cancelButton(th));
       form.Fill(eh, reserve, [&] { rkNameEd.Layout(th.Editor(), "runner name"); });
       form.Gap(8);
-      form.Item(bh, [&] { SecButton(th, rkSubmitBtn, "Generate", generateButton); });
+      form.Item(bh, [&] { Button(rkSubmitBtn, "Generate", generateButton(th)); });
       form.Gap(4);
-      form.Item(bh, [&] { SecButton(th, rkCancelBtn, "Cancel", cancelButton); });
+      form.Item(bh, [&] { Button(rkCancelBtn, "Cancel", cancelButton(th)); });
       form.End();
       Gap(12);
     }
     if (const Notice n = runnerKeysNotice()) Hint(th, n);
-    const float h = std::max({rowTextHeight(th), BadgeHeight(th), ButtonHeight(th, revokeButton)});
+    const float h = std::max({rowTextHeight(th), PillHeight(th), ButtonHeight(revokeButton(th))});
     rkRevokeBtns.BeginRows();
     InlineList(static_cast<int>(runnerKeys.size()), h + Dp(8),
                [&](int i) { layoutRunnerKeyRow(gtx, th, static_cast<size_t>(i)); });
@@ -133,23 +142,23 @@ Rect Security::layoutRunnerKeyRow(Context& gtx, const Theme& th, size_t i) {
   const api::RunnerKey& k = runnerKeys[i];
   const bool active = runnerKeyActive(k.Status);
   const Color c = active ? ColorSuccess : ColorDanger;
-  const float bh = ButtonHeight(th, revokeButton);
-  CenterRow row(std::max({rowTextHeight(th), BadgeHeight(th), bh}));
+  const float bh = ButtonHeight(revokeButton(th));
+  CenterRow row(std::max({rowTextHeight(th), PillHeight(th), bh}));
   row.Item(Dp(6), [&] { Dot(6, c); });
   row.Gap(8);
   const std::string status = CutBytes(k.Status, BadgeBytes);
-  float reserve = BadgeWidth(th, status) + Dp(8);
-  if (active) reserve += ButtonWidth(th, "Revoke", revokeButton);
+  float reserve = PillWidth(th, status) + Dp(8);
+  if (active) reserve += ButtonWidth("Revoke", revokeButton(th));
   row.Fill(rowTextHeight(th), reserve, [&] {
     LineLabel(k.RunnerName, th.Text(th.Body(), ColorText));
     Gap(1);
     LineLabel(runnerKeyLine(k), th.Text(th.Caption(), ColorTextSubtle));
   });
-  row.Item(BadgeHeight(th), [&] { pill(gtx, th, status, c); });
+  row.Item(PillHeight(th), [&] { Pill(th, status, c); });
   row.Gap(8);
   if (active) {
     row.Item(bh, [&] {
-      SecButton(th, rkRevokeBtns.Draw(i, DrawnRunnerKey{k.RunnerID, true}), "Revoke", revokeButton);
+      Button(rkRevokeBtns.Draw(i, DrawnRunnerKey{k.RunnerID, true}), "Revoke", revokeButton(th));
     });
   }
   return row.End();

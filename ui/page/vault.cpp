@@ -4,6 +4,7 @@
 
 #include "ui/debug/store.h"
 #include "ui/page/security.h"
+#include "ui/page/security_widgets.h"
 #include "ui/toolkit/align.h"
 #include "ui/toolkit/background.h"
 #include "ui/util/format.h"
@@ -16,8 +17,6 @@ using namespace theme;
 namespace {
 
 constexpr std::array<const char*, 4> tabLabels = {"Secrets", "Environment", "Tokens", "Audit"};
-
-const SecButtonStyle sealButton{ColorWarning, 12, 4, {6, 16, 6, 16}};
 
 // A fresh field: ImGui keys an editor's edit buffer by its identity, so a new
 // one cannot show what the old one held.
@@ -138,7 +137,7 @@ Rect Vault::layoutSealControl(Context&, const Theme& th) {
     Gap(4);
     LineLabel("Wipes master key from memory", caption);
     Gap(8);
-    SecButton(th, sealBtn, "Seal Now", sealButton);
+    Button(sealBtn, "Seal Now", ButtonLook(ColorWarning, th.ContrastFg, 12, 4, Insets::VH(6, 16)));
   });
 }
 
@@ -158,7 +157,7 @@ Rect Vault::layoutTabs(Context&, const Theme& th) {
               });
             },
             [&](const Rect& r) {
-              drawSurface(r, style, &c);
+              DrawSurface(r, style, &c);
               if (selected) FillRect(Rect{ImVec2(r.Min.x, r.Max.y - Dp(2)), r.Max}, ColorAccent);
             });
       });
@@ -181,7 +180,8 @@ Rect Vault::layoutSealed(Context&, const Theme& th) {
     unsealEd.Submit = false;
     unsealEd.Layout(th.Editor(), "Unseal key...");
     Gap(12);
-    SecButton(th, unsealBtn, "Unseal", {ColorAccent, th.Body(), 6, {8, 24, 8, 24}});
+    Button(unsealBtn, "Unseal",
+           ButtonLook(ColorAccent, th.ContrastFg, th.Body(), 6, Insets::VH(8, 24)));
   });
 }
 

@@ -9,6 +9,7 @@
 #include "ui/api/vault.h"
 #include "ui/page/helpers.h"
 #include "ui/page/sec_widgets.h"
+#include "ui/page/security_widgets.h"
 
 namespace zelmora::ui::page {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/debug/store.h"
+#include "ui/page/security_widgets.h"
 #include "ui/page/vault.h"
 #include "ui/toolkit/align.h"
 #include "ui/toolkit/background.h"
@@ -20,9 +21,15 @@ const std::array<const char*, 6> envExpectedKeys = {"DB_PASS",          "JWT_SEC
 
 namespace {
 
-const SecButtonStyle loadButton{ColorAccent, 12, 4, {4, 10, 4, 10}};
-const SecButtonStyle syncButton{ColorPurple, 12, 4, {4, 10, 4, 10}};
-const SecButtonStyle selectButton{ColorSurfaceAlt, 11, 4, {4, 10, 4, 10}};
+ButtonStyle loadButton(const Theme& th) {
+  return ButtonLook(ColorAccent, th.ContrastFg, 12, 4, Insets::VH(4, 10));
+}
+ButtonStyle syncButton(const Theme& th) {
+  return ButtonLook(ColorPurple, th.ContrastFg, 12, 4, Insets::VH(4, 10));
+}
+ButtonStyle selectButton(const Theme& th) {
+  return ButtonLook(ColorSurfaceAlt, th.ContrastFg, 11, 4, Insets::VH(4, 10));
+}
 
 constexpr float keyColumnDp = 180;
 
@@ -145,16 +152,16 @@ void Vault::handleEnvEvents(Context&) {
 
 Rect Vault::layoutEnv(Context& gtx, const Theme& th) {
   return Card(SecCard, nullptr, [&] {
-    const float bh = ButtonHeight(th, loadButton);
+    const float bh = ButtonHeight(loadButton(th));
     const float title = PixelSize(th.Text(th.Title()));
     CenterRow header(std::max(bh, title));
     header.Fill(title,
-                ButtonWidth(th, "Load from Vault", loadButton) + Dp(8) +
-                    ButtonWidth(th, "Sync to Runner", syncButton),
+                ButtonWidth("Load from Vault", loadButton(th)) + Dp(8) +
+                    ButtonWidth("Sync to Runner", syncButton(th)),
                 [&] { CardTitle(th, "Environment Variables"); });
-    header.Item(bh, [&] { SecButton(th, envLoadBtn, "Load from Vault", loadButton); });
+    header.Item(bh, [&] { Button(envLoadBtn, "Load from Vault", loadButton(th)); });
     header.Gap(8);
-    header.Item(bh, [&] { SecButton(th, syncRunnerBtn, "Sync to Runner", syncButton); });
+    header.Item(bh, [&] { Button(syncRunnerBtn, "Sync to Runner", syncButton(th)); });
     header.End();
     Gap(4);
     LineLabel("Path: kv/env/zelmora/production", th.Text(th.Caption(), ColorTextSubtle));
@@ -169,7 +176,8 @@ Rect Vault::layoutEnv(Context& gtx, const Theme& th) {
                [&](int i) { layoutEnvRow(gtx, th, static_cast<size_t>(i)); });
     if (!envKeys.empty()) {
       Gap(12);
-      SecButton(th, envSaveBtn, "Save to Vault", {ColorSuccess, th.Body(), 6, {8, 20, 8, 20}});
+      Button(envSaveBtn, "Save to Vault",
+             ButtonLook(ColorSuccess, th.ContrastFg, th.Body(), 6, Insets::VH(8, 20)));
     }
     Gap(20);
     layoutEnvMigrationGuide(gtx, th);
@@ -207,7 +215,7 @@ Rect Vault::layoutRunnerSelector(Context& gtx, const Theme& th) {
         Inset(box.Inset, [&] {
           Space(ImVec2(AvailWidth(), 0));
           const float text = PixelSize(th.Text(th.Body()));
-          const float bh = ButtonHeight(th, selectButton);
+          const float bh = ButtonHeight(selectButton(th));
           const char* label = showRunnerList ? "Hide" : "Select Runner";
           CenterRow header(std::max(text, bh));
           header.Item(text, [&] { Label("Deploy Runner:", th.Text(th.Body(), ColorTextMuted)); });
@@ -218,26 +226,26 @@ Rect Vault::layoutRunnerSelector(Context& gtx, const Theme& th) {
               if (r.ID == selectedRunner && r.Status != "online") dotColour = ColorWarning;
             header.Item(Dp(8), [&] { Dot(8, dotColour); });
             header.Gap(6);
-            header.Fill(text, ButtonWidth(th, label, selectButton),
+            header.Fill(text, ButtonWidth(label, selectButton(th)),
                         [&] { LineLabel(selectedName, th.Text(th.Body(), ColorSuccess)); });
           } else {
-            header.Fill(text, ButtonWidth(th, label, selectButton),
+            header.Fill(text, ButtonWidth(label, selectButton(th)),
                         [&] { LineLabel("not selected", th.Text(th.Body(), ColorWarning)); });
           }
-          header.Item(bh, [&] { SecButton(th, runnerListBtn, label, selectButton); });
+          header.Item(bh, [&] { Button(runnerListBtn, label, selectButton(th)); });
           header.End();
           if (!showRunnerList) return;
           Gap(8);
           if (runnersLoaded && runners.empty())
             Label("No runners connected", th.Text(th.Caption(), ColorTextSubtle));
-          const float rh = std::max({Dp(8), text, BadgeHeight(th)}) + Dp(12);
+          const float rh = std::max({Dp(8), text, PillHeight(th)}) + Dp(12);
           runnerBtns.BeginRows();
           InlineList(static_cast<int>(runners.size()), rh,
                      [&](int i) { layoutRunnerRow(gtx, th, static_cast<size_t>(i)); });
         });
       },
       [&](const Rect& r) {
-        drawSurface(r, box, nullptr);
+        DrawSurface(r, box, nullptr);
         if (chosen) FillRect(Rect{r.Min, ImVec2(r.Min.x + Dp(3), r.Max.y)}, ColorSuccess);
       });
 }
@@ -252,18 +260,18 @@ Rect Vault::layoutRunnerRow(Context& gtx, const Theme& th, size_t i) {
         [&] {
           Inset({6, 10, 6, 10}, [&] {
             const float text = PixelSize(th.Text(th.Body()));
-            CenterRow row(std::max({Dp(8), text, BadgeHeight(th)}));
+            CenterRow row(std::max({Dp(8), text, PillHeight(th)}));
             row.Item(Dp(8), [&] { Dot(8, sc); });
             row.Gap(8);
             const std::string status = CutBytes(r.Status, BadgeBytes);
-            float reserve = BadgeWidth(th, status) + Dp(8);
-            if (chosen) reserve += BadgeWidth(th, "BOUND");
+            float reserve = PillWidth(th, status) + Dp(8);
+            if (chosen) reserve += PillWidth(th, "BOUND");
             row.Fill(text, reserve, [&] {
               LineLabel(r.Name, th.Text(th.Body(), chosen ? ColorSuccess : ColorText));
             });
-            row.Item(BadgeHeight(th), [&] { pill(gtx, th, status, sc); });
+            row.Item(PillHeight(th), [&] { Pill(th, status, sc); });
             row.Gap(8);
-            if (chosen) row.Item(BadgeHeight(th), [&] { pill(gtx, th, "BOUND", ColorSuccess); });
+            if (chosen) row.Item(PillHeight(th), [&] { Pill(th, "BOUND", ColorSuccess); });
             row.End();
           });
         },

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/debug/store.h"
+#include "ui/page/security_widgets.h"
 #include "ui/page/vault.h"
 #include "ui/toolkit/align.h"
 #include "ui/toolkit/background.h"
@@ -16,11 +17,8 @@ using namespace theme;
 
 namespace {
 
-const SecButtonStyle smallButton{ColorSurfaceAlt, 12, 4, {4, 10, 4, 10}};
-
-SecButtonStyle coloured(SecButtonStyle s, Color c) {
-  s.Background = c;
-  return s;
+ButtonStyle smallButton(const Theme& th, Color bg = ColorSurfaceAlt) {
+  return ButtonLook(bg, th.ContrastFg, 12, 4, Insets::VH(4, 10));
 }
 
 EditorStyle editorIn(const Theme& th, Color c) {
@@ -229,20 +227,20 @@ Rect Vault::layoutSecrets(Context& gtx, const Theme& th) {
 Rect Vault::layoutSecretList(Context& gtx, const Theme& th) {
   pathBtns.Grow(secretPaths.size());
   return Card(SecCard, nullptr, [&] {
-    const SecButtonStyle newButton = coloured(smallButton, ColorAccent);
-    const float bh = ButtonHeight(th, smallButton);
+    const ButtonStyle newButton = smallButton(th, ColorAccent);
+    const float bh = ButtonHeight(smallButton(th));
     const float title = PixelSize(th.Text(th.Title()));
-    float reserve = ButtonWidth(th, "+ New", newButton);
-    if (!secretPrefix.empty()) reserve += ButtonWidth(th, "Back", smallButton) + Dp(8);
+    float reserve = ButtonWidth("+ New", newButton);
+    if (!secretPrefix.empty()) reserve += ButtonWidth("Back", smallButton(th)) + Dp(8);
     CenterRow header(std::max(bh, title));
     header.Fill(title, reserve, [&] {
       CardTitle(th, "Secrets: " + (secretPrefix.empty() ? std::string("kv/") : secretPrefix));
     });
     if (!secretPrefix.empty()) {
-      header.Item(bh, [&] { SecButton(th, backBtn, "Back", smallButton); });
+      header.Item(bh, [&] { Button(backBtn, "Back", smallButton(th)); });
       header.Gap(8);
     }
-    header.Item(bh, [&] { SecButton(th, addNewBtn, "+ New", newButton); });
+    header.Item(bh, [&] { Button(addNewBtn, "+ New", newButton); });
     header.End();
     Gap(12);
     if (showNewSecret) {
@@ -294,22 +292,23 @@ Rect Vault::layoutSecretPathRow(Context&, const Theme& th, size_t i) {
 
 Rect Vault::layoutSecretDetail(Context& gtx, const Theme& th) {
   return Card(SecCard, nullptr, [&] {
-    const SecButtonStyle deleteButton = coloured(smallButton, ColorDanger);
-    const float bh = ButtonHeight(th, smallButton);
+    const ButtonStyle deleteButton = smallButton(th, ColorDanger);
+    const float bh = ButtonHeight(smallButton(th));
     const float title = PixelSize(th.Text(th.Title()));
     CenterRow header(std::max(bh, title));
-    header.Item(bh, [&] { SecButton(th, backBtn, "Back", smallButton); });
+    header.Item(bh, [&] { Button(backBtn, "Back", smallButton(th)); });
     header.Gap(12);
-    header.Fill(title, ButtonWidth(th, "Delete", deleteButton),
+    header.Fill(title, ButtonWidth("Delete", deleteButton),
                 [&] { CardTitle(th, currentSecret->Path); });
-    header.Item(bh, [&] { SecButton(th, deleteBtn, "Delete", deleteButton); });
+    header.Item(bh, [&] { Button(deleteBtn, "Delete", deleteButton); });
     header.End();
     Gap(16);
     const float h = std::max(PixelSize(th.Editor().Text), PixelSize(th.Text(th.Body())));
     InlineList(static_cast<int>(secretKeys.size()), h + Dp(8),
                [&](int i) { layoutKVRow(gtx, th, static_cast<size_t>(i)); });
     Gap(12);
-    SecButton(th, saveBtn, "Save Changes", {ColorSuccess, th.Body(), 6, {8, 20, 8, 20}});
+    Button(saveBtn, "Save Changes",
+           ButtonLook(ColorSuccess, th.ContrastFg, th.Body(), 6, Insets::VH(8, 20)));
   });
 }
 
@@ -346,13 +345,13 @@ Rect Vault::layoutNewSecretForm(Context&, const Theme& th) {
     });
     pair.End();
     Gap(8);
-    const SecButtonStyle cancel{ColorSurfaceAlt, 12, 4, {4, 12, 4, 12}};
-    const SecButtonStyle create = coloured(cancel, ColorSuccess);
-    const float bh = ButtonHeight(th, cancel);
+    const ButtonStyle cancel = ButtonLook(ColorSurfaceAlt, th.ContrastFg, 12, 4, Insets::VH(4, 12));
+    const ButtonStyle create = ButtonLook(ColorSuccess, th.ContrastFg, 12, 4, Insets::VH(4, 12));
+    const float bh = ButtonHeight(cancel);
     CenterRow buttons(bh);
-    buttons.Item(bh, [&] { SecButton(th, newCancelBtn, "Cancel", cancel); });
+    buttons.Item(bh, [&] { Button(newCancelBtn, "Cancel", cancel); });
     buttons.Gap(8);
-    buttons.Item(bh, [&] { SecButton(th, newSecretBtn, "Create", create); });
+    buttons.Item(bh, [&] { Button(newSecretBtn, "Create", create); });
     buttons.End();
   });
 }

@@ -2,6 +2,7 @@
 // Audit tab.
 #include <algorithm>
 
+#include "ui/page/security_widgets.h"
 #include "ui/page/vault.h"
 #include "ui/toolkit/align.h"
 #include "ui/toolkit/background.h"
@@ -25,7 +26,9 @@ const std::array<policyInfo, 6> vaultPolicies = {{
 
 namespace {
 
-const SecButtonStyle headerButton{ColorAccent, 12, 4, {4, 10, 4, 10}};
+ButtonStyle headerButton(const Theme& th) {
+  return ButtonLook(ColorAccent, th.ContrastFg, 12, 4, Insets::VH(4, 10));
+}
 const char* const tokenCreated = "Token created: ";
 constexpr size_t auditTimeBytes = 19;
 
@@ -103,14 +106,14 @@ void Vault::layoutMessage(const Theme& th) {
 
 Rect Vault::layoutTokens(Context& gtx, const Theme& th) {
   return Card(SecCard, nullptr, [&] {
-    SecButtonStyle b = headerButton;
+    ButtonStyle b = headerButton(th);
     const char* label = showNewToken ? "Cancel" : "+ New Token";
     if (showNewToken) b.Background = ColorSurfaceAlt;
-    const float bh = ButtonHeight(th, b);
+    const float bh = ButtonHeight(b);
     const float title = PixelSize(th.Text(th.Title()));
     CenterRow header(std::max(bh, title));
-    header.Fill(title, ButtonWidth(th, label, b), [&] { CardTitle(th, "Access Tokens"); });
-    header.Item(bh, [&] { SecButton(th, tokCancelBtn, label, b); });
+    header.Fill(title, ButtonWidth(label, b), [&] { CardTitle(th, "Access Tokens"); });
+    header.Item(bh, [&] { Button(tokCancelBtn, label, b); });
     header.End();
     Gap(12);
     if (showNewToken) {
@@ -137,7 +140,8 @@ Rect Vault::layoutNewTokenForm(Context&, const Theme& th) {
       ed->Layout(th.Editor(), hint);
       Gap(8);
     }
-    SecButton(th, tokCreateBtn, "Create Token", {ColorSuccess, 12, 4, {6, 16, 6, 16}});
+    Button(tokCreateBtn, "Create Token",
+           ButtonLook(ColorSuccess, th.ContrastFg, 12, 4, Insets::VH(6, 16)));
   });
 }
 
@@ -147,8 +151,8 @@ Rect Vault::layoutPoliciesInfo(Context& gtx, const Theme& th) {
     Gap(8);
     const float text = PixelSize(th.Text(th.Caption()));
     for (const policyInfo& p : vaultPolicies) {
-      CenterRow row(std::max(text, BadgeHeight(th)));
-      row.Item(BadgeHeight(th), [&] { pill(gtx, th, p.name, p.color); });
+      CenterRow row(std::max(text, PillHeight(th)));
+      row.Item(PillHeight(th), [&] { Pill(th, p.name, p.color); });
       row.Gap(8);
       row.Fill(text, 0, [&] { LineLabel(p.desc, th.Text(th.Caption(), ColorTextSubtle)); });
       row.End();
@@ -161,19 +165,19 @@ Rect Vault::layoutAudit(Context& gtx, const Theme& th) {
   return Card(SecCard, nullptr, [&] {
     CardTitle(th, "Audit Log");
     Gap(12);
-    const float bh = ButtonHeight(th, headerButton);
+    const float bh = ButtonHeight(headerButton(th));
     const float eh = PixelSize(th.Editor().Text);
     CenterRow filter(std::max(bh, eh));
-    filter.Fill(eh, Dp(8) + ButtonWidth(th, "Refresh", headerButton), [&] {
+    filter.Fill(eh, Dp(8) + ButtonWidth("Refresh", headerButton(th)), [&] {
       auditPathEd.Submit = false;
       auditPathEd.Layout(th.Editor(), "Filter by path (optional)");
     });
     filter.Gap(8);
-    filter.Item(bh, [&] { SecButton(th, auditBtn, "Refresh", headerButton); });
+    filter.Item(bh, [&] { Button(auditBtn, "Refresh", headerButton(th)); });
     filter.End();
     Gap(12);
     if (auditEntries.empty()) Label("No audit entries", th.Text(th.Body(), ColorTextSubtle));
-    const float h = std::max({Dp(6), PixelSize(th.Text(th.Body())), BadgeHeight(th)});
+    const float h = std::max({Dp(6), PixelSize(th.Text(th.Body())), PillHeight(th)});
     InlineList(static_cast<int>(auditEntries.size()), h + Dp(6),
                [&](int i) { layoutAuditRow(gtx, th, static_cast<size_t>(i)); });
   });
@@ -184,11 +188,11 @@ Rect Vault::layoutAuditRow(Context& gtx, const Theme& th, size_t i) {
   const TextStyle time = th.Text(th.Caption(), ColorTextSubtle);
   const std::string at = util::CutUTF8(e.At, auditTimeBytes);
   const float text = PixelSize(th.Text(th.Body()));
-  CenterRow row(std::max({Dp(6), text, BadgeHeight(th)}));
+  CenterRow row(std::max({Dp(6), text, PillHeight(th)}));
   row.Item(Dp(6), [&] { Dot(6, e.Success ? ColorSuccess : ColorDanger); });
   row.Gap(8);
-  row.Item(BadgeHeight(th),
-           [&] { pill(gtx, th, CutBytes(e.Operation, BadgeBytes), auditOpColour(e.Operation)); });
+  row.Item(PillHeight(th),
+           [&] { Pill(th, CutBytes(e.Operation, BadgeBytes), auditOpColour(e.Operation)); });
   row.Gap(8);
   row.Fill(text, MeasureText(at, time).x + Dp(8),
            [&] { LineLabel(e.Path, th.Text(th.Body(), ColorText)); });

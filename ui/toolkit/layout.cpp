@@ -275,4 +275,29 @@ void EndScroll() {
   ImGui::EndChild();
 }
 
+// ---- ids ------------------------------------------------------------------------
+
+void BeginID(int i) {
+  ImGui::PushID(i);
+}
+
+void EndID() {
+  ImGui::PopID();
+}
+
+// ---- overlay --------------------------------------------------------------------
+
+void BeginOverlay(const char* id, ImVec2 size) {
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(size);
+  ImGui::SetNextWindowFocus();
+  ImGui::Begin(id, nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground);
+}
+
+void EndOverlay() {
+  ImGui::End();
+}
+
 }  // namespace zelmora::ui::toolkit

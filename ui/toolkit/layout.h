@@ -157,4 +157,24 @@ void Scroll(const char* id, ImVec2 size, F&& body) {
   EndScroll();
 }
 
+// ---- ids ------------------------------------------------------------------------
+// Lays body out with its items' ids made distinct by i: the same part laid
+// out once per column keeps each column's states apart.
+void BeginID(int i);
+void EndID();
+
+template <class F>
+void IDScope(int i, F&& body) {
+  BeginID(i);
+  body();
+  EndID();
+}
+
+// ---- overlay --------------------------------------------------------------------
+// A window of its own from the top left, size pixels large, in front of and
+// focused over everything else: it takes every pointer event over it, so
+// nothing behind it is hovered or clicked.
+void BeginOverlay(const char* id, ImVec2 size);
+void EndOverlay();
+
 }  // namespace zelmora::ui::toolkit
