@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/page/cards.h"
 #include "ui/page/helpers.h"
-#include "ui/page/sec_widgets.h"
+#include "ui/page/widgets.h"
 #include "ui/toolkit/kind_heights.h"
 
 namespace zelmora::ui::page {

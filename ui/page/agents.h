@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/page/cards.h"
 #include "ui/page/helpers.h"
-#include "ui/page/sec_widgets.h"
+#include "ui/page/widgets.h"
 #include "ui/toolkit/offset_list.h"
 
 namespace zelmora::ui::page {

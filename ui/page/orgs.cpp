@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ui/debug/store.h"
-#include "ui/page/cards.h"
 #include "ui/page/collab.h"
 #include "ui/page/widgets.h"
 #include "ui/toolkit/align.h"

@@ -7,11 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "ui/page/cards.h"
 #include "ui/page/helpers.h"
 #include "ui/page/project_docs.h"
 #include "ui/page/project_words.h"
-#include "ui/page/sec_widgets.h"
+#include "ui/page/widgets.h"
 #include "ui/toolkit/kind_heights.h"
 #include "ui/toolkit/offset_list.h"
 #include "ui/toolkit/row_heights.h"

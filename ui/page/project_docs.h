@@ -9,7 +9,7 @@
 
 #include "ui/page/helpers.h"
 #include "ui/page/markdown.h"
-#include "ui/page/sec_widgets.h"
+#include "ui/page/widgets.h"
 
 namespace zelmora::ui::page {
 

@@ -6,9 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "ui/page/cards.h"
 #include "ui/page/helpers.h"
-#include "ui/page/sec_widgets.h"
+#include "ui/page/widgets.h"
 #include "ui/toolkit/kind_heights.h"
 #include "ui/toolkit/offset_list.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ui/page/helpers.h"
-#include "ui/page/sec_widgets.h"
 #include "ui/page/security_widgets.h"
+#include "ui/page/widgets.h"
 
 namespace zelmora::ui::page {
 

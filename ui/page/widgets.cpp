@@ -204,4 +204,9 @@ Rect LayoutAvatar(const Theme& th, std::string_view name, int sizeDp) {
   return Space(ImVec2(s, s));
 }
 
+std::pair<size_t, size_t> LaidRows::span(size_t n) const {
+  if (!Laid) return {0, 0};
+  return {std::min(n, static_cast<size_t>(From)), std::min(n, static_cast<size_t>(To))};
+}
+
 }  // namespace zelmora::ui::page

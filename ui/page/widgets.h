@@ -1,10 +1,14 @@
 #pragma once
 // The small widgets every area of screens draws with: headings and texts that
-// stay in their box, pills, buttons, card surfaces, dots and avatars.
+// stay in their box, pills, buttons, card surfaces, dots and avatars, and the
+// click states of list rows.
 #include <cfloat>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ui/page/helpers.h"
 #include "ui/theme/theme.h"
@@ -135,5 +139,109 @@ Rect Dot(float diameterDp, toolkit::Color c);
 // character upper-cased ("U" for an empty name) centred on it in the accent
 // colour at the base text size. No state, no input.
 Rect LayoutAvatar(const Theme& th, std::string_view name, int sizeDp);
+
+// The rows a virtualised list laid out when it was last drawn: only their
+// click states can hold a click, so a frame's clicks are found without going
+// through every row of a long list. The row click tracker's own bookkeeping.
+struct LaidRows {
+  int From = 0, To = 0;
+  bool Laid = false;
+
+  // Call when the list is laid out, before its rows.
+  void Begin() {
+    From = To = 0;
+    Laid = true;
+  }
+  void Saw(int i) {
+    if (To <= From) {
+      From = i;
+      To = i + 1;
+      return;
+    }
+    if (i < From) From = i;
+    if (i + 1 > To) To = i + 1;
+  }
+  // Takes every click of the rows laid out and returns the first clicked row
+  // that accept(i) takes, or -1: a second click of the same frame, or one on
+  // a row accept refuses, must not act later.
+  template <class F>
+  int TakeFirst(std::vector<toolkit::Clickable>& clicks, F&& accept) const {
+    int first = -1;
+    const auto [from, to] = span(clicks.size());
+    for (size_t i = from; i < to; ++i)
+      while (clicks[i].Clicked())
+        if (first < 0 && accept(i)) first = static_cast<int>(i);
+    return first;
+  }
+  // The same for each clicked row, first to last.
+  template <class F>
+  void TakeEach(std::vector<toolkit::Clickable>& clicks, F&& onClick) const {
+    const auto [from, to] = span(clicks.size());
+    for (size_t i = from; i < to; ++i)
+      if (clicks[i].Clicked()) onClick(i);
+  }
+
+ private:
+  std::pair<size_t, size_t> span(size_t n) const;
+};
+
+// One click state per row, grown with its list and never shrunk, each
+// remembering the identity its row showed when last drawn. A click is taken
+// only for a row that still shows that identity; a row that changed under the
+// pointer (a reload between the click and its handling) drops it.
+template <class Id>
+class DrawnClicks {
+ public:
+  void Grow(size_t n) {
+    if (clicks.size() < n) {
+      clicks.resize(n);
+      drawn.resize(n);
+    }
+  }
+  // Row i is about to be drawn showing id. A click still waiting from when
+  // the row showed something else was meant for that, and goes.
+  toolkit::Clickable& Draw(size_t i, const Id& id) {
+    Grow(i + 1);
+    if (!drawn[i] || !(*drawn[i] == id)) {
+      while (clicks[i].Clicked()) {
+      }
+      drawn[i] = id;
+    }
+    laid.Saw(static_cast<int>(i));
+    return clicks[i];
+  }
+  // The list is about to draw its rows.
+  void BeginRows() { laid.Begin(); }
+  // For each row clicked, first to last, below n rows: fn(i, drawnId) when
+  // current(i) still equals what was drawn. Every click is consumed.
+  template <class Cur, class F>
+  void Take(size_t n, Cur&& current, F&& fn) {
+    laid.TakeEach(clicks, [&](size_t i) {
+      if (i >= n || i >= drawn.size() || !drawn[i]) return;
+      if (!(current(i) == *drawn[i])) return;
+      fn(i, *drawn[i]);
+    });
+  }
+  // The first row clicked below n rows whose current(i) still equals what was
+  // drawn, or -1. Every click is consumed: a second click of the same frame
+  // does not act later.
+  template <class Cur>
+  int TakeFirst(size_t n, Cur&& current) {
+    return laid.TakeFirst(clicks, [&](size_t i) {
+      return i < n && i < drawn.size() && drawn[i] && current(i) == *drawn[i];
+    });
+  }
+  size_t Size() const { return clicks.size(); }
+  toolkit::Clickable& At(size_t i) { return clicks[i]; }
+  // Forgets what the rows showed (sign-out): their clicks no longer act.
+  void Forget() {
+    for (auto& d : drawn) d.reset();
+  }
+
+ private:
+  std::vector<toolkit::Clickable> clicks;
+  std::vector<std::optional<Id>> drawn;
+  LaidRows laid;
+};
 
 }  // namespace zelmora::ui::page
