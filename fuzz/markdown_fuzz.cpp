@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/page/markdown_parse.h"
+#include "ui/page/common/markdown_parse.h"
 
 namespace page = zelmora::ui::page;
 

@@ -1,7 +1,7 @@
 // CPU cost of one frame of the shell, laid out headless.
 #include <benchmark/benchmark.h>
 
-#include "ui/app.h"
+#include "ui/shell/app.h"
 #include "ui/toolkit/toolkit.h"
 #include "ui/toolkit/window.h"
 

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "ui/app.h"
-#include "ui/options.h"
+#include "ui/shell/app.h"
+#include "ui/shell/options.h"
 
 namespace {
 

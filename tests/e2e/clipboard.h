@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/e2e/sec_probe.h"
+#include "tests/e2e/security/security_probe.h"
 
 namespace zelmora::tests::e2e {
 

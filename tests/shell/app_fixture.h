@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "tests/shell/fake_client.h"
-#include "ui/app.h"
 #include "ui/debug/store.h"
 #include "ui/debug/testing.h"
+#include "ui/shell/app.h"
 #include "ui/toolkit/background.h"
 #include "ui/toolkit/window.h"
 

@@ -1,4 +1,4 @@
-#include "ui/options.h"
+#include "ui/shell/options.h"
 
 #include <gtest/gtest.h>
 

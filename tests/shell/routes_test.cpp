@@ -1,4 +1,4 @@
-#include "ui/routes.h"
+#include "ui/shell/routes.h"
 
 #include <gtest/gtest.h>
 

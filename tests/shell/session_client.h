@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/page/scm_client.h"
+#include "tests/page/code/code_client.h"
 
 namespace zelmora::ui::testing {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "tests/shell/session_client.h"
-#include "ui/app.h"
 #include "ui/debug/render.h"
 #include "ui/debug/store.h"
 #include "ui/debug/testing.h"
+#include "ui/shell/app.h"
 #include "ui/toolkit/background.h"
 #include "ui/toolkit/window.h"
 

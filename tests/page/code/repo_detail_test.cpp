@@ -1,0 +1,332 @@
+#include "ui/page/code/repo_detail.h"
+
+#include <gmock/gmock.h>
+
+#include "tests/page/code/code_fixture.h"
+#include "ui/api/times.h"
+#include "ui/page/code/repo_words.h"
+#include "ui/theme/theme.h"
+
+namespace zelmora::ui::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using Call = ScmClient::Call;
+
+class RepoDetailTest : public ScmTest {
+ protected:
+  void SetUp() override {
+    ScmTest::SetUp();
+    client->Repos = {{"r1", "alpha", "The first", "u", true, "main", 10},
+                     {"r2", "beta", "", "u", false, "trunk", 0}};
+    client->Trees["r1"] = {{"src", "tree", 0, "src"}, {"README.md", "blob", 64, "README.md"}};
+    client->Trees["r2"] = {{"b.txt", "blob", 1, "b.txt"}};
+    client->PRs = {{"pr-1", 7, "Cluster view", "", "open", "feature", "main", "u2"},
+                   {"pr-2", 8, "Old", "", "merged", "old", "main", "u2"}};
+    screen.Client = client;
+    screen.OnBack = [this] { ++backs; };
+  }
+  void draw() {
+    frame([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
+  }
+  // Opens a repository and lets its load finish.
+  void open(const std::string& id) {
+    screen.Load(id);
+    draw();
+    toolkit::WaitAndApply();
+    draw();
+  }
+
+  page::RepoDetail screen;
+  int backs = 0;
+};
+
+TEST_F(RepoDetailTest, OpeningLoadsTheRepositoryThenItsRootAtTheDefaultBranch) {
+  screen.Load("r1");
+  EXPECT_EQ(screen.DebugInfo(), std::make_pair(std::string("files"), std::string("r1")));
+  client->Hold("GetRepo");
+  draw();
+  ASSERT_TRUE(client->WaitReached("GetRepo"));
+  EXPECT_TRUE(screen.loading);
+  EXPECT_FALSE(screen.Repo);
+  client->Release("GetRepo");
+  toolkit::WaitAndApply();
+  EXPECT_FALSE(screen.loading);
+  ASSERT_TRUE(screen.Repo);
+  EXPECT_EQ(screen.Repo->Name, "alpha");
+  EXPECT_EQ(screen.ref, "main");
+  EXPECT_EQ(screen.tree.size(), 2u);
+  EXPECT_THAT(client->Calls(),
+              ElementsAre(Call{"GetRepo", {"r1"}}, Call{"GetTree", {"r1", "main", ""}}));
+}
+
+TEST_F(RepoDetailTest, AFailedFetchOfTheRepositoryIsIgnoredAndTheTabAskedWithAnEmptyRef) {
+  client->SetFail("GetRepo", "rpc error: code = NotFound desc = repository");
+  open("r1");
+  EXPECT_FALSE(screen.Repo);
+  EXPECT_EQ(screen.ref, "");
+  EXPECT_THAT(client->Calls(),
+              ElementsAre(Call{"GetRepo", {"r1"}}, Call{"GetTree", {"r1", "", ""}}));
+  // Without the repository no branch is the default one.
+  screen.SetTab(page::TabBranches);
+  settle([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
+  EXPECT_FLOAT_EQ(screen.rowHeight(th, page::RepoDetail::BranchRow),
+                  screen.rowHeight(th, page::RepoDetail::BranchRow));
+}
+
+TEST_F(RepoDetailTest, FailedFetchesShowTheirErrorsWhereTheEmptyTextsWere) {
+  const std::string down = "rpc error: code = Unavailable desc = connection refused";
+  client->SetFails({{"GetRepo", down}, {"GetTree", down}, {"ListCommits", down}});
+  open("r1");
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:repository:Could not load the repository: " + down,
+                          "error:files:" + down));
+  // The tabs keep their own errors: by the automation's SetTab and by a click.
+  screen.SetTab(page::TabCommits);
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:repository:Could not load the repository: " + down,
+                          "error:commits:" + down));
+  client->PRs.clear();
+  screen.tabClicks[page::TabPRs].Click();
+  draw();
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:repository:Could not load the repository: " + down));  // loading
+  toolkit::WaitAndApply();
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:repository:Could not load the repository: " + down,
+                          "empty:prs:No pull requests"));
+
+  // A fetch that comes back clears its tab's error; opening again clears all.
+  client->SetFails({{"GetRepo", down}});
+  screen.SetTab(page::TabCommits);
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:repository:Could not load the repository: " + down,
+                          "empty:commits:No commits"));
+  client->ClearFails();
+  open("r2");
+  EXPECT_TRUE(screen.DebugNotices().empty());
+  ASSERT_TRUE(screen.Repo);
+}
+
+TEST_F(RepoDetailTest, TabClicksLoadTheTabOnceAndTheActiveTabIsLeftAlone) {
+  open("r1");
+  client->ClearCalls();
+  screen.tabClicks[page::TabFiles].Click();  // already active
+  draw();
+  toolkit::WaitAndApply();
+  EXPECT_TRUE(client->Calls().empty());
+  EXPECT_FALSE(screen.loading);
+
+  const std::vector<std::pair<int, Call>> cases = {
+      {page::TabCommits, {"ListCommits", {"r1", "main", "50"}}},
+      {page::TabBranches, {"ListBranches", {"r1"}}},
+      {page::TabPRs, {"ListPRs", {"r1", "all"}}},
+      {page::TabFiles, {"GetTree", {"r1", "main", ""}}},
+  };
+  for (const auto& [tab, call] : cases) {
+    SCOPED_TRACE(tab);
+    client->ClearCalls();
+    screen.tabClicks[static_cast<size_t>(tab)].Click();
+    draw();
+    EXPECT_EQ(screen.activeTab, tab);
+    EXPECT_TRUE(screen.loading);
+    toolkit::WaitAndApply();
+    EXPECT_FALSE(screen.loading);
+    EXPECT_THAT(client->Calls(), ElementsAre(call));
+  }
+  EXPECT_EQ(screen.prMergeBtns.Size(), 2u);
+  EXPECT_EQ(screen.prCloseBtns.Size(), 2u);
+}
+
+TEST_F(RepoDetailTest, SetTabLoadsAtOnceOnTheCallersThread) {
+  open("r1");
+  client->ClearCalls();
+  screen.SetTab(page::TabBranches);
+  // No frame and no background work: the list is there when SetTab returns.
+  EXPECT_EQ(screen.branches, (std::vector<std::string>{"main", "develop"}));
+  EXPECT_FALSE(screen.loading);
+  screen.SetTab(page::TabBranches);
+  screen.SetTab(4);
+  screen.SetTab(-1);
+  EXPECT_EQ(screen.activeTab, page::TabBranches);
+  EXPECT_EQ(client->Ops(), (std::vector<std::string>{"ListBranches", "ListBranches"}));
+
+  screen.Client.reset();
+  screen.SetTab(page::TabCommits);
+  EXPECT_EQ(screen.DebugInfo().first, "commits");
+  EXPECT_EQ(client->Ops().size(), 2u);
+}
+
+TEST_F(RepoDetailTest, DeleteNeedsASecondClickAndLoadArmsItAgain) {
+  open("r1");
+  screen.deleteBtn.Click();
+  draw();
+  EXPECT_TRUE(screen.confirmDel);
+  EXPECT_TRUE(client->Calls().size() == 2u);  // nothing deleted yet
+  // Opening any repository disarms it.
+  open("r2");
+  EXPECT_FALSE(screen.confirmDel);
+
+  client->SetFail("DeleteRepo", "rpc error: code = PermissionDenied desc = no");
+  screen.deleteBtn.Click();
+  draw();
+  screen.deleteBtn.Click();
+  draw();
+  EXPECT_FALSE(screen.confirmDel);
+  toolkit::WaitAndApply();
+  EXPECT_EQ(screen.deleteMsg, "rpc error: code = PermissionDenied desc = no");
+  EXPECT_EQ(backs, 0);
+  EXPECT_THAT(events(),
+              ElementsAre("repo|delete_error|rpc error: code = PermissionDenied desc = no"));
+
+  client->ClearFails();
+  screen.deleteBtn.Click();
+  draw();
+  screen.deleteBtn.Click();
+  draw();
+  toolkit::WaitAndApply();
+  EXPECT_EQ(backs, 1);
+  EXPECT_EQ(events().back(), "repo|deleted|id=r2");
+  EXPECT_EQ(client->Calls().back(), (Call{"DeleteRepo", {"r2"}}));
+}
+
+TEST_F(RepoDetailTest, MergeAndCloseReportOnTheMessageLineAndFetchThePullRequestsAgain) {
+  // Both drawn open; the server merged the second meanwhile and refuses to close it.
+  client->PRs[1].Status = "open";
+  open("r1");
+  screen.SetTab(page::TabPRs);
+  draw();
+  client->ClearCalls();
+  screen.prMergeBtns.At(0).Click();
+  draw();
+  toolkit::WaitAndApply();
+  EXPECT_EQ(screen.prMsg, "PR #7 merged");
+  EXPECT_THAT(client->Calls(), ElementsAre(Call{"MergePR", {"r1", "pr-1", "merge"}},
+                                           Call{"ListPRs", {"r1", "all"}}));
+  EXPECT_FALSE(screen.loading);
+
+  client->ClearCalls();
+  client->SetFail("ClosePR", "rpc error: code = FailedPrecondition desc = pull request is merged");
+  screen.prCloseBtns.At(1).Click();
+  draw();
+  toolkit::WaitAndApply();
+  EXPECT_EQ(screen.prMsg, "rpc error: code = FailedPrecondition desc = pull request is merged");
+  EXPECT_THAT(client->Calls(), ElementsAre(Call{"ClosePR", {"r1", "pr-2"}}));
+
+  client->ClearFails();
+  screen.prCloseBtns.At(0).Click();
+  draw();
+  toolkit::WaitAndApply();
+  EXPECT_EQ(screen.prMsg, "PR #7 closed");
+  // The delete message, when there is one, stands in front; Load empties both.
+  open("r2");
+  EXPECT_EQ(screen.prMsg, "");
+}
+
+TEST_F(RepoDetailTest, LateRepliesForAnEarlierRepositoryAreDropped) {
+  client->Hold("GetRepo");
+  screen.Load("r1");
+  draw();
+  ASSERT_TRUE(client->WaitReached("GetRepo"));
+  // r1's fetch is still out when r2 is opened; r2 loads without waiting.
+  screen.Load("r2");
+  client->Release("GetRepo");
+  draw();
+  toolkit::WaitAndApply();
+  draw();
+  toolkit::WaitAndApply();
+  ASSERT_TRUE(screen.Repo);
+  EXPECT_EQ(screen.Repo->Name, "beta");
+  EXPECT_EQ(screen.ref, "trunk");
+  ASSERT_EQ(screen.tree.size(), 1u);
+  EXPECT_EQ(screen.tree[0].Name, "b.txt");
+  EXPECT_FALSE(screen.loading);
+
+  // A tab load, a merge and a delete of r2 that end after r1 is opened again.
+  screen.SetTab(page::TabPRs);
+  draw();
+  client->Hold("ListCommits");
+  client->Hold("MergePR");
+  client->Hold("DeleteRepo");
+  screen.tabClicks[page::TabCommits].Click();
+  screen.prMergeBtns.At(0).Click();
+  screen.deleteBtn.Click();
+  draw();
+  screen.deleteBtn.Click();
+  draw();
+  ASSERT_TRUE(client->WaitReached("ListCommits"));
+  ASSERT_TRUE(client->WaitReached("MergePR"));
+  ASSERT_TRUE(client->WaitReached("DeleteRepo"));
+  client->Commits = {{"abc", "late", "x", "", api::ZeroTime}};
+  screen.Load("r1");
+  client->Release("ListCommits");
+  client->Release("MergePR");
+  client->Release("DeleteRepo");
+  draw();
+  toolkit::WaitAndApply();
+  draw();
+  EXPECT_EQ(screen.RepoID, "r1");
+  EXPECT_EQ(screen.Repo->Name, "alpha");
+  EXPECT_TRUE(screen.commits.empty());
+  EXPECT_EQ(screen.prMsg, "");
+  EXPECT_EQ(backs, 0);
+  EXPECT_EQ(screen.activeTab, page::TabFiles);
+}
+
+TEST_F(RepoDetailTest, RowHeightsMatchTheRowsAsLaidOut) {
+  open("r1");
+  for (int tab : {page::TabFiles, page::TabBranches, page::TabCommits, page::TabPRs}) {
+    SCOPED_TRACE(tab);
+    client->Commits = {{"a1b2c3d4e5", "Fix", "dev", "", api::ZeroTime}};
+    screen.SetTab(tab);
+    settle([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
+  }
+  using K = page::RepoDetail;
+  for (K::RowKind k :
+       {K::FileRow, K::BranchRow, K::DefaultBranchRow, K::CommitRow, K::PRRow, K::OpenPRRow}) {
+    SCOPED_TRACE(k);
+    // Learnt from the rows, whole pixels, near the estimate.
+    const float h = screen.rowHeight(th, k);
+    EXPECT_EQ(h, std::ceil(h));
+    EXPECT_NEAR(h, K::estimateRowHeight(th, k), 3);
+  }
+  EXPECT_GT(screen.rowHeight(th, K::OpenPRRow), screen.rowHeight(th, K::PRRow));
+  EXPECT_GT(screen.rowHeight(th, K::DefaultBranchRow), screen.rowHeight(th, K::BranchRow));
+}
+
+TEST(RepoWords, FormatSize) {
+  const std::vector<std::pair<int64_t, std::string>> cases = {
+      {0, "0 B"},       {1023, "1023 B"},       {1024, "1.0 KB"},
+      {1536, "1.5 KB"}, {5242880, "5120.0 KB"}, {10485760, "10240.0 KB"},
+  };
+  for (const auto& [n, want] : cases) EXPECT_EQ(page::formatSize(n), want) << n;
+}
+
+TEST(RepoWords, CommitTexts) {
+  EXPECT_EQ(page::shortHash("a1b2c3d4e5f6"), "a1b2c3d");
+  EXPECT_EQ(page::shortHash("a1b2c"), "a1b2c");
+  // Never half a character: "é" is two bytes at bytes 6 and 7.
+  EXPECT_EQ(page::shortHash("abcdef\xC3\xA9gh"), "abcdef");
+
+  api::Commit c{"sha", "msg", "dev", "", api::ZeroTime};
+  EXPECT_EQ(page::commitMeta(c), "dev");
+  c.Author.clear();
+  EXPECT_EQ(page::commitMeta(c), "");
+  c.Author = "dev";
+  c.At = api::TimeFromUnix(1700000000, 0);  // 2023-11-14 22:13:20 UTC
+  EXPECT_EQ(page::commitMeta(c), "dev \xE2\x80\xA2 2023-11-14 22:13");
+}
+
+TEST(RepoWords, PullRequestColoursAndTabNames) {
+  EXPECT_EQ(page::prStatusColor("closed"), theme::ColorDanger);
+  EXPECT_EQ(page::prStatusColor("merged"), theme::ColorPurple);
+  EXPECT_EQ(page::prStatusColor("open"), theme::ColorSuccess);
+  EXPECT_EQ(page::prStatusColor("Open"), theme::ColorSuccess);
+  EXPECT_EQ(page::prStatusColor("Merged"), theme::ColorSuccess);
+  const std::vector<std::pair<int, std::string>> tabs = {
+      {-1, "files"}, {0, "files"}, {1, "branches"}, {2, "commits"}, {3, "prs"}, {4, "files"}};
+  for (const auto& [t, want] : tabs) EXPECT_EQ(page::repoTabName(t), want) << t;
+}
+
+}  // namespace
+}  // namespace zelmora::ui::testing

@@ -1,0 +1,195 @@
+#include "ui/page/code/pipelines.h"
+
+#include "ui/debug/store.h"
+#include "ui/toolkit/background.h"
+
+namespace zelmora::ui::page {
+
+using namespace toolkit;
+
+Rect Pipelines::Layout(Context& gtx, const Theme& th) {
+  startLoad();
+  clicks.Grow(pipes.size());
+  handleEvents(gtx);
+  rowHeights.NewFrame();
+  return Inset(ContentInset, [&] {
+    if (showLogs)
+      layoutLogs(gtx, th);
+    else if (showDetail && detail)
+      layoutDetail(gtx, th);
+    else
+      layoutMain(gtx, th);
+  });
+}
+
+// ---- input ----------------------------------------------------------------------
+
+void Pipelines::handleEvents(Context&) {
+  const int card = clicks.TakeFirst(pipes.size(), [&](size_t i) { return pipes[i].ID; });
+  // While a pipeline loads its card stays on screen but does not react.
+  if (card >= 0 && !showDetail && !showLogs) {
+    showDetail = true;
+    detailErr.clear();
+    listErr.clear();
+    startDetail(pipes[static_cast<size_t>(card)]);
+  }
+  if (backBtn.Clicked()) {
+    showDetail = false;
+    detail.reset();
+    ++detailGen;
+  }
+  if (logBackBtn.Clicked()) {
+    showLogs = false;
+    logContent.Clear();
+    logLoading = false;
+    endLogStream();
+  }
+  if (cancelBtn.Clicked() && detail) startCancel(detail->ID);
+  const int job = jobClicks.TakeFirst(detail ? detail->Jobs.size() : 0,
+                                      [&](size_t i) { return detail->Jobs[i].ID; });
+  if (job >= 0 && showDetail && detail) {
+    const api::PipelineJob& j = detail->Jobs[static_cast<size_t>(job)];
+    showLogs = true;
+    logJobName = j.Name;
+    logContent.Set("Connecting...\n");
+    logLoading = true;
+    endLogStream();
+    startLogs(detail->ID, j);
+    debug::Logf("pipelines", "view_logs", "job=%s", j.Name);
+  }
+  if (triggerBtn.Clicked()) {
+    listErr.clear();
+    startTrigger();
+  }
+}
+
+// ---- background -----------------------------------------------------------------
+
+void Pipelines::startLoad() {
+  if (!needLoad || loading || !Client) return;
+  loading = true;
+  needLoad = false;
+  Go([c = Client, g = gen, this]() -> Apply {
+    // A failed list shows as an empty one, with its error in its place.
+    auto p = c->ListPipelines("", 50);
+    auto r = c->ListRunners();
+    return [this, g, p = std::move(p), r = std::move(r)]() mutable {
+      if (g != gen) return;
+      pipes = std::move(p.Value);
+      runners = std::move(r.Value);
+      pipesErr = p.Err;
+      runnersErr = r.Err;
+      ++listVersion;
+      loading = false;
+      debug::Logf("pipelines", "loaded", "pipes=%d runners=%d", pipes.size(), runners.size());
+    };
+  });
+}
+
+void Pipelines::startDetail(const api::Pipeline& p) {
+  if (!Client) {
+    showDetail = false;
+    return;
+  }
+  Go([c = Client, id = p.ID, g = ++detailGen, this]() -> Apply {
+    auto r = c->GetPipeline(id);
+    return [this, g, r = std::move(r)]() mutable {
+      if (g != detailGen) return;
+      if (!r.Ok()) {
+        // Back to a list that works, with the reason on it.
+        showDetail = false;
+        listErr = r.Err;
+        return;
+      }
+      debug::Logf("pipelines", "detail", "id=%s jobs=%d", r.Value.ID, r.Value.Jobs.size());
+      detail = std::move(r.Value);
+    };
+  });
+}
+
+void Pipelines::startCancel(const std::string& id) {
+  if (!Client) return;
+  Go([c = Client, id, g = gen, this]() -> Apply {
+    const util::Error err = c->CancelPipeline(id);
+    return [this, id, g, err] {
+      if (g != gen) return;
+      if (!err.empty()) {
+        detailErr = err;
+        return;
+      }
+      // Only the pipeline it was meant for, should another be open by now.
+      if (detail && detail->ID == id) detail->Status = "cancelled";
+      needLoad = true;
+    };
+  });
+}
+
+void Pipelines::startLogs(const std::string& pipelineID, const api::PipelineJob& job) {
+  if (!Client) {
+    logContent.Append("\n[Error: " + std::string(api::NoConnectionError) + "]\n");
+    logLoading = false;
+    return;
+  }
+  // Chunks and the closing line are posted one by one, in order; each lands
+  // only while the log view it was opened for is still open.
+  logStop = std::make_shared<api::StreamStop>();
+  Go([c = Client, pipelineID, jobID = job.ID, g = logGen, stop = logStop, this]() -> Apply {
+    const util::Error err = c->StreamJobLogs(
+        pipelineID, jobID,
+        [this, g](const std::string& chunk) {
+          Post([this, g, chunk] {
+            if (g == logGen) logContent.Append(chunk);
+          });
+        },
+        stop);
+    Post([this, g, err] {
+      if (g != logGen) return;
+      logContent.Append(err.empty() ? std::string("\n[Stream ended]\n")
+                                    : "\n[Error: " + err + "]\n");
+      logLoading = false;
+    });
+    return {};
+  });
+}
+
+void Pipelines::startTrigger() {
+  if (!Client) return;
+  Go([c = Client, g = gen, this]() -> Apply {
+    const util::Error err = c->TriggerPipeline("", "main", "", "manual").Err;
+    if (!err.empty()) {
+      debug::Logf("pipelines", "trigger_err", "%s", err);
+      return [this, g, err] {
+        if (g == gen) listErr = err;
+      };
+    }
+    return [this, g] {
+      if (g == gen) needLoad = true;
+    };
+  });
+}
+
+void Pipelines::endLogStream() {
+  ++logGen;
+  if (logStop) logStop->Stop();
+  logStop.reset();
+}
+
+void Pipelines::SignOut() {
+  endLogStream();
+  // The view counters move on too: a detail or log of the old session must not
+  // pass for one opened in the new.
+  const unsigned long details = detailGen + 1, logs = logGen;
+  startOver(*this, &Pipelines::gen);
+  detailGen = details;
+  logGen = logs;
+}
+
+void Pipelines::PublishState(DebugState& m) const {
+  m["count"] = Figure(Count());
+}
+
+void Pipelines::PublishTree(DebugNodes& nodes) const {
+  nodes.push_back(DebugNode("list", "pipelines", {{"count", std::to_string(Count())}}));
+}
+
+}  // namespace zelmora::ui::page

@@ -1,0 +1,94 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/page/code/log_text.h"
+#include "ui/page/code/pipeline_words.h"
+#include "ui/page/common/helpers.h"
+#include "ui/page/common/widgets.h"
+#include "ui/toolkit/kind_heights.h"
+
+namespace zelmora::ui::page {
+
+struct Pipelines : Loadable {
+  Rect Layout(Context& gtx, const Theme& th) override;
+  void PublishState(DebugState& m) const override;
+  void PublishTree(DebugNodes& nodes) const override;
+  int Count() const { return static_cast<int>(pipes.size()); }
+  // What the list view shows in place of pipelines or runners, as drawn.
+  Notices DebugNotices() const override;
+  // Sign-out: back to an empty list view; a live log stream is stopped and
+  // every result still on its way is dropped.
+  void SignOut() override;
+
+  std::vector<api::Pipeline> pipes;
+  std::vector<api::Runner> runners;
+  DrawnClicks<std::string> clicks;  // by pipeline ID
+  // The list view's error line: a pipeline that could not be opened, a run
+  // that could not be started.
+  std::string listErr;
+  // Why the last load brought no pipelines or no runners; empty when it did.
+  std::string pipesErr, runnersErr;
+
+  bool showDetail = false;
+  std::optional<api::PipelineDetail> detail;  // absent whenever showDetail is clear
+  std::string detailErr;
+  toolkit::Clickable backBtn;
+  toolkit::Clickable cancelBtn;
+  DrawnClicks<std::string> jobClicks;  // by job ID
+
+  bool showLogs = false;
+  std::string logJobName;
+  LogText logContent;
+  bool logLoading = false;
+  toolkit::Clickable logBackBtn;
+  toolkit::Clickable triggerBtn;
+
+  // The views, each for the state above.
+  Rect layoutMain(Context& gtx, const Theme& th);
+  Rect layoutDetail(Context& gtx, const Theme& th);
+  Rect layoutLogs(Context& gtx, const Theme& th);
+
+  // Row heights, the gap below included (pixels): as laid out, else as
+  // estimated.
+  float pipelineCardHeight(const Theme& th);
+  float jobRowHeight(const Theme& th);
+  static float estimatePipelineCardHeight(const Theme& th);
+  static float estimateJobRowHeight(const Theme& th);
+  static float logRowHeight();
+
+ private:
+  void handleEvents(Context& gtx);
+  void startLoad();
+  void startDetail(const api::Pipeline& p);
+  void startCancel(const std::string& id);
+  void startLogs(const std::string& pipelineID, const api::PipelineJob& job);
+  void startTrigger();
+  // Stops the live log stream, if one runs, and voids what it still posts.
+  void endLogStream();
+
+  Notice pipesNotice() const;
+  Notice runnersNotice() const;
+  Rect layoutMetrics(Context& gtx, const Theme& th);
+  Rect layoutRunners(Context& gtx, const Theme& th);
+  Rect layoutPipelineCard(Context& gtx, const Theme& th, int i);
+  Rect layoutDetailHeader(Context& gtx, const Theme& th, const api::PipelineDetail& d,
+                          toolkit::Color statusColor, bool cancellable);
+  Rect layoutJobCard(Context& gtx, const Theme& th, int i, const api::PipelineJob& job);
+
+  // Opening another job's log, or leaving the log, voids the stream before.
+  unsigned long logGen = 0;
+  std::shared_ptr<api::StreamStop> logStop;
+  unsigned long detailGen = 0;
+  // Bumped at sign-out: nothing started before lands afterwards.
+  unsigned long gen = 0;
+  // The metric figures, counted again only when a list changes.
+  PipeMetrics metrics;
+  unsigned long listVersion = 0, metricsVersion = ~0ul;
+  toolkit::KindHeights rowHeights;
+  LogRows logRows;
+  float logWidth = 0;  // the log rows' width last frame (pixels)
+};
+
+}  // namespace zelmora::ui::page

@@ -1,0 +1,69 @@
+#pragma once
+// What screens share besides their widgets: the content inset, the notice
+// that stands in an empty list's place, the load flag and sign-out.
+#include <string>
+#include <vector>
+
+#include "ui/page/common/screen.h"
+#include "ui/theme/theme.h"
+#include "ui/toolkit/toolkit.h"
+
+namespace zelmora::ui::page {
+
+using theme::Theme;
+using toolkit::Context;
+using toolkit::Rect;
+
+// The content inset most screens use: 24 dp top and bottom, 32 left and right.
+inline constexpr toolkit::Insets ContentInset{24, 32, 24, 32};
+
+// Nothing while the list has rows; err while its last load failed; else the
+// empty text.
+Notice ListNotice(const char* place, bool hasRows, const std::string& err, std::string emptyText);
+
+}  // namespace zelmora::ui::page
+
+#include <memory>
+
+#include "ui/api/client.h"
+
+namespace zelmora::ui::page {
+
+// What most screens share: a load that the shell requests by Reload and that
+// the screen starts when it is next laid out.
+struct Loadable : ClientScreen {
+  void Reload() override { needLoad = true; }
+  bool Busy() const override { return needLoad || loading; }
+
+  bool needLoad = false;
+  bool loading = false;
+};
+
+// Hands back the steps of a task that reports as it goes (toolkit::Post),
+// each landing only while gen keeps the value it had when the poster was
+// made, on the UI thread, as the task started.
+struct StepPoster {
+  const unsigned long* gen;
+  unsigned long at;
+  void operator()(toolkit::Apply step) const {
+    toolkit::Post([gen = gen, at = at, step = std::move(step)] {
+      if (*gen == at) step();
+    });
+  }
+};
+inline StepPoster postSteps(const unsigned long& gen) {
+  return {&gen, gen};
+}
+
+// Sign-out: the screen as it was made, but for its client, with its
+// generation moved on so that whatever was started for the old user and is
+// still on its way is dropped when it lands.
+template <class S>
+void startOver(S& s, unsigned long S::*gen) {
+  S fresh;
+  fresh.Client = std::move(s.Client);
+  fresh.*gen = s.*gen + 1;
+  s = std::move(fresh);
+}
+
+}  // namespace zelmora::ui::page

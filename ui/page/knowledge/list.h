@@ -1,0 +1,59 @@
+#pragma once
+// What the knowledge base and problems screens share: a list of two-line
+// rows, or the text that stands in for an empty one.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/page/common/helpers.h"
+
+namespace zelmora::ui::page {
+
+struct kbRow {
+  std::string title;
+  std::string meta;
+};
+
+// What stands in the place of count rows: nothing while there are rows or
+// while they load, a failed load's error, else the hint.
+Notice kbNotice(const char* place, int count, bool loading, const std::string& err,
+                std::string hint);
+
+// Row i's texts come from row(i); only the rows in view are asked for. An
+// empty list shows "Loading..." while loading, else the notice (the error in
+// the danger colour).
+Rect layoutKBList(const Theme& th, const char* id, int count, bool loading, const Notice& notice,
+                  const std::function<kbRow(int)>& row);
+
+// A requested load of one list (the screen's needLoad, loading and Client):
+// fetch(client) runs off the UI thread; a failed load empties the list and
+// leaves its error, which stands in for the hint until a load succeeds. A
+// result started before gen changed (sign-out) is dropped.
+template <class T, class Fetch>
+void startKBLoad(Loadable& screen, std::vector<T>& items, std::string& err,
+                 const unsigned long& gen, Fetch fetch) {
+  if (!screen.needLoad || screen.loading || !screen.Client) return;
+  screen.loading = true;
+  screen.needLoad = false;
+  toolkit::Go([c = screen.Client, g = gen, &screen, &items, &err, &gen, fetch]() -> toolkit::Apply {
+    auto r = fetch(*c);
+    return [&screen, &items, &err, &gen, g, r = std::move(r)]() mutable {
+      if (g != gen) return;
+      items = std::move(r.Value);
+      err = r.Err;
+      screen.loading = false;
+    };
+  });
+}
+
+// Sign-out: the list, its error and any load still running are gone.
+template <class T>
+void clearKB(Loadable& screen, std::vector<T>& items, std::string& err, unsigned long& gen) {
+  items.clear();
+  err.clear();
+  screen.needLoad = screen.loading = false;
+  ++gen;
+}
+
+}  // namespace zelmora::ui::page

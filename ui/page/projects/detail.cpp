@@ -1,0 +1,396 @@
+#include "ui/page/projects/detail.h"
+
+#include <algorithm>
+
+#include "ui/debug/store.h"
+#include "ui/page/projects/tab_parts.h"
+#include "ui/toolkit/align.h"
+#include "ui/util/format.h"
+#include "ui/util/text.h"
+
+namespace zelmora::ui::page {
+
+using namespace toolkit;
+
+// ---- opening ------------------------------------------------------------------------
+
+void ProjectDetail::Load(const std::string& projectID) {
+  forgetProject();
+  ProjectID = projectID;
+  loading = true;
+  debug::Logf("project_detail", "load", "id=%s", projectID);
+  startLoad();
+}
+
+void ProjectDetail::Connect(std::shared_ptr<api::Client> c) {
+  docs.Client = c;
+  Client = std::move(c);
+}
+
+void ProjectDetail::SignOut() {
+  forgetProject();
+  ProjectID.clear();
+  loading = false;
+  for (Editor* e : {&whNameEd, &whURLEd, &whTypeEd, &whEventsEd, &fbMessageEd, &relTagEd,
+                    &relTitleEd, &relNotesEd})
+    e->Forget();
+  whMsg.clear();
+  fbMsg.clear();
+  relMsg.clear();
+  for (Clickable& c : tabBtns)
+    while (c.Clicked()) {
+    }
+  backBtn.Clicked();
+}
+
+void ProjectDetail::forgetProject() {
+  // Whatever still runs for the project shown before lands nowhere.
+  ++gen;
+  err.clear();
+  activeTab = TabOverview;
+  project.reset();
+  // Nothing of that project may show or act under the next one.
+  tasks.clear();
+  ++tasksVersion;
+  members.clear();
+  setReleases({});
+  gitflow.reset();
+  environments.clear();
+  qaGates.clear();
+  ++qaVersion;
+  docs.Clear();
+  setWebhooks({});
+  feedbackEntries.clear();
+  ++feedbackVersion;
+  dropTabClicks();
+}
+
+void ProjectDetail::setReleases(std::vector<api::ReleaseInfo> r) {
+  releases = std::move(r);
+  ++releaseVersion;
+}
+
+void ProjectDetail::setWebhooks(std::vector<api::Webhook> w) {
+  webhooks = std::move(w);
+  ++webhookVersion;
+}
+
+void ProjectDetail::dropTabClicks() {
+  relVerifyBtns.Forget();
+  relNotesBtns.Forget();
+  whDeleteBtns.Forget();
+  docs.docClicks.Forget();
+  whCreateBtn.Clicked();
+  fbSubmitBtn.Clicked();
+  relCreateBtn.Clicked();
+}
+
+// ---- layout -----------------------------------------------------------------------------
+
+Rect ProjectDetail::Layout(Context& gtx, const Theme& th) {
+  for (int i = 0; i < projectTabCount; ++i) {
+    while (tabBtns[static_cast<size_t>(i)].Clicked()) {
+      activeTab = i;
+      debug::Logf("project_detail", "tab", "%s", projectTabLabel(i));
+    }
+  }
+  heights.NewFrame();
+  return Inset(ContentInset, [&] {
+    Button(backBtn, "< Back to Projects", BackButtonStyle(th));
+    Gap(12);
+    if (!err.empty()) {
+      TextStyle s = th.Text(th.Body(), theme::ColorDanger);
+      s.Wrap = true;
+      Label(err, s);
+      Gap(12);
+    }
+    if (loading && !project) Label("Loading...", th.Text(th.Body(), theme::ColorTextSubtle));
+    if (project) layoutHeader(gtx, th);
+    Gap(12);
+    if (project) layoutTabs(gtx, th);
+    Gap(12);
+    if (project) {
+      layoutTabContent(gtx, th);
+    } else if (shownTab >= 0) {
+      dropTabClicks();
+      shownTab = -1;
+    }
+  });
+}
+
+Rect ProjectDetail::layoutHeader(Context& gtx, const Theme& th) {
+  const api::ProjectDetail& p = *project;
+  const CardStyle card{theme::ColorSurface, theme::ColorBorder, 10, {18, 24, 18, 24}, true};
+  return Card(card, nullptr, [&] {
+    const std::string count1 = util::Format("%d Tasks", tasks.size());
+    const std::string count2 =
+        util::Format("%d Members \xC2\xB7 %d Repos", members.size(), p.Repos.size());
+    const TextStyle s1 = th.Text(th.Body(), theme::ColorTextMuted);
+    const TextStyle s2 = th.Text(th.Caption(), theme::ColorTextSubtle);
+    const float rightW = std::min(
+        std::max(MeasureText(count1, s1).x, MeasureText(count2, s2).x) + 1, AvailWidth() / 2);
+    Flex row("##header", Axis::Horizontal, Align::Center);
+    row.Flexed(1, [&] {
+      Flex name("##name", Axis::Horizontal, Align::Center);
+      const bool pub = p.IsPublic;
+      const char* vis = pub ? "public" : "private";
+      const float pillW = MeasureText(vis, th.Text(th.Caption())).x + Dp(16) + 1;
+      name.Rigid([&] {
+        TextStyle s = th.Text(th.Title(), theme::ColorText, theme::Medium);
+        s.Ellipsis = true;
+        Width(std::max(0.0f, AvailWidth() - pillW - Dp(10)), [&] { Label(p.Name, s); });
+      });
+      name.Space(10);
+      name.Rigid([&] { Pill(th, vis, pub ? theme::ColorSuccess : theme::ColorWarning); });
+      name.End();
+      if (!p.Description.empty()) {
+        Gap(4);
+        TextStyle s = th.Text(th.Body(), theme::ColorTextMuted);
+        s.Wrap = true;
+        s.MaxLines = 2;
+        Label(p.Description, s);
+      }
+      Gap(4);
+      TextStyle slug = th.Text(th.Caption(), theme::ColorTextSubtle);
+      slug.Ellipsis = true;
+      Label(util::Format("/%s \xC2\xB7 by %s", p.Slug, p.CreatedBy), slug);
+    });
+    row.Space(12);
+    row.Rigid([&] {
+      Width(rightW, [&] {
+        TextStyle a = s1, b = s2;
+        a.Alignment = b.Alignment = Align::End;
+        a.Ellipsis = b.Ellipsis = true;
+        Label(count1, a);
+        Gap(2);
+        Label(count2, b);
+      });
+    });
+    row.End();
+  });
+}
+
+Rect ProjectDetail::layoutTabs(Context&, const Theme& th) {
+  // The buttons wrap onto a second row when the window is too narrow for ten.
+  const ImVec2 start = Cursor();
+  const float right = Region().Max.x;
+  float x = start.x, y = start.y, rowH = 0, maxX = start.x;
+  for (int i = 0; i < projectTabCount; ++i) {
+    const bool active = i == activeTab;
+    const ButtonStyle s =
+        ButtonLook(active ? theme::ColorAccent : theme::ColorSurfaceAlt,
+                   active ? theme::ColorText : theme::ColorTextMuted, 12, 6, Insets::VH(6, 14));
+    const char* label = projectTabLabel(i);
+    const float w = MeasureText(label, s.Text).x + Dp(28);
+    const float h = Sp(12) + Dp(12);
+    if (x > start.x && x + w > right) {
+      x = start.x;
+      y += rowH + Dp(4);
+      rowH = 0;
+    }
+    SetCursor(ImVec2(x, y));
+    const Rect r = Button(tabBtns[static_cast<size_t>(i)], label, s);
+    x = r.Max.x + Dp(4);
+    maxX = std::max(maxX, r.Max.x);
+    rowH = std::max(rowH, std::max(h, r.H()));
+  }
+  SetCursor(start);
+  return Space(ImVec2(maxX - start.x, y + rowH - start.y));
+}
+
+Rect ProjectDetail::layoutTabContent(Context& gtx, const Theme& th) {
+  // The clicks of a tab that was left must not fire when it is shown again.
+  if (shownTab != activeTab) {
+    dropTabClicks();
+    shownTab = activeTab;
+  }
+  switch (activeTab) {
+    case TabTasks:
+      return layoutTasksList(gtx, th);
+    case TabMembers:
+      return layoutMembersList(gtx, th);
+    case TabReleases:
+      return layoutReleasesList(gtx, th);
+    case TabGitFlow:
+      return layoutGitFlowTab(gtx, th);
+    case TabEnvironments:
+      return layoutEnvironmentsTab(gtx, th);
+    case TabQA:
+      return layoutQATab(gtx, th);
+    case TabDocs:
+      return docs.Layout(gtx, th, ProjectID, project->Repos.empty() ? "" : project->Repos[0]);
+    case TabWebhooks:
+      return layoutWebhooksTab(gtx, th);
+    case TabFeedback:
+      return layoutFeedbackTab(gtx, th);
+    default:
+      return layoutOverview(gtx, th);
+  }
+}
+
+float ProjectDetail::rowHeight(const Theme&, int kind, float estimatePx) {
+  return heights.Height(kind, estimatePx);
+}
+
+// ---- the load ---------------------------------------------------------------------------
+
+void ProjectDetail::startLoad() {
+  if (!Client) {
+    err = "No connection";
+    loading = false;
+    return;
+  }
+  Go([c = Client, id = ProjectID, g = gen, this]() -> Apply {
+    auto p = c->GetProject(id);
+    if (!p.Ok()) {
+      return [this, g, e = p.Err] {
+        if (!current(g)) return;
+        err = e;
+        loading = false;
+      };
+    }
+    const api::ProjectDetail proj = p.Value;
+    // Each result shows as soon as its call returns, if the load still counts.
+    const auto post = [this, g](auto&& apply) {
+      Post([this, g, apply = std::move(apply)]() mutable {
+        if (current(g)) apply();
+      });
+    };
+    post([this, v = std::move(p.Value)]() mutable { project = std::move(v); });
+    post([this, v = c->ListTasks(id).Value]() mutable {
+      tasks = std::move(v);
+      ++tasksVersion;
+    });
+    post([this, v = c->ListMembers(id).Value]() mutable { members = std::move(v); });
+    post([this, v = c->ListReleases(id).Value]() mutable { setReleases(std::move(v)); });
+    auto flow = c->GetGitFlowConfig(id);
+    post([this, v = flow.Ok() ? std::optional(std::move(flow.Value)) : std::nullopt]() mutable {
+      gitflow = std::move(v);
+    });
+    post([this, v = c->ListEnvironments(id).Value]() mutable { environments = std::move(v); });
+    post([this, v = c->ListQAGates(id).Value]() mutable {
+      qaGates = std::move(v);
+      ++qaVersion;
+    });
+    post([this, v = c->ListWebhooks(id).Value]() mutable { setWebhooks(std::move(v)); });
+    post([this, v = c->ListFeedback(id, "", 100).Value]() mutable {
+      feedbackEntries = std::move(v);
+      ++feedbackVersion;
+    });
+    post([this] { docs.Clear(); });
+    DocsLoad d = LoadProjectDocs(*c, proj.Repos);
+    return [this, g, name = proj.Name, d = std::move(d)]() mutable {
+      if (!current(g)) return;
+      docs.Apply(std::move(d));
+      loading = false;
+      debug::Logf("project_detail", "loaded", "name=%s tasks=%d members=%d releases=%d docs=%d",
+                  name, tasks.size(), members.size(), releases.size(), docs.Count());
+    };
+  });
+}
+
+// ---- actions ------------------------------------------------------------------------------
+
+void ProjectDetail::startCreateRelease(std::string tag, std::string title, std::string notes) {
+  if (!Client) return;
+  Go([c = Client, id = ProjectID, g = gen, tag, title, notes, this]() -> Apply {
+    auto r = c->CreateRelease(id, tag, title, notes, tag, "main");
+    if (!r.Ok()) return [this, e = r.Err] { relMsg = e; };
+    auto list = c->ListReleases(id).Value;
+    return [this, g, tag, list = std::move(list)]() mutable {
+      relMsg = "Release " + tag + " created";
+      relTagEd.Text.clear();
+      relTitleEd.Text.clear();
+      relNotesEd.Text.clear();
+      if (current(g)) setReleases(std::move(list));
+    };
+  });
+}
+
+void ProjectDetail::startVerify(std::string releaseID) {
+  if (!Client) return;
+  Go([c = Client, releaseID, this]() -> Apply {
+    auto r = c->VerifyRelease(releaseID);
+    std::string msg = r.Ok() ? util::Format("QA pipeline started: %s (status: %s)",
+                                            r.Value.PipelineID, r.Value.Status)
+                             : "Verify error: " + r.Err;
+    return [this, msg = std::move(msg)] { relMsg = msg; };
+  });
+}
+
+void ProjectDetail::startNotes(std::string releaseID) {
+  if (!Client) return;
+  Go([c = Client, releaseID, this]() -> Apply {
+    auto r = c->GenerateReleaseNotes(releaseID);
+    std::string msg = r.Ok() ? util::Format("Notes generated (%d chars)", r.Value.size())
+                             : "Notes error: " + r.Err;
+    return [this, msg = std::move(msg)] { relMsg = msg; };
+  });
+}
+
+void ProjectDetail::startCreateWebhook(WebhookForm f) {
+  if (!Client) return;
+  Go([c = Client, id = ProjectID, g = gen, f = std::move(f), this]() -> Apply {
+    auto r = c->CreateWebhook(id, f.Name, f.URL, f.Type, f.Events);
+    if (!r.Ok()) return [this, e = r.Err] { whMsg = "Error: " + e; };
+    auto list = c->ListWebhooks(id).Value;
+    return [this, g, name = f.Name, list = std::move(list)]() mutable {
+      whMsg = "Webhook '" + name + "' created";
+      for (Editor* e : {&whNameEd, &whURLEd, &whTypeEd, &whEventsEd}) e->Text.clear();
+      if (current(g)) setWebhooks(std::move(list));
+    };
+  });
+}
+
+void ProjectDetail::startDeleteWebhook(std::string webhookID) {
+  if (!Client) return;
+  Go([c = Client, id = ProjectID, g = gen, webhookID, this]() -> Apply {
+    const util::Error e = c->DeleteWebhook(webhookID);
+    if (!e.empty()) return [this, e] { whMsg = e; };
+    auto list = c->ListWebhooks(id).Value;
+    return [this, g, list = std::move(list)]() mutable {
+      if (!current(g)) return;
+      setWebhooks(std::move(list));
+      whDeleteBtns.Grow(webhooks.size());
+    };
+  });
+}
+
+void ProjectDetail::startFeedback(std::string text) {
+  if (!Client) return;
+  Go([c = Client, id = ProjectID, g = gen, text, this]() -> Apply {
+    auto r = c->SubmitFeedback(id, text, "ui", "general");
+    if (!r.Ok()) return [this, e = r.Err] { fbMsg = e; };
+    auto list = c->ListFeedback(id, "", 50).Value;
+    return [this, g, list = std::move(list)]() mutable {
+      fbMsg = "Feedback submitted";
+      fbMessageEd.Text.clear();
+      if (!current(g)) return;
+      feedbackEntries = std::move(list);
+      ++feedbackVersion;
+    };
+  });
+}
+
+// ---- queries -------------------------------------------------------------------------------
+
+std::pair<std::string, std::string> ProjectDetail::DebugInfo() const {
+  return {projectTabName(activeTab), ProjectID};
+}
+
+void ProjectDetail::SetTab(int tab) {
+  if (tab >= 0 && tab < projectTabCount) activeTab = tab;
+}
+
+void ProjectDetail::PublishState(DebugState& m) const {
+  const auto [tab, id] = DebugInfo();
+  m["tab"] = tab;
+  m["project_id"] = id;
+}
+
+void ProjectDetail::PublishTree(DebugNodes& nodes) const {
+  const auto [tab, id] = DebugInfo();
+  nodes.push_back(DebugNode("tabs", "project_tabs", {{"active", tab}, {"project_id", id}}));
+}
+
+}  // namespace zelmora::ui::page

@@ -1,0 +1,126 @@
+#pragma once
+// The application object: owns every screen record and the one API client for
+// the whole run, and drives each frame.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/api/client.h"
+#include "ui/debug/records.h"
+#include "ui/page/admin/admin.h"
+#include "ui/page/admin/audit.h"
+#include "ui/page/admin/backup.h"
+#include "ui/page/cluster/cluster.h"
+#include "ui/page/code/pipelines.h"
+#include "ui/page/code/repo_detail.h"
+#include "ui/page/code/repos.h"
+#include "ui/page/collab/agents.h"
+#include "ui/page/collab/ai.h"
+#include "ui/page/collab/messages.h"
+#include "ui/page/collab/orgs.h"
+#include "ui/page/home/dashboard.h"
+#include "ui/page/home/login.h"
+#include "ui/page/home/onboarding.h"
+#include "ui/page/kanban/kanban.h"
+#include "ui/page/knowledge/docs.h"
+#include "ui/page/knowledge/notes.h"
+#include "ui/page/knowledge/problems.h"
+#include "ui/page/projects/detail.h"
+#include "ui/page/projects/projects.h"
+#include "ui/page/security/security.h"
+#include "ui/page/security/vault.h"
+#include "ui/shell/modal.h"
+#include "ui/shell/routes.h"
+#include "ui/shell/sidebar.h"
+#include "ui/shell/topbar.h"
+#include "ui/theme/theme.h"
+#include "ui/toolkit/window.h"
+
+namespace zelmora::ui {
+
+// The build's version, and the one the dashboard shows ("dev" until start-up).
+inline constexpr const char* version = "v7.13.0";
+extern std::string Version;
+
+// Makes the API client; the real one unless a test puts in a stand-in.
+using ClientFactory =
+    std::function<util::Result<std::shared_ptr<api::Client>>(const std::string&, bool)>;
+
+struct App {
+  App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  theme::Theme th;
+  Route route = RouteLogin;
+  std::shared_ptr<api::Client> client;
+  std::optional<api::User> user;
+  std::string err;
+  page::Login login;
+  Sidebar sidebar;
+  page::Dashboard dashboard;
+  page::Repos repos;
+  page::RepoDetail repoDetail;
+  page::Kanban kanban;
+  page::Projects projects;
+  page::Notes notes;
+  page::Problems problems;
+  page::Pipelines pipelines;
+  page::Admin admin;
+  page::ProjectDetail projectDetail;
+  page::Security security;
+  page::Vault vault;
+  page::Backup backup;
+  page::AI ai;
+  page::Docs docs;
+  page::Audit audit;
+  page::Orgs orgs;
+  page::Agents agents;
+  page::Messages messages;
+  page::Cluster cluster;
+  page::Onboarding onboarding;
+  bool showOnboarding = false;
+  // Each route's screen: what the shell lays out, reloads, signs out and
+  // publishes, by the route shown.
+  std::array<page::Screen*, RouteCount> screens{};
+  Topbar topbar;
+  Modal modal;
+  bool debugEnabled = false;
+  // The route of the last frame laid out: its fields are the ones published.
+  Route laidRoute = RouteLogin;
+  // Reloads asked for (navigation, sidebar, F5), published so that a harness
+  // can tell a tree drawn after its request from one drawn before.
+  unsigned long reloadsAsked = 0;
+
+  // Runs the frame loop until the window is destroyed; the window's error.
+  std::string Run(toolkit::Window& w);
+
+  // One frame's steps, in the frame loop's order.
+  void Frame(toolkit::Context& gtx);
+  void processCommands();
+  void handleKeys(toolkit::Context& gtx);
+  void update(toolkit::Context& gtx);
+  void syncDebugState();
+  void buildTree();
+  toolkit::Rect layout(toolkit::Context& gtx);
+  void layoutContent(toolkit::Context& gtx);
+
+  void navigateTo(Route r);
+  void reloadCurrent();
+  void handleModalSubmit();
+  std::string handleClick(const std::string& target);
+  // Whether the screen shown has a load asked for or under way.
+  bool screenLoading() const;
+  page::Screen& screenAt(Route r) const;
+
+ private:
+  void signOut();
+  void startAutomationAuth(const debug::Command& cmd, bool create);
+};
+
+// Never fails: a client that cannot be made leaves its error in err.
+std::unique_ptr<App> NewApp(const std::string& server, bool insecure, int debugPort,
+                            const ClientFactory& makeClient = api::Client::New);
+
+}  // namespace zelmora::ui

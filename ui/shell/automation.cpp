@@ -1,0 +1,225 @@
+// The shell's side of the debug server: published state and widget tree, and
+// the automation commands.
+#include "ui/debug/debug.h"
+#include "ui/debug/targets.h"
+#include "ui/shell/app.h"
+#include "ui/util/text.h"
+
+namespace zelmora::ui {
+
+using namespace toolkit;
+
+namespace {
+
+std::string paramsText(const std::map<std::string, std::string>& params) {
+  std::string out = "params=map[";
+  bool first = true;
+  for (const auto& [k, v] : params) {
+    if (!first) out += " ";
+    first = false;
+    out += k + ":" + (k == "pass" ? std::string("***") : v);
+  }
+  return out + "]";
+}
+
+// What stands in the lists' places instead of rows: an empty text, or why the
+// list could not be loaded.
+void addNotices(std::vector<debug::TreeNode>& kids, const page::Notices& notices) {
+  for (const page::Notice& n : notices)
+    kids.push_back(page::DebugNode("notice", n.Place, {{"kind", n.KindName()}, {"text", n.Text}}));
+}
+
+// The fields the last frame laid out, while it showed the route still shown
+// (the sign-in card's have nodes of their own), each named by its hint or
+// "field", a repeated name numbered from its second use on.
+std::vector<std::pair<std::string, const LaidEditor*>> namedEditors(Route route, Route laid) {
+  std::vector<std::pair<std::string, const LaidEditor*>> out;
+  if (route == RouteLogin || route != laid) return out;
+  std::map<std::string, int> seen;
+  for (const LaidEditor& e : EditorsLaidOut()) {
+    std::string name = e.Hint.empty() ? std::string("field") : e.Hint;
+    if (const int n = ++seen[name]; n > 1) name += " #" + std::to_string(n);
+    out.emplace_back(std::move(name), &e);
+  }
+  return out;
+}
+
+}  // namespace
+
+void App::processCommands() {
+  while (auto cmd = debug::NextCommand()) {
+    debug::Log("cmd", cmd->Action, paramsText(cmd->Params));
+    const auto param = [&](const char* k) {
+      auto it = cmd->Params.find(k);
+      return it == cmd->Params.end() ? std::string() : it->second;
+    };
+    if (cmd->Action == "click") {
+      cmd->Answer(handleClick(param("target")));
+    } else if (cmd->Action == "navigate") {
+      const std::string key = param("route");
+      const auto r = RouteByKey(key);
+      if (!r) {
+        cmd->Answer("error: unknown route " + key);
+      } else if (*r != RouteLogin && !user) {
+        cmd->Answer("error: not logged in");
+      } else {
+        navigateTo(*r);
+        RequestFrame();
+        cmd->Answer("ok: navigated to " + key);
+      }
+    } else if (cmd->Action == "login" || cmd->Action == "register") {
+      if (!client) {
+        cmd->Answer("error: no client connection");
+      } else {
+        startAutomationAuth(*cmd, cmd->Action == "register");
+      }
+    } else {
+      cmd->Answer("error: unknown command " + cmd->Action);
+    }
+  }
+}
+
+void App::startAutomationAuth(const debug::Command& cmd, bool create) {
+  const auto get = [&](const char* k) {
+    auto it = cmd.Params.find(k);
+    return it == cmd.Params.end() ? std::string() : it->second;
+  };
+  Go([this, c = client, cmd, create, name = get("user"), pass = get("pass")]() -> Apply {
+    auto res = create ? c->Register(name, name + "@" + page::RegisterMailDomain, pass)
+                      : c->Login(name, pass);
+    if (!res.Ok()) {
+      if (!create) debug::Log("cmd", "login_fail", res.Err);
+      cmd.Answer("error: " + res.Err);
+      if (create) return {};
+      return [this, err = res.Err] { this->err = err; };
+    }
+    const api::User u = res.Value.User;
+    debug::Log("cmd", create ? "register_ok" : "login_ok", "user=" + u.Username);
+    // Answered once the user is taken, so that the harness's next command
+    // finds the session it was told about.
+    return [this, u, cmd, create] {
+      user = u;
+      route = RouteDashboard;
+      sidebar.Active = SidebarIndex(RouteDashboard);
+      dashboard.Reload();
+      repos.Reload();
+      cmd.Answer((create ? "ok: registered as " : "ok: logged in as ") + u.Username);
+    };
+  });
+}
+
+std::string App::handleClick(const std::string& target) {
+  using debug::TargetKind;
+  const debug::ClickTarget t = debug::ParseClickTarget(target);
+  const long long n = t.Index.value_or(-1);
+  switch (t.Kind) {
+    case TargetKind::Sidebar: {
+      if (n < 0 || n >= static_cast<long long>(sidebarRoutes.size()))
+        return "error: invalid sidebar index";
+      sidebar.Active = static_cast<long>(n);
+      route = sidebarRoutes[static_cast<size_t>(n)];
+      reloadCurrent();
+      RequestFrame();
+      return util::Format("ok: sidebar %d \xE2\x86\x92 %s", n, RouteKey(route));
+    }
+    case TargetKind::Repo: {
+      const auto r = repos.RepoAt(static_cast<int>(n));
+      if (!r) return "error: no repo at index";
+      repoDetail.Load(r->ID);
+      route = RouteRepoDetail;
+      RequestFrame();
+      return "ok: opened repo " + r->Name;
+    }
+    case TargetKind::Project: {
+      const auto p = projects.ProjectAt(static_cast<int>(n));
+      if (!p) return "error: no project at index";
+      projectDetail.Load(p->ID);
+      route = RouteProjectDetail;
+      RequestFrame();
+      return "ok: opened project " + p->Name;
+    }
+    case TargetKind::User:
+      if (n >= admin.Count()) return "error: no user at index";
+      // Opens that user's profile on the users screen, as a click on its row does.
+      admin.Reload();
+      admin.OpenUserAt(static_cast<int>(n));
+      navigateTo(RouteAdmin);
+      RequestFrame();
+      return util::Format("ok: opening user %d", n);
+    case TargetKind::Tab:
+      if (n > 3) return util::Format("error: invalid tab %d", n);
+      repoDetail.SetTab(static_cast<int>(n));
+      RequestFrame();
+      return util::Format("ok: switched to tab %d", n);
+    case TargetKind::ProjectTab:
+      if (n < 0 || n > 9) return util::Format("error: invalid project tab %d", n);
+      projectDetail.SetTab(static_cast<int>(n));
+      RequestFrame();
+      return util::Format("ok: project tab %d", n);
+    case TargetKind::Unknown:
+      break;
+  }
+  return "error: unknown target " + target;
+}
+
+void App::syncDebugState() {
+  if (!debug::Enabled()) return;
+  RecordEditors(true);
+  debug::State s;
+  s.Route = std::string(RouteKey(route));
+  s.Sidebar = sidebar.Active;
+  if (sidebar.Active >= 0 && static_cast<size_t>(sidebar.Active) < sidebar.items.size())
+    s.SidebarItem = sidebar.items[static_cast<size_t>(sidebar.Active)].Label;
+  if (user) s.User = user->Username;
+  screenAt(route).PublishState(s.Screen);
+  // What the fields hold, but what is nobody's business.
+  for (const auto& [name, e] : namedEditors(route, laidRoute))
+    if (!e->Hidden) s.Editors[name] = e->Text;
+  s.Loading = login.IsLoading();
+  s.Error = err;
+  debug::SetState(std::move(s));
+}
+
+bool App::screenLoading() const {
+  return screenAt(route).Busy();
+}
+
+void App::buildTree() {
+  sidebar.init();
+  if (!debug::Enabled()) return;
+  // A reload asked for in this frame is counted before this and has its
+  // load flag up already: a tree that counts it and shows the flag down was
+  // drawn after that load ended.
+  debug::TreeNode app = page::DebugNode("app", std::string(RouteKey(route)),
+                                        {{"user", user ? user->Username : std::string("(none)")},
+                                         {"loading", screenLoading() ? "true" : "false"},
+                                         {"reloads", std::to_string(reloadsAsked)}});
+  auto& kids = app.Children;
+  const page::Screen& shown = screenAt(route);
+  shown.PublishTree(kids);
+  addNotices(kids, shown.DebugNotices());
+  // Every field laid out, where a harness can click it and whether it has the
+  // keyboard, with its length only.
+  for (const auto& [name, e] : namedEditors(route, laidRoute)) {
+    const auto px = [](float v) { return std::to_string(static_cast<int>(v)); };
+    kids.push_back(page::DebugNode("editor", name,
+                                   {{"len", std::to_string(e->Len)},
+                                    {"focused", e->Focused ? "true" : "false"},
+                                    {"x", px(e->Box.Min.x)},
+                                    {"y", px(e->Box.Min.y)},
+                                    {"w", px(e->Box.W())},
+                                    {"h", px(e->Box.H())}}));
+  }
+  debug::TreeNode nav =
+      page::DebugNode("sidebar", "nav", {{"connection", sidebar.ConnectionText()}});
+  for (size_t i = 0; i < sidebar.items.size(); ++i) {
+    nav.Children.push_back(
+        page::DebugNode("nav_item", sidebar.items[i].Label,
+                        {{"index", std::to_string(i)},
+                         {"active", static_cast<long>(i) == sidebar.Active ? "true" : "false"},
+                         {"group", sidebar.items[i].Group}}));
+  }
+  debug::SetTree({std::move(nav), std::move(app)});
+}
+
+}  // namespace zelmora::ui

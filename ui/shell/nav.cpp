@@ -1,0 +1,268 @@
+// Shortcuts, navigation and the per-frame state update.
+#include "ui/debug/store.h"
+#include "ui/shell/app.h"
+
+namespace zelmora::ui {
+
+using namespace toolkit;
+
+namespace {
+
+const std::vector<KeyFilter>& globalFilters() {
+  static const std::vector<KeyFilter> filters = [] {
+    std::vector<KeyFilter> f = {{"F1", {}}, {"F5", {}}, {"\xE2\x8E\x8B", {}}};
+    Modifiers ctrlShift;
+    ctrlShift.Ctrl = ctrlShift.Shift = true;
+    f.push_back({"B", ctrlShift});
+    Modifiers ctrl;
+    ctrl.Ctrl = true;
+    for (char d = '1'; d <= '9'; ++d) f.push_back({std::string(1, d), ctrl});
+    return f;
+  }();
+  return filters;
+}
+
+}  // namespace
+
+void App::handleKeys(Context& gtx) {
+  if (route == RouteLogin) return;
+  while (auto k = gtx.TakeKey(globalFilters())) {
+    if (!k->Press) continue;
+    debug::Logf("keys", "press", "name=%s mod=%v", k->Name, k->Mods.String());
+    const std::string& n = k->Name;
+    if (n == "F1") {
+      if (route == RouteDocs) {
+        debug::Log("keys", "F1",
+                   "docs\xE2\x86\x92"
+                   "dashboard");
+        navigateTo(RouteDashboard);
+      } else {
+        debug::Log("keys", "F1",
+                   "\xE2\x86\x92"
+                   "docs");
+        navigateTo(RouteDocs);
+      }
+    } else if (n == "F5") {
+      debug::Log("keys", "F5", "reload " + std::string(RouteKey(route)));
+      reloadCurrent();
+    } else if (n == "\xE2\x8E\x8B") {
+      if (route == RouteDocs) {
+        debug::Log("keys", "Esc",
+                   "docs\xE2\x86\x92"
+                   "dashboard");
+        navigateTo(RouteDashboard);
+      } else if (route == RouteRepoDetail) {
+        debug::Log("keys", "Esc", "repo_detail\xE2\x86\x92repos");
+        navigateTo(RouteRepos);
+      } else if (route == RouteProjectDetail) {
+        debug::Log("keys", "Esc", "project_detail\xE2\x86\x92projects");
+        navigateTo(RouteProjects);
+      }
+    } else if (n == "B") {
+      debug::Log("keys", "Ctrl+Shift+B", "\xE2\x86\x92kanban (bug report)");
+      navigateTo(RouteKanban);
+    } else {
+      const Route target = sidebarRoutes[static_cast<size_t>(n[0] - '1')];
+      debug::Logf("keys", "Ctrl+" + n, "\xE2\x86\x92%s", RouteKey(target));
+      navigateTo(target);
+    }
+  }
+}
+
+void App::navigateTo(Route r) {
+  if (r == route) return;
+  debug::Logf("nav", "navigate", "%s \xE2\x86\x92 %s", RouteKey(route), RouteKey(r));
+  route = r;
+  if (const int i = SidebarIndex(r); i >= 0) sidebar.Active = i;
+  reloadCurrent();
+}
+
+void App::reloadCurrent() {
+  ++reloadsAsked;
+  // The user asks again: a server that came back must be tried now, not after
+  // the connection's reconnect wait.
+  if (client) client->ResetConnectionBackoff();
+  if (ReloadedByNavigation(route)) screenAt(route).Reload();
+}
+
+void App::signOut() {
+  topbar.LogoutHit = false;
+  // The server is told with the token held at sign-out, taken before it is cleared.
+  if (client) {
+    Go([c = client, token = client->Token()]() -> Apply {
+      c->Logout(token);
+      return {};
+    });
+    client->SetToken("");
+  }
+  user.reset();
+  topbar.Username.clear();
+  // Nothing of the user stays on any screen, and nothing still on its way for
+  // them lands on one.
+  for (page::Screen* screen : screens) screen->SignOut();
+  onboarding.SignOut();
+  showOnboarding = false;
+  modal.SignOut();
+  // ImGui's own copy of the field edited last goes too.
+  ForgetEditedText();
+  route = RouteLogin;
+  debug::Log("auth", "logout", "");
+}
+
+void App::update(Context& gtx) {
+  if (route == RouteLogin) {
+    if (auto u = login.LoggedInUser()) {
+      user = *u;
+      route = RouteDashboard;
+      topbar.Username = u->Username;
+      debug::Log("auth", "login_ok", "user=" + u->Username);
+      // The highlight shows where a sign-in lands, not where the last user left.
+      sidebar.Active = SidebarIndex(RouteDashboard);
+      dashboard.Reload();
+      repos.Reload();
+      showOnboarding = onboarding.ShouldShow();
+    }
+  }
+  if (user) {
+    bool signedOut = false;
+    if (topbar.LogoutHit) {
+      signOut();
+      signedOut = true;
+    }
+    // A click seen in the frame that signed out is dropped with the session.
+    if (signedOut) sidebar.DropClicks();
+    const long i = signedOut ? -1 : sidebar.Clicked(gtx);
+    if (i >= 0 && static_cast<size_t>(i) < sidebarRoutes.size()) {
+      const Route r = sidebarRoutes[static_cast<size_t>(i)];
+      if (r != route) {
+        debug::Logf("sidebar", "click", "item=%d \xE2\x86\x92 %s", i, RouteKey(r));
+        route = r;
+        reloadCurrent();
+      }
+    }
+  }
+  if (route == RouteRepos) {
+    const int i = repos.ClickedRepo(gtx);
+    if (i >= 0) {
+      if (auto r = repos.RepoAt(i)) {
+        debug::Logf("repos", "click", "repo=%s id=%s", r->Name, r->ID);
+        repoDetail.Load(r->ID);
+        route = RouteRepoDetail;
+      }
+    }
+  }
+  if (route == RouteProjects) {
+    const int i = projects.ClickedProject(gtx);
+    if (i >= 0) {
+      if (auto p = projects.ProjectAt(i)) {
+        debug::Logf("projects", "click", "project=%s id=%s", p->Name, p->ID);
+        projectDetail.Load(p->ID);
+        route = RouteProjectDetail;
+      }
+    }
+  }
+  if (route == RouteProjectDetail && projectDetail.BackClicked(gtx)) {
+    route = RouteProjects;
+    projects.Reload();
+  }
+  if (topbar.ActionClicked(gtx)) {
+    switch (route) {
+      case RouteDashboard:
+      case RouteProjects:
+        modal.Open(ModalProject);
+        debug::Log("modal", "open", "create_project");
+        break;
+      case RouteRepos:
+        modal.Open(ModalRepo);
+        debug::Log("modal", "open", "create_repo");
+        break;
+      case RoutePipelines:
+        modal.Open(ModalPipeline);
+        debug::Log("modal", "open", "trigger_pipeline");
+        break;
+      case RouteKanban:
+        modal.Open(ModalTask);
+        debug::Log("modal", "open", "create_task");
+        break;
+      case RouteAI:
+        ai.ClearChat();
+        debug::Log("ai", "clear_chat", "");
+        break;
+      case RouteSecurity:
+        security.ShowAddForm();
+        debug::Log("security", "show_form", "");
+        break;
+      default:
+        break;
+    }
+  }
+  if (modal.CancelClicked(gtx)) {
+    debug::Log("modal", "cancel", "");
+    modal.Close();
+  }
+  if (modal.SubmitClicked(gtx)) handleModalSubmit();
+}
+
+void App::handleModalSubmit() {
+  if (!client) {
+    modal.SetError("No server connection");
+    return;
+  }
+  modal.SetLoading();
+  const unsigned long gen = modal.generation;
+  std::shared_ptr<api::Client> c = client;
+  // The outcome applies only to the dialog that started it, not to one
+  // opened again after a Cancel.
+  const auto outcome = [this, gen](std::string err, std::function<void()> reload) -> Apply {
+    return [this, gen, err = std::move(err), reload = std::move(reload)] {
+      if (modal.generation != gen || modal.Active == ModalNone) return;
+      if (!err.empty()) {
+        modal.SetError(err);
+        return;
+      }
+      modal.Close();
+      reload();
+    };
+  };
+  switch (modal.Active) {
+    case ModalRepo: {
+      debug::Logf("modal", "submit", "create_repo name=%s", modal.RepoName());
+      Go([c, outcome, name = modal.RepoName(), desc = modal.RepoDesc(), this] {
+        return outcome(c->CreateRepo(name, desc, false).Err, [this] { repos.Reload(); });
+      });
+      break;
+    }
+    case ModalProject: {
+      const std::string word = modal.ProjMethodology();
+      debug::Logf("modal", "submit", "create_project name=%s methodology=%s", modal.ProjName(),
+                  word);
+      Go([c, outcome, name = modal.ProjName(), desc = modal.ProjDesc(), word, this] {
+        return outcome(c->CreateProject(name, desc, false, word).Err,
+                       [this] { projects.Reload(); });
+      });
+      break;
+    }
+    case ModalTask: {
+      debug::Logf("modal", "submit", "create_task title=%s", modal.TaskTitle());
+      Go([c, outcome, project = kanban.ActiveProjectID(), title = modal.TaskTitle(),
+          desc = modal.TaskDesc(), this] {
+        return outcome(c->CreateTask(project, title, desc), [this] { kanban.Reload(); });
+      });
+      break;
+    }
+    case ModalPipeline: {
+      debug::Logf("modal", "submit", "trigger_pipeline repo=%s branch=%s", modal.PipeRepo(),
+                  modal.PipeBranch());
+      Go([c, outcome, repo = modal.PipeRepo(), branch = modal.PipeBranch(), this] {
+        return outcome(c->TriggerPipeline(repo, branch, "", "manual").Err,
+                       [this] { pipelines.Reload(); });
+      });
+      break;
+    }
+    default:
+      modal.loading = false;
+      break;
+  }
+}
+
+}  // namespace zelmora::ui
