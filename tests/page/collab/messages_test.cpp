@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "tests/page/collab/collab_fixture.h"
 
 namespace zelmora::ui::testing {
@@ -183,6 +185,36 @@ TEST_F(MessagesTest, AFailedHistorySaysSoAndDuplicateNamesShareIt) {
   EXPECT_EQ(screen.channels.size(), 3u);
   EXPECT_THAT(Shown(screen.DebugNotices()),
               ElementsAre("error:channels:rpc error: code = Unavailable desc = down"));
+}
+
+// The box of the glyphs drawn last in colour c.
+toolkit::Rect drawnIn(toolkit::Color c) {
+  toolkit::Rect r{ImVec2(1e9f, 1e9f), ImVec2(-1e9f, -1e9f)};
+  const ImDrawData* d = ImGui::GetDrawData();
+  for (int l = 0; l < d->CmdListsCount; ++l)
+    for (const ImDrawVert& v : d->CmdLists[l]->VtxBuffer)
+      if (v.col == c.U32()) {
+        r.Min = ImVec2(std::min(r.Min.x, v.pos.x), std::min(r.Min.y, v.pos.y));
+        r.Max = ImVec2(std::max(r.Max.x, v.pos.x), std::max(r.Max.y, v.pos.y));
+      }
+  return r;
+}
+
+TEST_F(MessagesTest, ALongHistoryErrorWrapsInsideThePane) {
+  std::string longErr = "rpc error: code = Internal desc =";
+  for (int i = 0; i < 60; ++i) longErr += " history unavailable";
+  open(0);
+  client->SetFail("GetMessageHistory", longErr);
+  screen.channelBtns.At(2).Click();
+  settle([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
+  ASSERT_EQ(screen.historyErr, longErr);
+  const toolkit::Rect err = drawnIn(theme::ColorDanger);
+  ASSERT_LT(err.Min.x, err.Max.x) << "the error is drawn";
+  EXPECT_GT(err.Min.x, toolkit::Dp(250)) << "right of the channel column";
+  EXPECT_LT(err.Max.x, 1280);
+  EXPECT_GT(err.H(), 1.5f * toolkit::Sp(th.Body())) << "wrapped";
+  frame([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
+  EXPECT_EQ(drawnIn(theme::ColorDanger).Min.x, err.Min.x) << "settled";
 }
 
 TEST_F(MessagesTest, RowHeightsMatchTheRowsAsLaidOut) {

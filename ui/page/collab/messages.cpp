@@ -118,11 +118,19 @@ Rect Messages::layoutMessages(const Theme& th, float heightPx) {
   SetCursor(listAt);
   if (messages.empty()) {
     PushRegion(Rect{listAt, ImVec2(pane.Max.x, listAt.y + listH)});
-    Center("##nomessages", [&] {
-      const Notice n = historyNotice();
-      Label(n.Text, th.Text(th.Body(),
-                            n.What == Notice::Error ? theme::ColorDanger : theme::ColorTextSubtle));
-    });
+    const Notice n = historyNotice();
+    TextStyle s =
+        th.Text(th.Body(), n.What == Notice::Error ? theme::ColorDanger : theme::ColorTextSubtle);
+    // A box of fixed width inside the centring, so that a long error wraps
+    // inside the pane instead of running out of it, and the centred size
+    // stays the same from frame to frame.
+    const float most = std::max(Dp(40), pane.W() - Dp(32));
+    const float oneLine = OneLineWidth(n.Text, s);
+    const float boxW = oneLine < 0 ? most : std::min(oneLine + 1, most);
+    s.Wrap = true;
+    s.MaxLines = 4;
+    s.Alignment = Align::Center;
+    Center("##nomessages", [&] { Width(boxW, [&] { Label(n.Text, s); }); });
     PopRegion();
   } else {
     Scroll("##history", ImVec2(0, listH), [&] {
