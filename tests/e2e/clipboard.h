@@ -1,7 +1,10 @@
 #pragma once
 // Copying a token shown once as a person does: a click into its line,
 // Ctrl+A and Ctrl+C, then the X clipboard read back with xclip.
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -14,6 +17,17 @@ inline std::string Clipboard() {
   const RunResult r =
       RunCommand({"/usr/bin/xclip", "-o", "-selection", "clipboard"}, std::chrono::seconds(10));
   return r.Status == 0 ? r.Out : "";
+}
+
+// Puts text on the clipboard as a copy in another program does, and waits
+// until the clipboard hands it out: xclip's background half takes the
+// selection only when it flushes, which may be after the command returned, so
+// a paste at once could still get the clipboard's previous text.
+inline bool SetClipboard(UIProcess& ui, const std::string& text) {
+  const std::string path = ::testing::TempDir() + "clipboard-" + std::to_string(getpid());
+  std::ofstream(path, std::ios::binary) << text;
+  RunCommand({"/usr/bin/xclip", "-selection", "clipboard", "-i", path}, std::chrono::seconds(10));
+  return ui.WaitFor([&] { return Clipboard() == text; });
 }
 
 // Clicks into the line at x, y, selects all of it, copies it, and waits for

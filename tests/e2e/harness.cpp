@@ -380,6 +380,14 @@ void XKey(const std::string& keys) {
              std::chrono::seconds(10));
 }
 
+void XKeysAtOnce(const std::vector<std::string>& keys) {
+  std::vector<std::string> argv = {"/usr/bin/xdotool", "search", "--name", "^Zelmora$",
+                                   "windowfocus",      "--sync", "key",    "--clearmodifiers",
+                                   "--delay",          "0"};
+  argv.insert(argv.end(), keys.begin(), keys.end());
+  RunCommand(argv, std::chrono::seconds(10));
+}
+
 void XType(const std::string& text) {
   RunCommand({"/usr/bin/xdotool", "search", "--name", "^Zelmora$", "windowfocus", "--sync", "type",
               "--delay", "20", text},

@@ -108,6 +108,9 @@ long FramesShown();
 
 // Types and clicks through xdotool on the client's window.
 void XKey(const std::string& keys);
+// Several key chords with no pause between them, as a fast typist or a busy
+// client gets them: all queued before the client's next frame.
+void XKeysAtOnce(const std::vector<std::string>& keys);
 void XType(const std::string& text);
 void XClick(int x, int y);
 

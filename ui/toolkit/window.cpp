@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/frame.h"
+#include "ui/toolkit/input_batch.h"
 #include "ui/toolkit/key_names.h"
 #include "ui/toolkit/units.h"
 
@@ -135,6 +137,8 @@ void Window::uploadAtlas() {
   force = true;
 }
 
+Window::Window() : batch(std::make_unique<InputBatch>()) {}
+
 Window::~Window() {
   if (!win) return;
   if (fontTexture) glDeleteTextures(1, &fontTexture);
@@ -158,11 +162,18 @@ WindowEvent Window::NextEvent() {
   if (quit) return {EventKind::Destroy, {}};
   SDL_Event e;
   bool input = false;
-  bool have = SDL_WaitEvent(&e) == 1;
+  bool have = true;
+  if (const std::optional<SDL_Event> held = batch->Begin())
+    e = *held;
+  else
+    have = SDL_WaitEvent(&e) == 1;
   if (!have) return {EventKind::Destroy, std::string("window: ") + SDL_GetError()};
   while (have) {
     if (e.type == wakeEvent()) {
       wakePending.store(false);
+    } else if (!batch->Take(e)) {
+      // Held for the next frame, which the input seen so far asks for.
+      break;
     } else {
       ImGui_ImplSDL2_ProcessEvent(&e);
       switch (e.type) {
@@ -176,6 +187,14 @@ WindowEvent Window::NextEvent() {
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+          // The modifiers as they were at this key, not as they are after
+          // everything queued so far, which the backend reads.
+          ImGuiIO& io = ImGui::GetIO();
+          const Uint16 mod = e.key.keysym.mod;
+          io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+          io.KeyShift = (mod & KMOD_SHIFT) != 0;
+          io.KeyAlt = (mod & KMOD_ALT) != 0;
+          io.KeySuper = (mod & KMOD_GUI) != 0;
           KeyEvent k = KeyFromSDL(e.key.keysym.sym, e.key.keysym.mod, e.type == SDL_KEYDOWN);
           if (!k.Name.empty()) frameKeys.push_back(std::move(k));
           if (e.type == SDL_KEYDOWN) lastInput = now();

@@ -14,6 +14,8 @@ struct SDL_Window;
 
 namespace zelmora::ui::toolkit {
 
+class InputBatch;
+
 struct WindowOptions {
   std::string Title;
   int Width = 0, Height = 0;        // dp
@@ -48,7 +50,7 @@ class Window {
   long FramesSubmitted() const { return submitted; }
 
  private:
-  Window() = default;
+  Window();
   // Uploads the font atlas when it was built since the last upload (at the
   // start, and again after a rebuild), as a new texture, then drops the
   // atlas's pixel copy; BeginFrame calls it before ImGui's frame begins.
@@ -58,6 +60,7 @@ class Window {
   void* gl = nullptr;
   Context ctx;
   std::vector<KeyEvent> frameKeys;
+  std::unique_ptr<InputBatch> batch;
   // The pointer as the window's own motion events place it; the global
   // pointer query misses warped pointers (synthetic input, remote desktops).
   float pointerX = 0, pointerY = 0;

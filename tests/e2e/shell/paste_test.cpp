@@ -1,17 +1,9 @@
-// A paste of several lines into a single-line field keeps the words apart.
-#include "tests/e2e/screen_probe.h"
+// A paste of several lines into a single-line field keeps the words apart,
+// and a select-all and paste typed at once both act.
+#include "tests/e2e/clipboard.h"
 
 namespace zelmora::tests::e2e {
 namespace {
-
-using namespace std::chrono_literals;
-
-// Puts the text (printf escapes) on the X clipboard, as a copy in another
-// program does.
-void CopyToClipboard(const std::string& escaped) {
-  RunCommand({"/bin/sh", "-c", "printf '" + escaped + "' | /usr/bin/xclip -selection clipboard"},
-             10s);
-}
 
 TEST(Paste, LineBreaksBecomeBlanksInASingleLineField) {
   TestServerProcess srv;
@@ -25,12 +17,11 @@ TEST(Paste, LineBreaksBecomeBlanksInASingleLineField) {
     const char* length;  // glued lines would be one shorter for each break
   };
   const Case cases[] = {
-      {"a\\r\\nb", "3"}, {"x\\ry z", "5"}, {"p\\n\\nq", "4"}, {"line one\\nline two", "17"}};
+      {"a\r\nb", "3"}, {"x\ry z", "5"}, {"p\n\nq", "4"}, {"line one\nline two", "17"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clipboard);
-    CopyToClipboard(c.clipboard);
-    XKey("ctrl+a");
-    XKey("ctrl+v");
+    ASSERT_TRUE(SetClipboard(ui, c.clipboard));
+    XKeysAtOnce({"ctrl+a", "ctrl+v"});
     EXPECT_TRUE(ui.WaitFor([&] { return ui.Screen("username_len") == c.length; }))
         << ui.Screen("username_len");
   }
