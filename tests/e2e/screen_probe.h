@@ -23,11 +23,7 @@ using nlohmann::json;
 // A test server with the sample data and a client signed in to it as admin.
 class SignedInTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(srv.Ready());
-    ASSERT_TRUE(ui.Ready());
-    ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
-  }
+  void SetUp() override;
 
   TestServerProcess srv;
   UIProcess ui{ClientArgs(srv)};
@@ -62,6 +58,19 @@ inline bool HasEvent(UIProcess& ui, const std::string& e) {
   return false;
 }
 
+// Signed in, with the dashboard's first load over: its calls would otherwise
+// still reach the server after a test has cleared the calls it counts.
+inline void SignedInTest::SetUp() {
+  ASSERT_TRUE(srv.Ready());
+  ASSERT_TRUE(ui.Ready());
+  ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
+  ASSERT_TRUE(ui.WaitFor([&] {
+    for (const auto& e : Events(ui))
+      if (e.rfind("dashboard|loaded|", 0) == 0) return true;
+    return false;
+  }));
+}
+
 // The widget tree as JSON.
 inline json Tree(UIProcess& ui) {
   return json::parse(ui.Get("/tree?format=json").Body, nullptr, false);
@@ -74,6 +83,28 @@ inline json AppChildren(UIProcess& ui) {
   for (const auto& n : t)
     if (n.value("type", "") == "app") return n.contains("children") ? n["children"] : json::array();
   return json::array();
+}
+
+// The screen shown and its load, from one tree: its route, whether a load
+// is asked for or running, and how many reloads have been asked for so far.
+struct LoadState {
+  std::string Route;
+  bool Loading = true;
+  long Reloads = -1;
+};
+
+inline LoadState AppLoad(UIProcess& ui) {
+  LoadState out;
+  const json t = Tree(ui);
+  if (!t.is_array()) return out;
+  for (const auto& n : t) {
+    if (n.value("type", "") != "app" || !n.contains("props")) continue;
+    const json& p = n["props"];
+    out.Route = n.value("name", "");
+    out.Loading = p.value("loading", "true") == "true";
+    out.Reloads = std::stol("0" + p.value("reloads", ""));
+  }
+  return out;
 }
 
 // Resizes the window and waits until it has laid itself out again.

@@ -27,11 +27,6 @@ std::vector<std::string> loadCalls(TestServerProcess& srv) {
 using Dashboard = SignedInTest;
 
 TEST_F(Dashboard, LoadsItsFiguresAfterSignIn) {
-  ASSERT_TRUE(ui.WaitFor([&] {
-    for (const auto& e : Events(ui))
-      if (e.rfind("dashboard|loaded|", 0) == 0) return true;
-    return false;
-  }));
   EXPECT_THAT(loadCalls(srv),
               ElementsAre("GetSystemStatus", "ListRepos", "ListRunners", "ListPipelines repo-1 10",
                           "ListPipelines repo-2 10", "ListPipelines repo-3 10", "ListProjects",
@@ -72,11 +67,13 @@ TEST_F(Dashboard, ReloadCountsAFailedListAsEmpty) {
                            "code": "Unavailable", "message": "repositories are down"})"),
             200);
   XKey("F5");
-  // The figures change as the reload goes on; its end is logged, and the
-  // state that frame publishes follows.
+  // The figures change as the reload goes on, and its end is logged before
+  // the frame that shows it: its result is what the screen shows once the
+  // tree says that its load is over.
   ASSERT_TRUE(ui.WaitFor(
       [&] { return HasEvent(ui, "dashboard|loaded|repos=0 pipes=0 tasks=5 runners=2"); }));
-  EXPECT_TRUE(ui.WaitFor([&] { return ui.Screen("pipelines") == "0"; }));
+  ASSERT_TRUE(ui.WaitFor([&] { return !AppLoad(ui).Loading; }));
+  EXPECT_EQ(ui.Screen("pipelines"), "0");
   EXPECT_EQ(ui.Screen("repos"), "0");
   EXPECT_EQ(ui.Screen("tasks"), "5");
   // Without repositories there are no pipeline calls; nothing shows the error.

@@ -37,28 +37,6 @@ const Entry entries[] = {
     {"messages", {"channels"}},
 };
 
-// The screen shown and its load, from one tree: its route, whether a load
-// is asked for or running, and how many reloads have been asked for so far.
-struct LoadState {
-  std::string Route;
-  bool Loading = true;
-  long Reloads = -1;
-};
-
-LoadState loadState(UIProcess& ui) {
-  LoadState out;
-  const json t = Tree(ui);
-  if (!t.is_array()) return out;
-  for (const auto& n : t) {
-    if (n.value("type", "") != "app" || !n.contains("props")) continue;
-    const json& p = n["props"];
-    out.Route = n.value("name", "");
-    out.Loading = p.value("loading", "true") == "true";
-    out.Reloads = std::stol("0" + p.value("reloads", ""));
-  }
-  return out;
-}
-
 // The sidebar's connection line as the tree names it.
 std::string connectionLine(UIProcess& ui) {
   const json t = Tree(ui);
@@ -80,7 +58,7 @@ class Offline : public ServerGoneTest {
     LoadState s;
     EXPECT_TRUE(ui->WaitFor(
         [&] {
-          s = loadState(*ui);
+          s = AppLoad(*ui);
           return s.Route == e.route && (!settled || !s.Loading);
         },
         30s))
@@ -94,7 +72,7 @@ class Offline : public ServerGoneTest {
     XKey("F5");
     ASSERT_TRUE(ui->WaitFor(
         [&] {
-          const LoadState s = loadState(*ui);
+          const LoadState s = AppLoad(*ui);
           return s.Reloads > before && !s.Loading;
         },
         30s))
@@ -105,7 +83,7 @@ class Offline : public ServerGoneTest {
 TEST_F(Offline, EveryScreenSaysWhyItIsEmptyAfterTheServerDied) {
   // The sign-in lands on the dashboard and loads it; every screen is opened
   // and loaded once while the server answers.
-  ASSERT_TRUE(ui->WaitFor([&] { return loadState(*ui).Route == "dashboard"; }));
+  ASSERT_TRUE(ui->WaitFor([&] { return AppLoad(*ui).Route == "dashboard"; }));
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.route);
     open(e, true);
