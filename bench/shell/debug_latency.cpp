@@ -1,6 +1,7 @@
 // Latency of the running client's debug server, and whether serving 1,000
-// requests a second slows its frames: a click command needs a frame to be
-// answered, so its round trip measures the UI thread. Needs an X display.
+// detail requests a second slows its frames: a click command needs a frame
+// to be answered, so its round trip measures the UI thread. Needs an X
+// display.
 #include <httplib.h>
 
 #include <algorithm>
@@ -43,14 +44,15 @@ int main() {
   UIProcess ui(zelmora::bench::OfflineClientArgs());
   if (!zelmora::bench::Started(ui)) return 1;
   const int port = ui.DebugPort();
-  const Figures state = measure(port, "GET", "/state", 500);
-  const Figures tree = measure(port, "GET", "/tree", 500);
-  const Figures treeJson = measure(port, "GET", "/tree?format=json", 500);
+  // The published records are answered at once; the detail form waits for
+  // a frame built for it, as a click does.
+  for (const char* path : {"/state", "/tree", "/tree?format=json", "/state?detail=1",
+                           "/tree?detail=1", "/tree?format=json&detail=1"}) {
+    const Figures f = measure(port, "GET", path, 500);
+    std::printf("%-27s p50 %7.0f us  p99 %7.0f us\n", path, f.p50, f.p99);
+  }
   const Figures clickIdle = measure(port, "POST", "/cmd/click?target=sidebar:0", 200);
-  std::printf("/state             p50 %7.0f us  p99 %7.0f us\n", state.p50, state.p99);
-  std::printf("/tree              p50 %7.0f us  p99 %7.0f us\n", tree.p50, tree.p99);
-  std::printf("/tree?format=json  p50 %7.0f us  p99 %7.0f us\n", treeJson.p50, treeJson.p99);
-  std::printf("click (one frame)  p50 %7.0f us  p99 %7.0f us  idle\n", clickIdle.p50,
+  std::printf("%-27s p50 %7.0f us  p99 %7.0f us  idle\n", "click (one frame)", clickIdle.p50,
               clickIdle.p99);
 
   // 1,000 requests a second from four threads while clicks are timed.
@@ -63,7 +65,7 @@ int main() {
       c.set_keep_alive(true);
       auto next = Clock::now();
       while (!stop) {
-        c.Get(sent % 2 ? "/state" : "/tree");
+        c.Get(sent % 2 ? "/state?detail=1" : "/tree?detail=1");
         ++sent;
         next += std::chrono::microseconds(4000);
         std::this_thread::sleep_until(next);
@@ -75,8 +77,8 @@ int main() {
   stop = true;
   for (auto& th : load) th.join();
   const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
-  std::printf("click (one frame)  p50 %7.0f us  p99 %7.0f us  under %.0f requests/s\n",
-              clickLoaded.p50, clickLoaded.p99, sent / secs);
+  std::printf("%-27s p50 %7.0f us  p99 %7.0f us  under %.0f detail requests/s\n",
+              "click (one frame)", clickLoaded.p50, clickLoaded.p99, sent / secs);
   ui.Close();
   return 0;
 }

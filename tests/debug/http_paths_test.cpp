@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,6 +184,67 @@ TEST_F(PathsTest, PublishedStateAndTreeAreServed) {
   EXPECT_EQ(Call("GET", "/tree?format=json").Body,
             "[{\"type\":\"app\",\"name\":\"login\",\"props\":{\"user\":\"(none)\"},"
             "\"children\":[{\"type\":\"button\",\"name\":\"sign_in\"}]}]\n");
+}
+
+// detail=1 on the state, the tree in both forms and the dump asks the UI
+// thread for a snapshot built in a frame after the request came; any other
+// value, or none, answers the published records at once.
+TEST_F(PathsTest, DetailFormIsBuiltForEachRequestThatAsks) {
+  State s;
+  s.Route = "ai";
+  SetState(s);
+  SetTree({TreeNode{"app", "ai", {}, {}}});
+  const std::string published =
+      "{\"route\":\"ai\",\"sidebar_active\":0,\"sidebar_label\":\"\","
+      "\"loading\":false}\n";
+  for (const char* target : {"/state?detail=0", "/state?detail=true", "/state?Detail=1"})
+    EXPECT_EQ(Call("GET", target).Body, published) << target;
+  EXPECT_EQ(Call("GET", "/tree?detail=").Body, "app [ai]\n");
+
+  // Each answer comes from a frame drawn after its request.
+  size_t last = 0;
+  for (int i = 0; i < 3; ++i) {
+    const size_t before = ui->Frames();
+    const HTTPReply r = Call("GET", "/state?detail=1");
+    ASSERT_EQ(r.Status, 200);
+    EXPECT_EQ(r.ContentType, json);
+    const auto j = nlohmann::json::parse(r.Body);
+    const size_t frame = std::stoul(j["editors"]["frame"].get<std::string>());
+    EXPECT_GT(frame, before);
+    EXPECT_GT(frame, last);
+    last = frame;
+    EXPECT_EQ(j["route"], "ai");
+  }
+  EXPECT_TRUE(std::regex_search(Call("GET", "/tree?detail=1").Body,
+                                std::regex("^app \\[ai\\]\nframe \\[[0-9]+\\]\n$")));
+  const HTTPReply tree = Call("GET", "/tree?format=json&detail=1");
+  EXPECT_EQ(tree.ContentType, json);
+  EXPECT_EQ(nlohmann::json::parse(tree.Body)[1]["type"], "frame");
+  const HTTPReply dump = Call("GET", "/?detail=1");
+  EXPECT_EQ(dump.ContentType, text);
+  EXPECT_TRUE(
+      std::regex_search(dump.Body, std::regex("\nEditors:\n  frame            = \"[0-9]+\"\n")));
+  EXPECT_TRUE(std::regex_search(dump.Body, std::regex("\nframe \\[[0-9]+\\]\n\n=== LAST 20")));
+  EXPECT_EQ(Call("GET", "/?detail=2").Body.find("Editors:"), std::string::npos);
+
+  // Many at once are all answered, by as few frames as came.
+  std::vector<std::thread> readers;
+  std::atomic<int> answered{0};
+  for (int t = 0; t < 8; ++t)
+    readers.emplace_back([&] {
+      if (Call("GET", "/tree?detail=1").Body.find("\nframe [") != std::string::npos) ++answered;
+    });
+  for (auto& r : readers) r.join();
+  EXPECT_EQ(answered.load(), 8);
+
+  // Without a frame the request gives up as a command does.
+  ui->Pause(true);
+  SetCommandWaitForTest(50ms);
+  const HTTPReply late = Call("GET", "/state?detail=1");
+  EXPECT_EQ(late.Status, 503);
+  EXPECT_EQ(late.ContentType, errorText);
+  EXPECT_EQ(late.Body, "timeout: UI drew no frame\n");
+  EXPECT_EQ(Call("GET", "/state").Body, published);
 }
 
 TEST_F(PathsTest, UnansweredCommandTimesOutAndRunsLater) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "ui/debug/commands.h"
+#include "ui/debug/detail.h"
 #include "ui/debug/server.h"
 #include "ui/debug/store.h"
 #include "ui/debug/testing.h"
@@ -62,6 +63,17 @@ void FakeUI::run() {
       // Counted before the answer, which may reach the test at once.
       ++seen;
       cmd->Answer(answer);
+    }
+    // The detail form: the published state and tree with the number of the
+    // frame, which begins once it has seen the requests it answers, as an
+    // editor and a node.
+    const uint64_t asked = DetailAsked();
+    ++frames;
+    if (asked) {
+      Detail d{GetState(), GetTree()};
+      d.St.Editors["frame"] = std::to_string(frames.load());
+      d.Tree.push_back(TreeNode{"frame", std::to_string(frames.load()), {}, {}});
+      SetDetail(asked, std::move(d));
     }
     lock.lock();
   }

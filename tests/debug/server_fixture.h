@@ -1,6 +1,7 @@
 #pragma once
 // A debug server on a free loopback port, a stand-in for the UI thread that
-// answers every command with an echo of it, and small HTTP helpers.
+// answers every command with an echo of it and builds a detail form when one
+// is asked for, and small HTTP helpers.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -21,6 +22,8 @@ class FakeUI {
   ~FakeUI();
   void Pause(bool paused);
   size_t Seen() const { return seen.load(); }
+  // Frames drawn so far.
+  size_t Frames() const { return frames.load(); }
 
  private:
   void run();
@@ -31,6 +34,7 @@ class FakeUI {
   bool paused = false;
   bool done = false;
   std::atomic<size_t> seen{0};
+  std::atomic<size_t> frames{0};
   std::thread thread;
 };
 

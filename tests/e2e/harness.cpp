@@ -178,14 +178,14 @@ HttpAnswer UIProcess::Post(const std::string& path) {
 }
 
 std::string UIProcess::State(const std::string& field) {
-  const HttpAnswer a = Get("/state");
+  const HttpAnswer a = Get("/state?detail=1");
   const auto j = nlohmann::json::parse(a.Body, nullptr, false);
   if (j.is_discarded() || !j.contains(field)) return "";
   return j[field].is_string() ? j[field].get<std::string>() : j[field].dump();
 }
 
 std::string UIProcess::Screen(const std::string& key) {
-  const HttpAnswer a = Get("/state");
+  const HttpAnswer a = Get("/state?detail=1");
   const auto j = nlohmann::json::parse(a.Body, nullptr, false);
   if (j.is_discarded() || !j.contains("screen") || !j["screen"].contains(key)) return "";
   const auto& v = j["screen"][key];

@@ -33,7 +33,8 @@ class UIProcess {
 
   HttpAnswer Get(const std::string& path);
   HttpAnswer Post(const std::string& path);
-  // The /state field as text (numbers and flags as JSON text), "" when absent.
+  // The field of the state's detail form as text (numbers and flags as JSON
+  // text), "" when absent.
   std::string State(const std::string& field);
   std::string Screen(const std::string& key);
   // Polls until pred holds or the time passes.

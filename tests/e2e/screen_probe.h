@@ -71,18 +71,30 @@ inline void SignedInTest::SetUp() {
   }));
 }
 
-// The widget tree as JSON.
+// The widget tree's detail form as JSON.
 inline json Tree(UIProcess& ui) {
+  return json::parse(ui.Get("/tree?format=json&detail=1").Body, nullptr, false);
+}
+
+// The tree as it is published without the detail.
+inline json DefaultTree(UIProcess& ui) {
   return json::parse(ui.Get("/tree?format=json").Body, nullptr, false);
 }
 
-// The app node's children in the tree.
-inline json AppChildren(UIProcess& ui) {
-  const json t = Tree(ui);
-  if (!t.is_array()) return json::array();
-  for (const auto& n : t)
+// The app node's children in a tree.
+inline json ChildrenOfApp(const json& tree) {
+  if (!tree.is_array()) return json::array();
+  for (const auto& n : tree)
     if (n.value("type", "") == "app") return n.contains("children") ? n["children"] : json::array();
   return json::array();
+}
+
+// The app node's children in the tree's detail form, and as published.
+inline json AppChildren(UIProcess& ui) {
+  return ChildrenOfApp(Tree(ui));
+}
+inline json DefaultChildren(UIProcess& ui) {
+  return ChildrenOfApp(DefaultTree(ui));
 }
 
 // The screen shown and its load, from one tree: its route, whether a load

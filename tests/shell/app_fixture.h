@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "tests/shell/detail_request.h"
 #include "tests/shell/fake_client.h"
 #include "ui/debug/store.h"
 #include "ui/debug/testing.h"
@@ -75,6 +76,11 @@ class AppTest : public ::testing::Test {
     return s.needLoad || s.loading;
   }
   void clearEvents() { debug::ResetStoreForTest(), debug::Enable(); }
+  // The detail form as a request gets it, from the frame run for it.
+  debug::Detail detail() {
+    const auto d = WithDetailFrame([] { return debug::AwaitDetail(); }, [this] { frame(); });
+    return d ? *d : debug::Detail{};
+  }
 
   toolkit::Headless hl;
   std::shared_ptr<FakeClient> fake;

@@ -4,6 +4,7 @@
 
 #include "tests/shell/app_fixture.h"
 #include "ui/debug/commands.h"
+#include "ui/debug/render.h"
 
 namespace zelmora::ui::testing {
 namespace {
@@ -159,49 +160,55 @@ TEST_F(AppTest, PublishedStateAndTree) {
   EXPECT_EQ(debug::GetState().User, "alice");
 }
 
-// The tree tells a harness whether the screen shown loads, counts the
-// reloads asked for, and names the sidebar's connection line.
-TEST_F(AppTest, PublishedLoadAndConnection) {
+// The detail form tells a harness whether the screen shown loads, counts
+// the reloads asked for, and names the sidebar's connection line.
+TEST_F(AppTest, DetailFormCarriesTheLoadAndTheConnection) {
   signIn();
   toolkit::WaitAndApply();
-  frame();
-  const auto appProps = [] { return debug::GetTree()[1].Props; };
-  EXPECT_EQ(appProps()["loading"], "false");
-  const std::string before = appProps()["reloads"];
+  // The app node's properties from the detail form built by the frame that
+  // step runs.
+  const auto appProps = [this](const std::function<void()>& step) {
+    const auto d = WithDetailFrame([] { return debug::AwaitDetail(); }, step);
+    return d ? d->Tree[1].Props : std::map<std::string, std::string>{};
+  };
+  const auto plainFrame = [this] { frame(); };
+  EXPECT_EQ(appProps(plainFrame)["loading"], "false");
+  const std::string before = appProps(plainFrame)["reloads"];
 
   // The frame that asks for a load publishes it asked for and counted.
   app->navigateTo(RouteNotes);
-  frame();
-  EXPECT_EQ(appProps()["loading"], "true");
-  EXPECT_EQ(appProps()["reloads"], std::to_string(std::stoul(before) + 1));
+  auto props = appProps(plainFrame);
+  EXPECT_EQ(props["loading"], "true");
+  EXPECT_EQ(props["reloads"], std::to_string(std::stoul(before) + 1));
   toolkit::WaitAndApply();
-  frame();
-  EXPECT_EQ(appProps()["loading"], "false");
-  key("F5");
-  EXPECT_EQ(appProps()["loading"], "true");
-  EXPECT_EQ(appProps()["reloads"], std::to_string(std::stoul(before) + 2));
+  EXPECT_EQ(appProps(plainFrame)["loading"], "false");
+  props = appProps([this] { key("F5"); });
+  EXPECT_EQ(props["loading"], "true");
+  EXPECT_EQ(props["reloads"], std::to_string(std::stoul(before) + 2));
   // A screen without a load never shows one, but its F5 is counted.
   app->navigateTo(RouteAI);
-  key("F5");
-  EXPECT_EQ(appProps()["loading"], "false");
-  EXPECT_EQ(appProps()["reloads"], std::to_string(std::stoul(before) + 4));
+  props = appProps([this] { key("F5"); });
+  EXPECT_EQ(props["loading"], "false");
+  EXPECT_EQ(props["reloads"], std::to_string(std::stoul(before) + 4));
 
-  EXPECT_EQ(debug::GetTree()[0].Props["connection"], "gRPC \xC2\xB7 online");
+  EXPECT_EQ(detail().Tree[0].Props["connection"], "gRPC \xC2\xB7 online");
   fake->Up = false;
-  frame();
-  frame();
-  EXPECT_EQ(debug::GetTree()[0].Props["connection"], "gRPC \xC2\xB7 offline");
+  EXPECT_EQ(detail().Tree[0].Props["connection"], "gRPC \xC2\xB7 offline");
+  // None of it in the published form.
+  EXPECT_TRUE(debug::GetTree()[0].Props.empty());
+  EXPECT_EQ(debug::GetTree()[1].Props, (std::map<std::string, std::string>{{"user", "alice"}}));
 }
 
-// The fields laid out are published: their texts in the state's editors,
-// their places in the tree; a masked field shows only its length, and the
-// sign-in card keeps its own nodes.
-TEST_F(AppTest, PublishedFieldsWithTheirTextsAndPlaces) {
+// The fields laid out are in the detail form: their texts in the state's
+// editors, their places in the tree; a masked field shows only its length,
+// and the sign-in card keeps its own nodes.
+TEST_F(AppTest, DetailFormHasTheFieldsWithTheirTextsAndPlaces) {
   app->login.username.Text = "alice";
   frame();
-  frame();
-  EXPECT_TRUE(debug::GetState().Editors.empty());
-  ASSERT_EQ(debug::GetTree()[1].Children.size(), 4u);
+  debug::Detail d = detail();
+  EXPECT_TRUE(d.St.Editors.empty());
+  ASSERT_EQ(d.Tree[1].Children.size(), 4u);
+  EXPECT_EQ(d.Tree[1].Children[0].Props["focused"], "false");
 
   signIn();
   app->navigateTo(RouteRepos);
@@ -210,12 +217,10 @@ TEST_F(AppTest, PublishedFieldsWithTheirTextsAndPlaces) {
   app->modal.repoDesc.Mask = true;  // stands in for a field with a secret
   app->modal.repoDesc.SetText("hidden");
   frame();
-  frame();
-  const debug::State s = debug::GetState();
-  EXPECT_EQ(s.Editors, (std::map<std::string, std::string>{{"my-project", "alpha-repo"}}));
+  d = detail();
+  EXPECT_EQ(d.St.Editors, (std::map<std::string, std::string>{{"my-project", "alpha-repo"}}));
   std::map<std::string, std::map<std::string, std::string>> fields;
-  const auto tree = debug::GetTree();
-  for (const auto& n : tree[1].Children)
+  for (const auto& n : d.Tree[1].Children)
     if (n.Type == "editor") fields[n.Name] = n.Props;
   ASSERT_EQ(fields.size(), 2u);
   EXPECT_EQ(fields["my-project"]["len"], "10");
@@ -225,6 +230,31 @@ TEST_F(AppTest, PublishedFieldsWithTheirTextsAndPlaces) {
   EXPECT_GT(std::stoi(fields["Optional description"]["y"]), std::stoi(fields["my-project"]["y"]));
   for (const auto& [name, props] : fields)
     for (const auto& [k, v] : props) EXPECT_EQ(v.find("hidden"), std::string::npos);
+  // The dialog's buttons are among the clickables, each with its box; a
+  // repeated name is numbered.
+  ASSERT_EQ(d.Tree.size(), 3u);
+  std::map<std::string, std::map<std::string, std::string>> clicks;
+  for (const auto& n : d.Tree[2].Children) clicks[n.Name] = n.Props;
+  ASSERT_TRUE(clicks.count("Cancel")) << debug::TreeText(d.Tree);
+  EXPECT_GT(std::stoi(clicks["Cancel"]["w"]), 0);
+  EXPECT_GT(std::stoi(clicks["Cancel"]["h"]), 0);
+  EXPECT_TRUE(clicks.count("Repositories"));
+  for (const auto& [name, props] : clicks) EXPECT_EQ(name.find("hidden"), std::string::npos);
+}
+
+// A request for the detail form is answered from a frame drawn after it
+// came; with no frame, it gives up as a command does, and the frames that
+// follow build nothing for nobody.
+TEST_F(AppTest, DetailFormWaitsForAFrameAndOnlyWhenAsked) {
+  debug::SetCommandWaitForTest(std::chrono::milliseconds(50));
+  EXPECT_EQ(debug::AwaitDetail(), nullptr);
+  EXPECT_NE(debug::DetailAsked(), 0u);
+  frame();
+  EXPECT_EQ(debug::DetailAsked(), 0u);
+  frame();
+  EXPECT_EQ(debug::DetailAsked(), 0u);
+  EXPECT_TRUE(toolkit::EditorsLaidOut().empty());
+  EXPECT_TRUE(toolkit::ClickablesLaidOut().empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ui/toolkit/embedded_fonts.h"
+#include "ui/toolkit/laid_out.h"
 #include "ui/toolkit/widgets.h"
 #include "ui/toolkit/window.h"
 
@@ -49,7 +50,7 @@ struct Watch {
 class EditState : public ::testing::Test {
  protected:
   void SetUp() override {
-    RecordEditors(true);
+    RecordLayout(true);
     ImGui::SetAllocatorFunctions(Watch::alloc, Watch::release);
     Watch::freedWithSecret = 0;
     ImGuiIO& io = ImGui::GetIO();
@@ -69,7 +70,7 @@ class EditState : public ::testing::Test {
     }
     ASSERT_EQ(field.Text, secret);
   }
-  void TearDown() override { RecordEditors(false); }
+  void TearDown() override { RecordLayout(false); }
 
   void frame() {
     hl.BeginFrame();
@@ -150,7 +151,7 @@ TEST_F(EditState, TheRecordNamesEachFieldAndHidesWhatIsNobodysBusiness) {
     EXPECT_EQ(EditorsLaidOut()[0].Text, "");
     EXPECT_EQ(EditorsLaidOut()[0].Len, secret.size());
   }
-  RecordEditors(false);
+  RecordLayout(false);
   frame();
   EXPECT_TRUE(EditorsLaidOut().empty());
 }

@@ -31,6 +31,19 @@ void SetInvalidate(std::function<void()> wake) {
   wakeUI = std::move(wake);
 }
 
+void WakeUI() {
+  std::function<void()> wake;
+  {
+    std::lock_guard lock(wakeMu);
+    wake = wakeUI;
+  }
+  if (wake) wake();
+}
+
+std::chrono::milliseconds CommandWait() {
+  return std::chrono::milliseconds(waitMillis.load());
+}
+
 std::string SendCommand(std::string action, std::map<std::string, std::string> params) {
   auto reply = std::make_shared<Reply>();
   {
@@ -38,13 +51,8 @@ std::string SendCommand(std::string action, std::map<std::string, std::string> p
     queueRoom.wait(lock, [] { return commandQueue.size() < CommandQueueSize; });
     commandQueue.push_back(Command{std::move(action), std::move(params), reply});
   }
-  std::function<void()> wake;
-  {
-    std::lock_guard lock(wakeMu);
-    wake = wakeUI;
-  }
-  if (wake) wake();
-  if (auto answer = reply->Receive(std::chrono::milliseconds(waitMillis.load()))) return *answer;
+  WakeUI();
+  if (auto answer = reply->Receive(CommandWait())) return *answer;
   return std::string(TimeoutAnswer);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The command queue between the HTTP tasks (many writers) and the UI thread
 // (one reader), and the hook that wakes the UI thread.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -17,6 +18,11 @@ inline constexpr std::string_view TimeoutAnswer = "timeout: UI did not process c
 
 // Sets the hook that asks the window for a new frame; any thread.
 void SetInvalidate(std::function<void()> wake);
+
+// Asks the window for a new frame through the hook, when there is one.
+void WakeUI();
+// How long a request waits for the UI thread.
+std::chrono::milliseconds CommandWait();
 
 // Queues a command (waiting while the queue is full), wakes the UI thread and
 // waits up to 5 seconds for its answer; TimeoutAnswer when none comes.

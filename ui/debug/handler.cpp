@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "ui/debug/commands.h"
+#include "ui/debug/detail.h"
 #include "ui/debug/query.h"
 #include "ui/debug/render.h"
 #include "ui/debug/store.h"
@@ -92,11 +93,27 @@ Answer command(const CommandPath& cmd, const Request& req) {
   return text(SendCommand(std::string(cmd.action), std::move(params)));
 }
 
-Answer tree(const Request& req) {
+bool has(const std::map<std::string, std::string>& query, const char* name,
+         std::string_view value) {
+  const auto it = query.find(name);
+  return it != query.end() && it->second == value;
+}
+
+// The answers that the state and the tree make: the published ones, or, for
+// a request with detail=1, the detail form built for it.
+Answer published(std::string_view path, const Request& req) {
   const auto query = ParseQuery(req.Query);
-  const auto format = query.find("format");
-  if (format != query.end() && format->second == "json") return json(TreeJSON(GetTree()));
-  return text(TreeText(GetTree()));
+  const bool treeJSON = has(query, "format", "json");
+  if (!has(query, "detail", "1")) {
+    if (path == "/") return text(TextDump());
+    if (path == "/state") return json(StateJSON(*StateSnapshot()));
+    return treeJSON ? json(TreeJSON(*TreeSnapshot())) : text(TreeText(*TreeSnapshot()));
+  }
+  const auto detail = AwaitDetail();
+  if (!detail) return ErrorAnswer(503, DetailTimeoutAnswer);
+  if (path == "/") return text(TextDump(*detail));
+  if (path == "/state") return json(StateJSON(detail->St));
+  return treeJSON ? json(TreeJSON(detail->Tree)) : text(TreeText(detail->Tree));
 }
 
 }  // namespace
@@ -111,11 +128,9 @@ Answer Handle(const Request& req, int port) {
   if (path.substr(0, 5) == "/cmd/") {
     if (auto refused = refuseOrigin(req, port)) return *refused;
   }
-  if (path == "/") return text(TextDump());
-  if (path == "/state") return json(StateJSON(GetState()));
+  if (path == "/" || path == "/state" || path == "/tree") return published(path, req);
   if (path == "/events") return json(EventsJSON(GetEvents()));
   if (path == "/events/tail") return text(EventLines(GetEvents(), 30));
-  if (path == "/tree") return tree(req);
   for (const auto& cmd : commandPaths())
     if (path == cmd.path) return command(cmd, req);
   return ErrorAnswer(404, "404 page not found");

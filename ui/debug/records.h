@@ -38,6 +38,8 @@ struct State {
   std::string User;
   std::map<std::string, std::string> Editors;
   std::map<std::string, ScreenValue> Screen;
+
+  bool operator==(const State&) const = default;
 };
 
 // One node of the automation widget tree.
@@ -46,6 +48,15 @@ struct TreeNode {
   std::string Name;
   std::map<std::string, std::string> Props;
   std::vector<TreeNode> Children;
+
+  bool operator==(const TreeNode&) const = default;
+};
+
+// The state and the tree with what the project's own harness reads besides
+// (the detail form), built together in one frame.
+struct Detail {
+  State St;
+  std::vector<TreeNode> Tree;
 };
 
 // A reply queue with room for exactly one text. Sending never waits, so the UI

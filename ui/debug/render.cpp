@@ -146,9 +146,10 @@ std::string EventLines(const std::vector<Event>& events, size_t n) {
   return out;
 }
 
-std::string TextDump() {
+namespace {
+
+std::string stateLines(const State& s) {
   std::string out = "=== ZELMORA UI DEBUG ===\n";
-  const State s = GetState();
   out += util::Format("Route:    %s\n", s.Route);
   out += util::Format("Sidebar:  %d (%s)\n", s.Sidebar, s.SidebarItem);
   out += util::Format("User:     %s\n", s.User);
@@ -163,11 +164,27 @@ std::string TextDump() {
     for (const auto& [key, value] : s.Screen)
       out += util::Format("  %-16s = %v\n", key, plain(value));
   }
-  out += "\n=== WIDGET TREE ===\n";
-  out += TreeText(GetTree());
+  return out;
+}
+
+// The events are fetched once the tree is written.
+std::string treeAndEvents(const std::vector<TreeNode>& tree) {
+  std::string out = "\n=== WIDGET TREE ===\n";
+  out += TreeText(tree);
   out += "\n=== LAST 20 EVENTS ===\n";
   out += EventLines(GetEvents(), 20);
   return out;
+}
+
+}  // namespace
+
+std::string TextDump() {
+  std::string out = stateLines(*StateSnapshot());
+  return out + treeAndEvents(*TreeSnapshot());
+}
+
+std::string TextDump(const Detail& detail) {
+  return stateLines(detail.St) + treeAndEvents(detail.Tree);
 }
 
 }  // namespace zelmora::ui::debug

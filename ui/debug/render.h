@@ -28,5 +28,7 @@ std::string EventLines(const std::vector<Event>& events, size_t n);
 // The text dump: state, tree and the last 20 events, each fetched from the
 // stores when the dump reaches it.
 std::string TextDump();
+// The same with the detail form's state and tree.
+std::string TextDump(const Detail& detail);
 
 }  // namespace zelmora::ui::debug

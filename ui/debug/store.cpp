@@ -63,8 +63,21 @@ void Log(std::string_view source, std::string_view action, std::string_view deta
   // The replaced event is freed here, after the lock.
 }
 
+std::shared_ptr<const State> StateSnapshot() {
+  std::shared_lock lock(stateMu);
+  return current;
+}
+
+std::shared_ptr<const std::vector<TreeNode>> TreeSnapshot() {
+  std::shared_lock lock(treeMu);
+  return tree;
+}
+
 void SetState(State state) {
   if (!Enabled()) return;
+  // A frame like the last one publishes nothing new. Only the UI thread
+  // replaces the state, so the one read here stays current meanwhile.
+  if (*StateSnapshot() == state) return;
   std::shared_ptr<const State> next = std::make_shared<const State>(std::move(state));
   {
     std::unique_lock lock(stateMu);
@@ -73,16 +86,12 @@ void SetState(State state) {
 }
 
 State GetState() {
-  std::shared_ptr<const State> snapshot;
-  {
-    std::shared_lock lock(stateMu);
-    snapshot = current;
-  }
-  return *snapshot;
+  return *StateSnapshot();
 }
 
 void SetTree(std::vector<TreeNode> nodes) {
   if (!Enabled()) return;
+  if (*TreeSnapshot() == nodes) return;
   std::shared_ptr<const std::vector<TreeNode>> next =
       std::make_shared<const std::vector<TreeNode>>(std::move(nodes));
   {
@@ -92,12 +101,7 @@ void SetTree(std::vector<TreeNode> nodes) {
 }
 
 std::vector<TreeNode> GetTree() {
-  std::shared_ptr<const std::vector<TreeNode>> snapshot;
-  {
-    std::shared_lock lock(treeMu);
-    snapshot = tree;
-  }
-  return *snapshot;
+  return *TreeSnapshot();
 }
 
 std::vector<Event> GetEvents() {

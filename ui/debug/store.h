@@ -2,6 +2,7 @@
 // The event log and the state and tree stores. Everything here is safe to call
 // from any thread; SetState and SetTree are meant for the UI thread.
 #include <cstddef>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -29,12 +30,16 @@ void Logf(std::string_view source, std::string_view action, std::string_view for
   Log(source, action, util::Format(format, args...));
 }
 
-// Replace the current state or tree; ignored while the log is off.
+// Replace the current state or tree; ignored while the log is off, and when
+// equal to the current one.
 void SetState(State state);
 void SetTree(std::vector<TreeNode> tree);
 
 State GetState();
 std::vector<TreeNode> GetTree();
+// The same without a copy: published records are never changed.
+std::shared_ptr<const State> StateSnapshot();
+std::shared_ptr<const std::vector<TreeNode>> TreeSnapshot();
 
 // The events of the ring, oldest first.
 std::vector<Event> GetEvents();

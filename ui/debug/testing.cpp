@@ -5,6 +5,7 @@ namespace zelmora::ui::debug {
 void ResetForTest() {
   ResetCommandsForTest();
   ResetStoreForTest();
+  ResetDetailForTest();
 }
 
 }  // namespace zelmora::ui::debug

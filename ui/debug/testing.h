@@ -11,6 +11,7 @@ namespace zelmora::ui::debug {
 void ResetForTest();
 void ResetStoreForTest();
 void ResetCommandsForTest();
+void ResetDetailForTest();
 
 // How long SendCommand waits for the UI thread's answer.
 void SetCommandWaitForTest(std::chrono::milliseconds wait);

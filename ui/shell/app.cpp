@@ -107,8 +107,12 @@ void App::Frame(Context& gtx) {
   update(gtx);
   syncDebugState();
   buildTree();
+  // A request for the detail form is answered from this frame's layout.
+  const uint64_t detailAsked = debug::DetailAsked();
+  if (detailAsked) RecordLayout(true);
+  const Route laid = route;
   layout(gtx);
-  laidRoute = route;
+  if (detailAsked) publishDetail(detailAsked, laid);
 }
 
 Rect App::layout(Context& gtx) {

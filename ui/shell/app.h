@@ -2,6 +2,7 @@
 // The application object: owns every screen record and the one API client for
 // the whole run, and drives each frame.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,8 +88,6 @@ struct App {
   Topbar topbar;
   Modal modal;
   bool debugEnabled = false;
-  // The route of the last frame laid out: its fields are the ones published.
-  Route laidRoute = RouteLogin;
   // Reloads asked for (navigation, sidebar, F5), published so that a harness
   // can tell a tree drawn after its request from one drawn before.
   unsigned long reloadsAsked = 0;
@@ -103,6 +102,12 @@ struct App {
   void update(toolkit::Context& gtx);
   void syncDebugState();
   void buildTree();
+  // The state and the tree as published, and with the detail form's extras
+  // from the frame laid out just now for route laid, handed to the requests
+  // up to number asked.
+  debug::State publishedState() const;
+  std::vector<debug::TreeNode> publishedTree() const;
+  void publishDetail(uint64_t asked, Route laid);
   toolkit::Rect layout(toolkit::Context& gtx);
   void layoutContent(toolkit::Context& gtx);
 
@@ -110,8 +115,6 @@ struct App {
   void reloadCurrent();
   void handleModalSubmit();
   std::string handleClick(const std::string& target);
-  // Whether the screen shown has a load asked for or under way.
-  bool screenLoading() const;
   page::Screen& screenAt(Route r) const;
 
  private:

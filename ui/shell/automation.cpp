@@ -1,5 +1,4 @@
-// The shell's side of the debug server: published state and widget tree, and
-// the automation commands.
+// The shell's side of the debug server's automation commands.
 #include "ui/debug/debug.h"
 #include "ui/debug/targets.h"
 #include "ui/shell/app.h"
@@ -20,28 +19,6 @@ std::string paramsText(const std::map<std::string, std::string>& params) {
     out += k + ":" + (k == "pass" ? std::string("***") : v);
   }
   return out + "]";
-}
-
-// What stands in the lists' places instead of rows: an empty text, or why the
-// list could not be loaded.
-void addNotices(std::vector<debug::TreeNode>& kids, const page::Notices& notices) {
-  for (const page::Notice& n : notices)
-    kids.push_back(page::DebugNode("notice", n.Place, {{"kind", n.KindName()}, {"text", n.Text}}));
-}
-
-// The fields the last frame laid out, while it showed the route still shown
-// (the sign-in card's have nodes of their own), each named by its hint or
-// "field", a repeated name numbered from its second use on.
-std::vector<std::pair<std::string, const LaidEditor*>> namedEditors(Route route, Route laid) {
-  std::vector<std::pair<std::string, const LaidEditor*>> out;
-  if (route == RouteLogin || route != laid) return out;
-  std::map<std::string, int> seen;
-  for (const LaidEditor& e : EditorsLaidOut()) {
-    std::string name = e.Hint.empty() ? std::string("field") : e.Hint;
-    if (const int n = ++seen[name]; n > 1) name += " #" + std::to_string(n);
-    out.emplace_back(std::move(name), &e);
-  }
-  return out;
 }
 
 }  // namespace
@@ -160,66 +137,6 @@ std::string App::handleClick(const std::string& target) {
       break;
   }
   return "error: unknown target " + target;
-}
-
-void App::syncDebugState() {
-  if (!debug::Enabled()) return;
-  RecordEditors(true);
-  debug::State s;
-  s.Route = std::string(RouteKey(route));
-  s.Sidebar = sidebar.Active;
-  if (sidebar.Active >= 0 && static_cast<size_t>(sidebar.Active) < sidebar.items.size())
-    s.SidebarItem = sidebar.items[static_cast<size_t>(sidebar.Active)].Label;
-  if (user) s.User = user->Username;
-  screenAt(route).PublishState(s.Screen);
-  // What the fields hold, but what is nobody's business.
-  for (const auto& [name, e] : namedEditors(route, laidRoute))
-    if (!e->Hidden) s.Editors[name] = e->Text;
-  s.Loading = login.IsLoading();
-  s.Error = err;
-  debug::SetState(std::move(s));
-}
-
-bool App::screenLoading() const {
-  return screenAt(route).Busy();
-}
-
-void App::buildTree() {
-  sidebar.init();
-  if (!debug::Enabled()) return;
-  // A reload asked for in this frame is counted before this and has its
-  // load flag up already: a tree that counts it and shows the flag down was
-  // drawn after that load ended.
-  debug::TreeNode app = page::DebugNode("app", std::string(RouteKey(route)),
-                                        {{"user", user ? user->Username : std::string("(none)")},
-                                         {"loading", screenLoading() ? "true" : "false"},
-                                         {"reloads", std::to_string(reloadsAsked)}});
-  auto& kids = app.Children;
-  const page::Screen& shown = screenAt(route);
-  shown.PublishTree(kids);
-  addNotices(kids, shown.DebugNotices());
-  // Every field laid out, where a harness can click it and whether it has the
-  // keyboard, with its length only.
-  for (const auto& [name, e] : namedEditors(route, laidRoute)) {
-    const auto px = [](float v) { return std::to_string(static_cast<int>(v)); };
-    kids.push_back(page::DebugNode("editor", name,
-                                   {{"len", std::to_string(e->Len)},
-                                    {"focused", e->Focused ? "true" : "false"},
-                                    {"x", px(e->Box.Min.x)},
-                                    {"y", px(e->Box.Min.y)},
-                                    {"w", px(e->Box.W())},
-                                    {"h", px(e->Box.H())}}));
-  }
-  debug::TreeNode nav =
-      page::DebugNode("sidebar", "nav", {{"connection", sidebar.ConnectionText()}});
-  for (size_t i = 0; i < sidebar.items.size(); ++i) {
-    nav.Children.push_back(
-        page::DebugNode("nav_item", sidebar.items[i].Label,
-                        {{"index", std::to_string(i)},
-                         {"active", static_cast<long>(i) == sidebar.Active ? "true" : "false"},
-                         {"group", sidebar.items[i].Group}}));
-  }
-  debug::SetTree({std::move(nav), std::move(app)});
 }
 
 }  // namespace zelmora::ui

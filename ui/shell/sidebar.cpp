@@ -132,7 +132,7 @@ void Sidebar::layoutItem(Context&, const Theme& th, size_t i) {
   const TextStyle text = th.Text(th.Body(), active ? ColorText : ColorTextMuted);
   const float rowH = std::max(PixelSize(text), MeasureText(it.Label, text).y) + Dp(7) * 2;
   const Rect row{at, ImVec2(at.x + width, at.y + rowH + Dp(2))};
-  it.click.Layout(row);
+  it.click.Layout(row, it.Label);
   Rect pill{ImVec2(row.Min.x + Dp(8), row.Min.y + Dp(1)),
             ImVec2(row.Max.x - Dp(8), row.Max.y - Dp(1))};
   Color fill = active ? ColorSurfaceAlt : ColorSurface;

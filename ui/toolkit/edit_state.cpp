@@ -22,10 +22,6 @@ void wipePastText(ImVector<T>& v) {
     explicit_bzero(v.Data + end + 1, sizeof(T) * static_cast<size_t>(v.Capacity - end - 1));
 }
 
-// Laid out by the UI thread only, read by it while it builds the tree.
-bool recording = false;
-std::vector<LaidEditor> laying, laid;
-
 }  // namespace
 
 void ForgetEditedText() {
@@ -58,29 +54,6 @@ void ForgetEditedTextOf(unsigned id) {
   else
     wipe(s.TextA);
   wipePastText(s.InitialTextA);
-}
-
-void RecordEditors(bool on) {
-  recording = on;
-  if (!on) laying.clear(), laid.clear();
-}
-
-const std::vector<LaidEditor>& EditorsLaidOut() {
-  return laid;
-}
-
-bool RecordingEditors() {
-  return recording;
-}
-
-void NoteEditor(LaidEditor e) {
-  laying.push_back(std::move(e));
-}
-
-void EndEditorFrame() {
-  if (!recording) return;
-  laid.swap(laying);
-  laying.clear();
 }
 
 }  // namespace zelmora::ui::toolkit

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/toolkit/edit_state.h"
 #include "ui/toolkit/embedded_fonts.h"
 #include "ui/toolkit/fonts.h"
+#include "ui/toolkit/laid_out.h"
 
 namespace zelmora::ui::toolkit {
 namespace {
@@ -57,6 +57,7 @@ void BlinkCaret(double now, double lastInput) {
 }
 
 void BeginRoot() {
+  BeginLayoutRecord();
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(vp->Pos);
   ImGui::SetNextWindowSize(vp->Size);
@@ -68,7 +69,6 @@ void BeginRoot() {
 
 void EndRoot() {
   ImGui::End();
-  EndEditorFrame();
 }
 
 uint64_t HashDrawData(const ImDrawData* d) {

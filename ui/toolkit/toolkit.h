@@ -4,6 +4,7 @@
 #include "ui/toolkit/color.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/edit_state.h"
+#include "ui/toolkit/laid_out.h"
 #include "ui/toolkit/layout.h"
 #include "ui/toolkit/list.h"
 #include "ui/toolkit/units.h"

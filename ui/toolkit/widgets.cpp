@@ -10,6 +10,7 @@
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/edit_state.h"
 #include "ui/toolkit/fonts.h"
+#include "ui/toolkit/laid_out.h"
 #include "ui/toolkit/ripple.h"
 #include "ui/toolkit/units.h"
 
@@ -125,13 +126,14 @@ void Clickable::Click() {
   RequestFrame();
 }
 
-void Clickable::Layout(const Rect& area) {
+void Clickable::Layout(const Rect& area, std::string_view name) {
   const ImGuiID id = idOf(uid);
   const ImRect bb(area.Min, area.Max);
   const bool wasPressed = pressed;
   hovered = pressed = false;
   laidAt = area.Min;
   if (!ImGui::ItemAdd(bb, id)) return;
+  NoteClickable(name, area);
   bool h = false, held = false;
   if (ImGui::ButtonBehavior(bb, id, &h, &held)) Click();
   hovered = h;
@@ -177,6 +179,7 @@ ImVec2 MeasureText(std::string_view text, const TextStyle& s, float wrapWidth) {
 Rect Label(std::string_view text, const TextStyle& s) {
   ImFont* font = FontOf(s);
   NoteText(font, text);
+  NoteShownText(text);
   const float px = PixelSize(s);
   const ImVec2 at = Cursor();
   const float avail = AvailWidth();
@@ -230,6 +233,7 @@ Rect Label(std::string_view text, const TextStyle& s) {
 void DrawText(ImVec2 pos, std::string_view text, const TextStyle& s) {
   ImFont* font = FontOf(s);
   NoteText(font, text);
+  NoteShownText(text);
   addText(ImGui::GetWindowDrawList(), font, PixelSize(s), pos, s.Col.U32(), text, 0);
 }
 
@@ -243,7 +247,7 @@ Rect Button(Clickable& c, std::string_view label, const ButtonStyle& s) {
                     ImMax(text.y, px) + Dp(s.Inset.Top) + Dp(s.Inset.Bottom));
   const Rect r{at, at + size};
   ImGui::ItemSize(ImRect(r.Min, r.Max));
-  if (!s.Disabled) c.Layout(r);
+  if (!s.Disabled) c.Layout(r, label);
   Color bg = s.Background;
   if (s.Disabled) {
     bg.A = static_cast<uint8_t>(bg.A / 2);
@@ -386,7 +390,7 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
   focused = ImGui::IsItemActive();
   if (focused) editedText = Text;
   const Rect r{ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
-  if (RecordingEditors()) {
+  if (RecordingLayout()) {
     const bool hidden = Mask || ReadOnly || Secret;
     NoteEditor({std::string(hint), hidden ? std::string() : Text, hidden, Text.size(), r, focused});
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/toolkit/color.h"
+#include "ui/toolkit/laid_out.h"
 #include "ui/toolkit/layout.h"
 #include "ui/toolkit/units.h"
 
@@ -27,8 +28,9 @@ class Clickable {
   bool Hovered() const { return hovered; }
   bool Pressed() const { return pressed; }
 
-  // Makes the area this frame's pointer target of this click state.
-  void Layout(const Rect& area);
+  // Makes the area this frame's pointer target of this click state; name is
+  // what the debug server's detail form calls it.
+  void Layout(const Rect& area, std::string_view name = {});
   // Draws the ripple of the last press while it runs, within shape rounded
   // by radiusPx, and asks for the frames it needs until it has faded.
   void Ripple(const Rect& shape, float radiusPx);
@@ -47,11 +49,12 @@ class Clickable {
 
 // Lays out body and makes all of it clickable, with the press ripple over it
 // within its shape, rounded by radiusDp; inner clickables laid out by body
-// keep their own clicks.
+// keep their own clicks. The texts body draws name it.
 template <class F>
 Rect ClickArea(Clickable& c, float radiusDp, F&& body) {
+  BeginClickName();
   const Rect r = Box(body);
-  c.Layout(r);
+  c.Layout(r, EndClickName());
   c.Ripple(r, Dp(radiusDp));
   return r;
 }

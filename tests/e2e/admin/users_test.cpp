@@ -56,7 +56,7 @@ TEST_F(UsersE2E, LoadsUsersThenModulesAndOpensAProfile) {
   EXPECT_EQ(ui.Screen("count"), "2");
   EXPECT_EQ(ui.Screen("profile"), "false");
   EXPECT_EQ(ui.Screen("profile_user"), "");
-  const json kids = AppChildren(ui);
+  const json kids = DefaultChildren(ui);
   ASSERT_EQ(kids.size(), 1u);
   EXPECT_EQ(kids[0]["name"], "users");
   EXPECT_EQ(kids[0]["props"]["count"], "2");

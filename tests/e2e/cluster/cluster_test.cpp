@@ -31,7 +31,7 @@ TEST_F(Cluster, NodesDetailsAndHealthMatrix) {
   EXPECT_EQ(ui.State("route"), "cluster");
   const json state = json::parse(ui.Get("/state").Body, nullptr, false);
   EXPECT_TRUE(!state.contains("screen") || state["screen"].empty()) << state.dump();
-  EXPECT_TRUE(AppChildren(ui).empty());
+  EXPECT_TRUE(DefaultChildren(ui).empty());
   for (const auto& e : Events(ui)) EXPECT_NE(e.rfind("cluster|", 0), 0u) << e;
   ui.Screenshot("cluster");
 

@@ -58,7 +58,7 @@ TEST_F(PipelinesE2E, ListsThePipelinesAndRunners) {
             json::parse(R"({"repo_id":"","limit":50,"offset":0})"));
   EXPECT_EQ(Calls(srv, "/zelmora.v1.RunnerService/ListRunners").size(), 1u);
   EXPECT_EQ(ui.Screen("count"), "3");
-  const json tree = Tree(ui);
+  const json tree = DefaultTree(ui);
   ASSERT_EQ(tree[1]["children"].size(), 1u);
   EXPECT_EQ(tree[1]["children"][0]["name"], "pipelines");
   EXPECT_EQ(tree[1]["children"][0]["props"]["count"], "3");

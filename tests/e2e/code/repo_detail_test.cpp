@@ -54,7 +54,7 @@ TEST_F(RepoDetailE2E, OpensOnItsFilesAndEachTabLoadsItsList) {
   EXPECT_EQ(ui.State("route"), "repo_detail");
   EXPECT_EQ(ui.Screen("tab"), "files");
   EXPECT_EQ(ui.Screen("repo_id"), "repo-1");
-  const json tree = Tree(ui);
+  const json tree = DefaultTree(ui);
   const json& kids = tree[1]["children"];
   ASSERT_EQ(kids.size(), 2u);
   EXPECT_EQ(kids[0]["name"], "back");

@@ -28,7 +28,7 @@ TEST_F(Repos, ListsTheServersRepositoriesAndOpensTheOneClicked) {
   EXPECT_EQ(calls[0]["request"], nlohmann::json::parse(R"({"owner_id":"","limit":0,"offset":0})"));
   EXPECT_EQ(calls[0]["authorization"].get<std::string>().rfind("Bearer ", 0), 0u);
 
-  const auto tree = Tree(ui);
+  const auto tree = DefaultTree(ui);
   ASSERT_EQ(tree.size(), 2u);
   const auto& kids = tree[1]["children"];
   ASSERT_EQ(kids.size(), 4u);

@@ -42,7 +42,7 @@ TEST_F(Dashboard, LoadsItsFiguresAfterSignIn) {
   EXPECT_EQ(ui.Screen("repos"), "3");
   EXPECT_EQ(ui.Screen("pipelines"), "3");
 
-  const json kids = AppChildren(ui);
+  const json kids = DefaultChildren(ui);
   ASSERT_EQ(kids.size(), 4u);
   EXPECT_EQ(kids[0].value("name", ""), "metrics");
   const json& m = kids[0]["children"];

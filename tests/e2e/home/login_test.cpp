@@ -38,6 +38,7 @@ TEST(LoginScreen, TypingAndEnterSignIn) {
   EXPECT_FALSE(node(kids, "button", "create_account").is_null());
   // The published state carries lengths, never the texts.
   EXPECT_EQ(ui.Get("/state").Body.find("wrong"), std::string::npos);
+  EXPECT_EQ(ui.Get("/state?detail=1").Body.find("wrong"), std::string::npos);
   XKey("Return");
   ASSERT_TRUE(ui.WaitFor([&] { return srv.Methods().size() == 1; }));
   Settle();

@@ -91,7 +91,7 @@ class ProjectsE2E : public SignedInTest {
 };
 
 TEST_F(ProjectsE2E, TheListShowsCardsReloadsAndShowsAFailedLoadsError) {
-  const json kids = AppChildren(ui);
+  const json kids = DefaultChildren(ui);
   ASSERT_EQ(kids.size(), 1u);
   EXPECT_EQ(kids[0]["type"], "list");
   EXPECT_EQ(kids[0]["name"], "projects");
@@ -137,7 +137,7 @@ TEST_F(ProjectsE2E, OpeningLoadsEverythingInOrderAndEveryTabShows) {
   EXPECT_EQ(ui.State("route"), "project_detail");
   EXPECT_EQ(ui.Screen("tab"), "overview");
   EXPECT_EQ(ui.Screen("project_id"), "proj-1");
-  const json kids = AppChildren(ui);
+  const json kids = DefaultChildren(ui);
   ASSERT_EQ(kids.size(), 1u);
   EXPECT_EQ(kids[0]["props"], json::parse(R"({"active":"overview","project_id":"proj-1"})"));
 

@@ -126,12 +126,17 @@ inline void TypeAt(int x, int y, const std::string& text) {
   Settle();
 }
 
-// Everything the debug server publishes: state, tree as text and JSON,
-// events, the dump.
+// Everything the debug server publishes: state, tree as text and JSON and
+// the dump, each also in its detail form, and the events.
 inline std::string Published(UIProcess& ui) {
-  return ui.Get("/state").Body + "\n" + ui.Get("/tree").Body + "\n" +
-         ui.Get("/tree?format=json").Body + "\n" + ui.Get("/events").Body + "\n" +
-         ui.Get("/events/tail").Body + "\n" + ui.Get("/").Body;
+  std::string all = ui.Get("/events").Body + "\n" + ui.Get("/events/tail").Body + "\n";
+  for (const char* path : {"/state", "/tree", "/tree?format=json", "/"})
+    for (const char* detail : {"", "detail=1"}) {
+      const std::string p = path;
+      const char* sep = !*detail ? "" : p.find('?') == std::string::npos ? "?" : "&";
+      all += ui.Get(p + sep + detail).Body + "\n";
+    }
+  return all;
 }
 
 inline void ExpectNoneOf(UIProcess& ui, const std::vector<std::string>& secrets) {

@@ -60,10 +60,19 @@ TEST_F(DebugServer, PathsMethodsAndAnswers) {
       {"GET", "/events", 200, json, "^\\[.*\\]\\n$"},
       {"GET", "/events/tail", 200, plain, "debug +start +listening on 127\\.0\\.0\\.1:"},
       {"GET", "/tree", 200, plain,
-       "^sidebar \\[nav\\] \\{connection=gRPC · online\\}\\n  nav_item \\[Dashboard\\] "
-       "\\{active=true, group=Main, index=0\\}\\n"},
-      {"GET", "/tree?format=json", 200, json, "^\\[\\{\"type\":\"sidebar\",\"name\":\"nav\""},
-      {"GET", "/tree?format=xml", 200, plain, "^sidebar \\[nav\\]"},
+       "^sidebar \\[nav\\]\\n  nav_item \\[Dashboard\\] \\{active=true, group=Main, index=0\\}\\n"},
+      {"GET", "/tree?format=json", 200, json,
+       "^\\[\\{\"type\":\"sidebar\",\"name\":\"nav\",\"children\":"},
+      {"GET", "/tree?format=xml", 200, plain, "^sidebar \\[nav\\]\\n"},
+      // The detail form, which the project's own tests read.
+      {"GET", "/state?detail=1", 200, json, "^\\{\"route\":\"login\",.*\"focus\":\"\""},
+      {"GET", "/tree?detail=1", 200, plain,
+       "\\nclickables\\n  clickable \\[Sign In\\] \\{h=[0-9]+, w=[0-9]+, x=[0-9]+, y=[0-9]+\\}\\n"},
+      {"GET", "/tree?format=json&detail=1", 200, json,
+       "^\\[\\{\"type\":\"sidebar\",\"name\":\"nav\",\"props\":\\{\"connection\":"},
+      {"GET", "/?detail=1", 200, plain,
+       "\\n=== WIDGET TREE ===\\nsidebar \\[nav\\] \\{connection="},
+      {"GET", "/?detail=0", 200, plain, "\\n=== WIDGET TREE ===\\nsidebar \\[nav\\]\\n"},
       {"GET", "/cmd/click", 405, plainUtf8, "^POST only\\n$"},
       {"PUT", "/cmd/login?user=a&pass=b", 405, plainUtf8, "^POST only\\n$"},
       {"POST", "/cmd/login?user=a", 400, plainUtf8,
@@ -136,7 +145,7 @@ TEST_F(DebugServer, HostileRequestsNeverStopTheUI) {
             c.Post("/cmd/navigate?route=%E2%28%A1");
             break;
           case 3:
-            c.Get("/tree?format=json&format=json");
+            c.Get(i % 2 ? "/tree?format=json&format=json" : "/tree?detail=1&detail=1&format=json");
             break;
           default:
             c.Post("/cmd/click?target=sidebar:0");

@@ -25,7 +25,7 @@ std::map<std::string, json> fields(UIProcess& ui) {
 
 // The published texts of the fields, from the state.
 std::map<std::string, std::string> texts(UIProcess& ui) {
-  const json s = json::parse(ui.Get("/state").Body, nullptr, false);
+  const json s = json::parse(ui.Get("/state?detail=1").Body, nullptr, false);
   std::map<std::string, std::string> out;
   if (s.is_object() && s.contains("editors"))
     for (const auto& [k, v] : s["editors"].items()) out[k] = v.get<std::string>();
@@ -58,7 +58,7 @@ class SignOutE2E : public ::testing::Test {
         << name << ": " << fields(ui)[name].dump() << " clicked at " << x << "," << y;
     XType(text);
     ASSERT_TRUE(ui.WaitFor([&] { return texts(ui)[name] == text; }))
-        << name << ": " << ui.Get("/state").Body;
+        << name << ": " << ui.Get("/state?detail=1").Body;
   }
   // Waits until a screenshot shows the colour in the area; its box.
   std::optional<Box> waitColour(const std::string& colour, const Box& area, int fuzz = 8) {
@@ -154,7 +154,7 @@ TEST_F(SignOutE2E, TheNextUserFindsNothingOfTheFirstOnAnyScreen) {
   ui.Screenshot("signout-before");
   clickColour(surfaceAlt, Box{430, 455, 120, 50}, 0);  // "Cancel"
   ASSERT_TRUE(ui.WaitFor([&] { return fields(ui).empty(); }))
-      << ui.Get("/tree?format=json").Body << ui.Screenshot("signout-cancel");
+      << ui.Get("/tree?format=json&detail=1").Body << ui.Screenshot("signout-cancel");
 
   // Sign-out with the top bar's button, from the repositories' screen.
   ASSERT_EQ(ui.State("sidebar_active"), "2");
@@ -167,7 +167,8 @@ TEST_F(SignOutE2E, TheNextUserFindsNothingOfTheFirstOnAnyScreen) {
   ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "dashboard"; }));
   EXPECT_EQ(ui.State("sidebar_active"), "0");  // the route shown, not the one left
   const auto noneOfThem = [&](const std::string& where) {
-    const std::string all = ui.Get("/state").Body + ui.Get("/tree").Body;
+    const std::string all = ui.Get("/state").Body + ui.Get("/tree").Body +
+                            ui.Get("/state?detail=1").Body + ui.Get("/tree?detail=1").Body;
     for (const Field& f : typed) EXPECT_EQ(all.find(f.text), std::string::npos) << where;
   };
   noneOfThem("dashboard");

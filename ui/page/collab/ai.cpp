@@ -201,6 +201,9 @@ void AI::addAIResponse(const std::string& question) {
 
 void AI::PublishState(DebugState& m) const {
   m["messages"] = Figure(MessageCount());
+}
+
+void AI::PublishDetail(DebugState& m, DebugNodes&) const {
   m["input_len"] = Figure(inputEd.Text.size());
   m["input_focused"] = inputEd.Focused();
 }

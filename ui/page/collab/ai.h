@@ -26,6 +26,7 @@ struct AI : ClientScreen {
   Rect Layout(Context& gtx, const Theme& th) override;
   void PublishState(DebugState& m) const override;
   void PublishTree(DebugNodes& nodes) const override;
+  void PublishDetail(DebugState& m, DebugNodes& nodes) const override;
   void ClearChat();
   int MessageCount() const { return static_cast<int>(messages.size()); }
   // Sign-out: back to the greeting alone; answers still on their way for the

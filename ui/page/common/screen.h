@@ -53,7 +53,11 @@ class Screen {
   // What a harness reads of the screen while it is shown.
   virtual void PublishState(DebugState&) const {}
   virtual void PublishTree(DebugNodes&) const {}
-  // What stands in its lists' places, as drawn: published after its nodes.
+  // What the project's own harness reads besides, only in the detail form:
+  // added to the figures and nodes published above.
+  virtual void PublishDetail(DebugState&, DebugNodes&) const {}
+  // What stands in its lists' places, as drawn: in the detail form, after
+  // its nodes.
   virtual Notices DebugNotices() const { return {}; }
 
  protected:

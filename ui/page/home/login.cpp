@@ -121,20 +121,23 @@ void Login::start(bool create) {
 void Login::PublishState(DebugState& m) const {
   m["username_len"] = Figure(EditorText("username").size());
   m["password_len"] = Figure(EditorText("password").size());
-  m["focus"] = std::string(username.Focused() ? "username" : password.Focused() ? "password" : "");
 }
 
 void Login::PublishTree(DebugNodes& nodes) const {
-  // Whether a field has the keyboard tells a harness when it may type.
-  const auto field = [this](const char* name, const toolkit::Editor& e) {
-    return DebugNode("editor", name,
-                     {{"len", std::to_string(EditorText(name).size())},
-                      {"focused", e.Focused() ? "true" : "false"}});
-  };
-  nodes.push_back(field("username", username));
-  nodes.push_back(field("password", password));
+  for (const char* name : {"username", "password"})
+    nodes.push_back(DebugNode("editor", name, {{"len", std::to_string(EditorText(name).size())}}));
   nodes.push_back(DebugNode("button", "sign_in"));
   nodes.push_back(DebugNode("button", "create_account"));
+}
+
+// Whether a field has the keyboard tells a harness when it may type.
+void Login::PublishDetail(DebugState& m, DebugNodes& nodes) const {
+  m["focus"] = std::string(username.Focused() ? "username" : password.Focused() ? "password" : "");
+  for (debug::TreeNode& n : nodes) {
+    if (n.Type != "editor") continue;
+    const bool focused = (n.Name == "username" ? username : password).Focused();
+    n.Props["focused"] = focused ? "true" : "false";
+  }
 }
 
 }  // namespace zelmora::ui::page

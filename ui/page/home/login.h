@@ -16,6 +16,7 @@ struct Login : ClientScreen {
   Rect Layout(Context& gtx, const Theme& th) override;
   void PublishState(DebugState& m) const override;
   void PublishTree(DebugNodes& nodes) const override;
+  void PublishDetail(DebugState& m, DebugNodes& nodes) const override;
 
   // The user recorded by the last successful sign-in or account creation.
   std::optional<api::User> LoggedInUser() const { return user; }
