@@ -14,14 +14,18 @@
 
 namespace zelmora::ui::testing {
 
-class AppTest : public ::testing::Test {
+// The App on a stand-in client of type C, scripted by serve before the App
+// is made.
+template <class C>
+class AppOn : public ::testing::Test {
  protected:
   void SetUp() override {
     debug::ResetForTest();
     debug::Enable();
-    fake = std::make_shared<FakeClient>();
+    client = std::make_shared<C>();
+    serve(*client);
     app = NewApp("localhost:9000", false, 0, [this](const std::string&, bool) {
-      return util::Result<std::shared_ptr<api::Client>>{fake, {}};
+      return util::Result<std::shared_ptr<api::Client>>{client, {}};
     });
     frame();
   }
@@ -29,12 +33,21 @@ class AppTest : public ::testing::Test {
     toolkit::WaitAndApply();
     debug::ResetForTest();
   }
+  virtual void serve(C&) {}
 
   void frame() {
     toolkit::Context& gtx = hl.BeginFrame();
     app->Frame(gtx);
     hl.EndFrame();
   }
+
+  toolkit::Headless hl;
+  std::shared_ptr<C> client;
+  std::unique_ptr<App> app;
+};
+
+class AppTest : public AppOn<FakeClient> {
+ protected:
   // Signs in as the sign-in screen's background task would.
   void signIn(bool hasOrgs = true) {
     fake->HasOrgs = hasOrgs;
@@ -82,9 +95,7 @@ class AppTest : public ::testing::Test {
     return d ? *d : debug::Detail{};
   }
 
-  toolkit::Headless hl;
-  std::shared_ptr<FakeClient> fake;
-  std::unique_ptr<App> app;
+  std::shared_ptr<FakeClient>& fake = client;
 };
 
 }  // namespace zelmora::ui::testing

@@ -10,13 +10,9 @@
 #include <vector>
 
 #include "tests/shell/detail_request.h"
-#include "tests/shell/session_client.h"
+#include "tests/shell/session_fixture.h"
 #include "ui/debug/debug.h"
 #include "ui/debug/handler.h"
-#include "ui/debug/testing.h"
-#include "ui/shell/app.h"
-#include "ui/toolkit/background.h"
-#include "ui/toolkit/window.h"
 #include "ui/util/format.h"
 
 namespace zelmora::ui::testing {
@@ -56,46 +52,13 @@ std::string sidebar(int active) {
   return out;
 }
 
-class Published : public ::testing::Test {
+class Published : public SessionAppTest<PublishedClient> {
  protected:
   void SetUp() override {
-    debug::ResetForTest();
-    debug::Enable();
-    client = std::make_shared<PublishedClient>();
-    client->ServeFor("alice");
-    app = NewApp("localhost:9000", false, 0, [this](const std::string&, bool) {
-      return util::Result<std::shared_ptr<api::Client>>{client, {}};
-    });
-    frame();
+    SessionAppTest::SetUp();
     frame();
   }
-  void TearDown() override {
-    toolkit::WaitAndApply();
-    debug::ResetForTest();
-  }
-
-  void frame() {
-    toolkit::Context& gtx = hl.BeginFrame();
-    app->Frame(gtx);
-    hl.EndFrame();
-  }
-  // Every task finished and its result shown.
-  void settle() {
-    for (int i = 0; i < 4; ++i) {
-      ASSERT_TRUE(toolkit::WaitAndApply());
-      frame();
-    }
-  }
-  void signIn() {
-    app->login.user = api::User{"u-1", 1, "alice", "alice@x", {}};
-    frame();
-    settle();
-  }
-  void go(Route r) {
-    app->navigateTo(r);
-    frame();
-    settle();
-  }
+  void signIn() { SessionAppTest::signIn("alice"); }
   void click(const std::string& target) {
     ASSERT_EQ(app->handleClick(target).rfind("ok: ", 0), 0u) << target;
     frame();
@@ -109,10 +72,6 @@ class Published : public ::testing::Test {
     if (query.find("detail=1") == std::string::npos) return debug::Handle(req, 1).Body;
     return WithDetailFrame([req] { return debug::Handle(req, 1).Body; }, [this] { frame(); });
   }
-
-  toolkit::Headless hl;
-  std::shared_ptr<PublishedClient> client;
-  std::unique_ptr<App> app;
 };
 
 const char* const noRows = api::NoConnectionError;

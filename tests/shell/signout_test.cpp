@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/shell/session_client.h"
+#include "tests/shell/session_fixture.h"
 #include "ui/debug/render.h"
 #include "ui/debug/store.h"
 #include "ui/debug/testing.h"
@@ -23,49 +23,16 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class SignOutTest : public ::testing::Test {
+class SignOutTest : public SessionAppTest<> {
  protected:
-  void SetUp() override {
-    debug::ResetForTest();
-    debug::Enable();
-    client = std::make_shared<SessionClient>();
-    client->ServeFor("alice");
-    app = NewApp("localhost:9000", false, 0, [this](const std::string&, bool) {
-      return util::Result<std::shared_ptr<api::Client>>{client, {}};
-    });
-    frame();
-  }
   void TearDown() override {
     client->Release(held);
-    toolkit::WaitAndApply();
-    debug::ResetForTest();
+    SessionAppTest::TearDown();
   }
 
-  void frame() {
-    toolkit::Context& gtx = hl.BeginFrame();
-    app->Frame(gtx);
-    hl.EndFrame();
-  }
-  // Every task finished and its result shown.
-  void settle() {
-    for (int i = 0; i < 4; ++i) {
-      ASSERT_TRUE(toolkit::WaitAndApply());
-      frame();
-    }
-  }
-  void signIn(const std::string& who) {
-    app->login.user = api::User{"u-" + who, 1, who, who + "@x", {}};
-    frame();
-    settle();
-  }
   void signOut() {
     app->topbar.LogoutHit = true;
     frame();
-  }
-  void go(Route r) {
-    app->navigateTo(r);
-    frame();
-    settle();
   }
   void hold(const std::string& op) {
     held = op;
@@ -104,9 +71,6 @@ class SignOutTest : public ::testing::Test {
     return s;
   }
 
-  toolkit::Headless hl;
-  std::shared_ptr<SessionClient> client;
-  std::unique_ptr<App> app;
   std::string held;
 };
 

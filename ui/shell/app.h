@@ -88,6 +88,8 @@ struct App {
   Topbar topbar;
   Modal modal;
   bool debugEnabled = false;
+  // The sidebar's highlight in the tree published last.
+  long treeActive = -1;
   // Reloads asked for (navigation, sidebar, F5), published so that a harness
   // can tell a tree drawn after its request from one drawn before.
   unsigned long reloadsAsked = 0;
@@ -102,11 +104,12 @@ struct App {
   void update(toolkit::Context& gtx);
   void syncDebugState();
   void buildTree();
-  // The state and the tree as published, and with the detail form's extras
-  // from the frame laid out just now for route laid, handed to the requests
-  // up to number asked.
+  // The state and the tree's two nodes as published, and the detail form
+  // with its extras from the frame laid out just now for route laid, handed
+  // to the requests up to number asked.
   debug::State publishedState() const;
-  std::vector<debug::TreeNode> publishedTree() const;
+  debug::TreeNode publishedNav() const;
+  debug::TreeNode publishedApp() const;
   void publishDetail(uint64_t asked, Route laid);
   toolkit::Rect layout(toolkit::Context& gtx);
   void layoutContent(toolkit::Context& gtx);

@@ -75,10 +75,7 @@ debug::State App::publishedState() const {
   return s;
 }
 
-std::vector<debug::TreeNode> App::publishedTree() const {
-  debug::TreeNode app = page::DebugNode("app", std::string(RouteKey(route)),
-                                        {{"user", user ? user->Username : std::string("(none)")}});
-  screenAt(route).PublishTree(app.Children);
+debug::TreeNode App::publishedNav() const {
   debug::TreeNode nav = page::DebugNode("sidebar", "nav");
   for (size_t i = 0; i < sidebar.items.size(); ++i) {
     nav.Children.push_back(
@@ -87,7 +84,14 @@ std::vector<debug::TreeNode> App::publishedTree() const {
                          {"active", static_cast<long>(i) == sidebar.Active ? "true" : "false"},
                          {"group", sidebar.items[i].Group}}));
   }
-  return {std::move(nav), std::move(app)};
+  return nav;
+}
+
+debug::TreeNode App::publishedApp() const {
+  debug::TreeNode app = page::DebugNode("app", std::string(RouteKey(route)),
+                                        {{"user", user ? user->Username : std::string("(none)")}});
+  screenAt(route).PublishTree(app.Children);
+  return app;
 }
 
 void App::syncDebugState() {
@@ -98,11 +102,17 @@ void App::syncDebugState() {
 void App::buildTree() {
   sidebar.init();
   if (!debug::Enabled()) return;
-  debug::SetTree(publishedTree());
+  debug::TreeNode app = publishedApp();
+  // The sidebar's node changes with its highlight only (its entries are
+  // fixed once made), so a frame at rest compares the small app node alone.
+  const auto shown = debug::TreeSnapshot();
+  if (shown->size() == 2 && treeActive == sidebar.Active && (*shown)[1] == app) return;
+  treeActive = sidebar.Active;
+  debug::SetTree({publishedNav(), std::move(app)});
 }
 
 void App::publishDetail(uint64_t asked, Route laid) {
-  debug::Detail d{publishedState(), publishedTree()};
+  debug::Detail d{publishedState(), {publishedNav(), publishedApp()}};
   debug::TreeNode& nav = d.Tree[0];
   debug::TreeNode& app = d.Tree[1];
   const page::Screen& shown = screenAt(route);
