@@ -248,12 +248,13 @@ TEST_F(AppTest, DetailFormHasTheFieldsWithTheirTextsAndPlaces) {
 TEST_F(AppTest, DetailFormWaitsForAFrameAndOnlyWhenAsked) {
   debug::SetCommandWaitForTest(std::chrono::milliseconds(50));
   EXPECT_EQ(debug::AwaitDetail(), nullptr);
-  EXPECT_NE(debug::DetailAsked(), 0u);
-  frame();
   EXPECT_EQ(debug::DetailAsked(), 0u);
   frame();
-  EXPECT_EQ(debug::DetailAsked(), 0u);
   EXPECT_TRUE(toolkit::EditorsLaidOut().empty());
+  EXPECT_TRUE(toolkit::ClickablesLaidOut().empty());
+  debug::SetCommandWaitForTest(std::chrono::seconds(5));
+  EXPECT_EQ(detail().Tree.size(), 3u);
+  EXPECT_EQ(debug::DetailAsked(), 0u);
   EXPECT_TRUE(toolkit::ClickablesLaidOut().empty());
 }
 

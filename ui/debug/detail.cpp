@@ -17,6 +17,8 @@ std::mutex detailMu;
 std::condition_variable detailDone;
 uint64_t asked = 0;
 uint64_t served = 0;
+// Kept only while a request waits: the fields' texts go with the last one.
+size_t waiting = 0;
 std::shared_ptr<const Detail> latest;
 
 }  // namespace
@@ -26,33 +28,43 @@ std::shared_ptr<const Detail> AwaitDetail() {
   {
     std::lock_guard lock(detailMu);
     ticket = ++asked;
+    ++waiting;
   }
   WakeUI();
-  std::unique_lock lock(detailMu);
-  if (!detailDone.wait_for(lock, CommandWait(), [&] { return served >= ticket; })) return nullptr;
-  return latest;
+  std::shared_ptr<const Detail> out, dropped;
+  {
+    std::unique_lock lock(detailMu);
+    if (detailDone.wait_for(lock, CommandWait(), [&] { return served >= ticket; })) out = latest;
+    if (--waiting == 0) dropped.swap(latest);
+  }
+  // What the store let go of is freed here, after the lock.
+  return out;
 }
 
 uint64_t DetailAsked() {
   if (!Enabled()) return 0;
   std::lock_guard lock(detailMu);
-  return served < asked ? asked : 0;
+  // Requests that gave up want nothing any more.
+  return served < asked && waiting > 0 ? asked : 0;
 }
 
 void SetDetail(uint64_t upTo, Detail detail) {
   auto next = std::make_shared<const Detail>(std::move(detail));
   {
     std::lock_guard lock(detailMu);
-    latest.swap(next);
     served = std::max(served, upTo);
+    // Nobody is left to read it when every request has given up.
+    if (waiting > 0) latest.swap(next);
   }
-  // The snapshot replaced is freed here, after the lock.
+  // The snapshot replaced, or the one nobody reads, is freed here, after the
+  // lock.
   detailDone.notify_all();
 }
 
 void ResetDetailForTest() {
   std::lock_guard lock(detailMu);
   asked = served = 0;
+  waiting = 0;
   latest.reset();
 }
 

@@ -16,8 +16,8 @@ inline constexpr const char* DetailTimeoutAnswer = "timeout: UI drew no frame";
 // it as long as for a command's answer; none when that wait passes first.
 std::shared_ptr<const Detail> AwaitDetail();
 
-// For the UI thread: the number of the latest request still waiting, 0 when
-// none waits (always while the log is off).
+// For the UI thread: the number of the latest request, while one still
+// waits; 0 when none does (always while the log is off).
 uint64_t DetailAsked();
 // For the UI thread: answers every request up to number upTo.
 void SetDetail(uint64_t upTo, Detail detail);
