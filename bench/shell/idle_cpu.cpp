@@ -2,9 +2,10 @@
 // of the same size measured in the same run: frames handed to GL per second
 // (counted by the X server's damage reports on the window), CPU as a share of
 // one core, memory of its own (Private_Dirty) and the time from exec to the
-// window being mapped. The client runs without -debug, as a user runs it, and
-// is signed in through the sign-in screen with the keyboard. Needs an X
-// display; finishes in about 30 s and prints its figures in its last lines.
+// window being mapped. The client runs without -debug, as a user runs it, then
+// with -debug and nobody asking its server anything; each is signed in through
+// the sign-in screen with the keyboard. Needs an X display; finishes in about
+// a minute and prints its figures in its last lines.
 #include <dirent.h>
 #include <signal.h>
 #include <spawn.h>
@@ -141,11 +142,49 @@ bool callsSettled(TestServerProcess& srv, size_t atLeast) {
   return false;
 }
 
+struct ClientRest {
+  bool ok = false;
+  Rest login, dash, repos;
+  double mb = 0;
+  double mappedMs = 0;
+};
+
+// The client with extra arguments at rest on the sign-in screen, the
+// dashboard and the repository list. It is signed in with the keyboard, as a
+// person does: the path that once left the frame loop running without end.
+// Nothing asks its debug server anything.
+ClientRest measureClient(TestServerProcess& srv, XWatch& x, const std::vector<std::string>& extra) {
+  ClientRest out;
+  std::vector<std::string> argv = {ClientBinary(), "-server", srv.Address(), "-insecure"};
+  argv.insert(argv.end(), extra.begin(), extra.end());
+  Process ui;
+  if (!ui.Start(argv, "Zelmora", x)) return out;
+  out.mappedMs = ui.mappedMs;
+  out.login = measure(ui.pid, x);
+  const size_t before = srv.Methods().size();
+  const int cx = 640, cy = 400;
+  click(cx, cy - 24);
+  type("admin");
+  click(cx, cy + 22);
+  type("admin");
+  key("Return");
+  if (!callsSettled(srv, before + 3)) std::fprintf(stderr, "dashboard did not finish loading\n");
+  // Move the pointer off the window's controls, as a user leaving it would.
+  RunCommand({"/usr/bin/xdotool", "mousemove", "1270", "790"}, 10s);
+  out.dash = measure(ui.pid, x);
+  out.mb = privateDirtyMB(ui.pid);
+  key("ctrl+3");
+  callsSettled(srv, 1);
+  out.repos = measure(ui.pid, x);
+  out.ok = true;
+  return out;
+}
+
 }  // namespace
 
 int main() {
-  XWatch bareX, clientX;
-  if (!bareX.Ok() || !clientX.Ok()) {
+  XWatch bareX, plainX, debugX;
+  if (!bareX.Ok() || !plainX.Ok() || !debugX.Ok()) {
     std::fprintf(stderr, "no X display with the DAMAGE extension (run under xvfb-run)\n");
     return 1;
   }
@@ -172,53 +211,45 @@ int main() {
   const Rest tickedRest = measure(ticked.pid, bareX);
   ticked.Stop();
 
-  Process ui;
-  if (!ui.Start({ClientBinary(), "-server", srv.Address(), "-insecure"}, "Zelmora", clientX)) {
+  const ClientRest plain = measureClient(srv, plainX, {});
+  const ClientRest debug = measureClient(srv, debugX, {"-debug", std::to_string(FreePort())});
+  if (!plain.ok || !debug.ok) {
     std::fprintf(stderr, "client window did not map\n");
     return 1;
   }
-  const Rest login = measure(ui.pid, clientX);
 
-  // Signing in with the keyboard, as a person does: the path that once left
-  // the frame loop running without end.
-  const int cx = 640, cy = 400;
-  click(cx, cy - 24);
-  type("admin");
-  click(cx, cy + 22);
-  type("admin");
-  key("Return");
-  if (!callsSettled(srv, 3)) std::fprintf(stderr, "dashboard did not finish loading\n");
-  // Move the pointer off the window's controls, as a user leaving it would.
-  RunCommand({"/usr/bin/xdotool", "mousemove", "1270", "790"}, 10s);
-  const Rest dash = measure(ui.pid, clientX);
-  const double clientMB = privateDirtyMB(ui.pid);
-
-  key("ctrl+3");
-  callsSettled(srv, 1);
-  const Rest repos = measure(ui.pid, clientX);
-  ui.Stop();
-
-  std::printf("%-40s %10s %10s\n", "figure", "bare", "client");
-  std::printf("%-40s %10.0f %10.0f\n", "window mapped after exec, ms", bare.mappedMs, ui.mappedMs);
-  std::printf("%-40s %10.1f %10.1f\n", "frames to GL per s, sign-in screen", bareRest.fps,
-              login.fps);
-  std::printf("%-40s %10s %10.1f\n", "frames to GL per s, dashboard (static)", "", dash.fps);
-  std::printf("%-40s %10s %10.1f\n", "frames to GL per s, repositories (list)", "", repos.fps);
-  std::printf("%-40s %10.2f %10.2f\n", "idle CPU % of a core, sign-in screen", bareRest.cpu,
-              login.cpu);
+  std::printf("%-40s %10s %10s %10s\n", "figure", "bare", "client", "-debug");
+  std::printf("%-40s %10.0f %10.0f %10.0f\n", "window mapped after exec, ms", bare.mappedMs,
+              plain.mappedMs, debug.mappedMs);
+  std::printf("%-40s %10.1f %10.1f %10.1f\n", "frames to GL per s, sign-in screen", bareRest.fps,
+              plain.login.fps, debug.login.fps);
+  std::printf("%-40s %10s %10.1f %10.1f\n", "frames to GL per s, dashboard (static)", "",
+              plain.dash.fps, debug.dash.fps);
+  std::printf("%-40s %10s %10.1f %10.1f\n", "frames to GL per s, repositories (list)", "",
+              plain.repos.fps, debug.repos.fps);
+  std::printf("%-40s %10.2f %10.2f %10.2f\n", "idle CPU % of a core, sign-in screen", bareRest.cpu,
+              plain.login.cpu, debug.login.cpu);
   std::printf("%-40s %10.2f\n", "idle CPU %, bare with a 200 ms ticker", tickedRest.cpu);
-  std::printf("%-40s %10s %10.2f\n", "idle CPU % of a core, dashboard", "", dash.cpu);
-  std::printf("%-40s %10s %10.2f\n", "idle CPU % of a core, repositories", "", repos.cpu);
-  std::printf("%-40s %10.1f %10.1f\n", "Private_Dirty MB, dashboard loaded", bareMB, clientMB);
+  std::printf("%-40s %10s %10.2f %10.2f\n", "idle CPU % of a core, dashboard", "", plain.dash.cpu,
+              debug.dash.cpu);
+  std::printf("%-40s %10s %10.2f %10.2f\n", "idle CPU % of a core, repositories", "",
+              plain.repos.cpu, debug.repos.cpu);
+  std::printf("%-40s %10.1f %10.1f %10.1f\n", "Private_Dirty MB, dashboard loaded", bareMB,
+              plain.mb, debug.mb);
   // The last three lines carry every figure, for whoever reads only those.
-  std::printf("frames/s at rest: bare %.1f | client sign-in %.1f, dashboard %.1f, repos %.1f\n",
-              bareRest.fps, login.fps, dash.fps, repos.fps);
+  std::printf(
+      "frames/s at rest: bare %.1f | client sign-in %.1f, dashboard %.1f, repos %.1f | -debug "
+      "%.1f, %.1f, %.1f\n",
+      bareRest.fps, plain.login.fps, plain.dash.fps, plain.repos.fps, debug.login.fps,
+      debug.dash.fps, debug.repos.fps);
   std::printf(
       "idle CPU %%: bare %.2f (with ticker %.2f) | client sign-in %.2f, dashboard %.2f, repos "
-      "%.2f\n",
-      bareRest.cpu, tickedRest.cpu, login.cpu, dash.cpu, repos.cpu);
+      "%.2f | -debug %.2f, %.2f, %.2f\n",
+      bareRest.cpu, tickedRest.cpu, plain.login.cpu, plain.dash.cpu, plain.repos.cpu,
+      debug.login.cpu, debug.dash.cpu, debug.repos.cpu);
   std::printf(
-      "Private_Dirty MB: bare %.1f, client %.1f (+%.1f); mapped ms: bare %.0f, client %.0f\n",
-      bareMB, clientMB, clientMB - bareMB, bare.mappedMs, ui.mappedMs);
+      "Private_Dirty MB: bare %.1f, client %.1f (+%.1f), -debug %.1f; mapped ms: bare %.0f, "
+      "client %.0f, -debug %.0f\n",
+      bareMB, plain.mb, plain.mb - bareMB, debug.mb, bare.mappedMs, plain.mappedMs, debug.mappedMs);
   return 0;
 }

@@ -1,6 +1,8 @@
 // CPU cost of one frame of the shell, laid out headless.
 #include <benchmark/benchmark.h>
 
+#include "ui/debug/store.h"
+#include "ui/debug/testing.h"
 #include "ui/shell/app.h"
 #include "ui/toolkit/toolkit.h"
 #include "ui/toolkit/window.h"
@@ -35,6 +37,25 @@ void BM_ShellFrameWithDialog(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ShellFrameWithDialog)->Unit(benchmark::kMicrosecond);
+
+// A frame at rest on the dashboard, with the debug server's stores off and on:
+// what publishing costs a frame while nobody asks.
+void BM_ShellFrameAtRest(benchmark::State& state) {
+  debug::ResetForTest();
+  if (state.range(0)) debug::Enable();
+  toolkit::Headless hl(1280, 800);
+  auto app = signedInApp();
+  app->route = RouteDashboard;
+  const auto frame = [&] {
+    auto& gtx = hl.BeginFrame();
+    app->Frame(gtx);
+    hl.EndFrame();
+  };
+  for (int i = 0; i < 3; ++i) frame();
+  for (auto _ : state) frame();
+  debug::ResetForTest();
+}
+BENCHMARK(BM_ShellFrameAtRest)->ArgName("debug")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_VirtualList(benchmark::State& state) {
   toolkit::Headless hl(1280, 800);
