@@ -122,7 +122,7 @@ Rect App::layout(Context& gtx) {
   SetCursor(all.Min);
   Rect laid;
   if (route == RouteLogin) {
-    laid = login.Layout(gtx, th);
+    laid = WheelScrolled(pageScrolls[RouteLogin], 0, [&] { login.Layout(gtx, th); });
   } else {
     // Read anew every frame, so the 200 ms tick shows a change of the light.
     sidebar.Online = topbar.Online = !client || client->Online();
@@ -148,11 +148,15 @@ Rect App::layout(Context& gtx) {
 }
 
 void App::layoutContent(Context& gtx) {
+  // Whatever does not fit the window can be brought into view with the wheel.
   if (showOnboarding) {
-    onboarding.Layout(gtx, th);
+    WheelScrolled(wizardScroll, 0, [&] { onboarding.Layout(gtx, th); });
     return;
   }
-  screenAt(route).Layout(gtx, th);
+  page::Screen& shown = screenAt(route);
+  const int r = static_cast<int>(route);
+  WheelScrolled(pageScrolls[static_cast<size_t>(r >= 0 && r < RouteCount ? r : RouteDashboard)],
+                shown.View(), [&] { shown.Layout(gtx, th); });
 }
 
 }  // namespace zelmora::ui

@@ -82,11 +82,22 @@ struct App {
   page::Cluster cluster;
   page::Onboarding onboarding;
   bool showOnboarding = false;
+  // The sign-in whose question to the wizard is still open (0 when none):
+  // a sign-out or another sign-in voids the answer on its way.
+  unsigned long orgCheck = 0;
+  unsigned long orgChecks = 0;
+  // Answers taken, voided ones too, published so that a harness can tell
+  // when one has landed.
+  unsigned long orgAnswers = 0;
   // Each route's screen: what the shell lays out, reloads, signs out and
   // publishes, by the route shown.
   std::array<page::Screen*, RouteCount> screens{};
   Topbar topbar;
   Modal modal;
+  // Each route's page, and the wizard's, scrolled where its content is taller
+  // than the window.
+  std::array<toolkit::WheelScroll, RouteCount> pageScrolls;
+  toolkit::WheelScroll wizardScroll;
   bool debugEnabled = false;
   // The sidebar's highlight in the tree published last.
   long treeActive = -1;
@@ -122,6 +133,10 @@ struct App {
 
  private:
   void signOut();
+  // Asks the wizard whether to show itself; the dashboard's load waits for
+  // the answer.
+  void askOnboarding();
+  void openModal(ModalType t, const char* what);
   void startAutomationAuth(const debug::Command& cmd, bool create);
 };
 

@@ -26,17 +26,29 @@ Rect roleBadges(Context& gtx, const Theme& th, const std::vector<std::string>& r
 // whole character, and "..." when it is longer.
 std::string fingerprintText(const std::string& fp);
 
+// Whether a profile is the signed-in user's own: by identifier when both
+// have one, else by a user name.
+bool isOwnProfile(const api::User& signedIn, const api::UserDetail& profile);
+// What the SSH keys card says on another user's profile: the key list names
+// no user, so it can only ever be the signed-in user's own.
+inline constexpr const char* othersKeysText = "Only your own SSH keys can be listed";
+
 // Two one-line texts, the second gapDp below the first, each cut with an
 // ellipsis at the region's edge.
 Rect twoLines(std::string_view first, toolkit::TextStyle firstStyle, float gapDp,
               std::string_view second, toolkit::TextStyle secondStyle);
 
 struct Admin : Loadable {
+  // The user signed in, set by the shell at every sign-in: only their own
+  // profile lists SSH keys.
+  api::User SignedIn;
+
   Rect Layout(Context& gtx, const Theme& th) override;
   void PublishState(DebugState& m) const override;
   void PublishTree(DebugNodes& nodes) const override;
   int Count() const { return static_cast<int>(users.size()); }
   bool IsShowingProfile() const { return showProfile; }
+  unsigned long View() const override { return showProfile ? 1 : 0; }
   std::string ProfileUsername() const { return profile ? profile->Username : std::string(); }
   // Opens the profile of the user listed at index i (automation); false when
   // there is none.
@@ -54,6 +66,7 @@ struct Admin : Loadable {
   std::string profileErr;
   std::vector<api::SSHKey> profileKeys;
   std::string keysErr;
+  bool ownProfile = false;  // the profile shown is the signed-in user's
   toolkit::Clickable backBtn, rolesBtn, blockBtn, deleteBtn;
   std::vector<api::Module> modules;
   std::string modulesErr;
@@ -71,6 +84,7 @@ struct Admin : Loadable {
   void handleRowClicks();
   Notice usersNotice() const;
   Notice modulesNotice() const;
+  Notice sshKeysNotice() const;
   void handleProfileActions();
   void startLoad();
   void startRoleChange();

@@ -18,6 +18,7 @@ struct Cluster : Loadable {
   void SignOut() override;
   // What the header shows instead of the cluster's name, as drawn.
   Notices DebugNotices() const override;
+  unsigned long View() const override { return static_cast<unsigned long>(tab); }
 
   enum Tab { TabNodes = 0, TabHealth = 1 };
 

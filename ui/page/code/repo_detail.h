@@ -27,8 +27,10 @@ struct RepoDetail : Loadable {
   void Load(const std::string& repoID);
   // The active tab's name and the repository identifier.
   std::pair<std::string, std::string> DebugInfo() const;
-  // Makes a tab active and, with a client, loads its list at once, blocking.
+  // Makes a tab active and, with a client, loads its list in the background,
+  // as a click on it does.
   void SetTab(int tab);
+  unsigned long View() const override { return ViewOf(RepoID, activeTab); }
   // The repository's error line and what stands in the tab's list, as drawn.
   Notices DebugNotices() const override;
   // Sign-out: no repository, nothing of it; what still runs for it lands
@@ -71,8 +73,6 @@ struct RepoDetail : Loadable {
   };
   // The tab's list from the server; empty when the call fails.
   static TabLists fetchTab(api::Client& c, const TabQuery& q);
-  // Loads the active tab's list on the calling thread.
-  void loadTab();
 
   // The kinds of rows of the four views, and their heights with the gap
   // below (pixels): as laid out, else as estimated.

@@ -16,6 +16,7 @@ struct Agents : Loadable {
   void SignOut() override;
   // The error line and what stands in the list's place, as drawn.
   Notices DebugNotices() const override;
+  unsigned long View() const override { return static_cast<unsigned long>(tab); }
 
   std::vector<api::Agent> agents;
   std::vector<api::AgentKey> keys;

@@ -2,6 +2,7 @@
 // What the shell asks of every screen. The shell keeps one table of them by
 // route and loops over it, so a screen added later is laid out, reloaded,
 // signed out and published like the others without a list to extend.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ class Screen {
   virtual void SignOut() = 0;
   // Whether a load is asked for or under way.
   virtual bool Busy() const { return false; }
+  // Which of its views (a tab, a detail) the screen shows: a page scrolled
+  // down in one starts at its top in another.
+  virtual unsigned long View() const { return 0; }
   // Hands the screen the client it calls the server with.
   virtual void Connect(std::shared_ptr<api::Client> c) = 0;
 
@@ -74,6 +78,11 @@ struct ClientScreen : Screen {
 
   void Connect(std::shared_ptr<api::Client> c) override { Client = std::move(c); }
 };
+
+// The view of a record of that identifier at that tab, for View.
+inline unsigned long ViewOf(const std::string& id, int tab) {
+  return std::hash<std::string>{}(id)*31 + static_cast<unsigned long>(tab);
+}
 
 // A node of the published tree.
 debug::TreeNode DebugNode(std::string type, std::string name,

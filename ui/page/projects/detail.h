@@ -45,6 +45,7 @@ struct ProjectDetail : ClientScreen {
   // The active tab's debug name and the project identifier.
   std::pair<std::string, std::string> DebugInfo() const;
   void SetTab(int tab);
+  unsigned long View() const override { return ViewOf(ProjectID, activeTab); }
   // Sign-out: forgets everything of the user who signed out; what still
   // runs for them is dropped.
   void SignOut() override;

@@ -70,6 +70,7 @@ struct Vault : Screen {
   int SecretCount() const { return static_cast<int>(secretPaths.size()); }
   // The message line and what stands in the secret list's place, as drawn.
   Notices DebugNotices() const override;
+  unsigned long View() const override { return static_cast<unsigned long>(tab); }
 
   // ---- frame ----
   std::optional<api::VaultHealth> health;
