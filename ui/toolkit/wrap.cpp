@@ -48,4 +48,24 @@ std::string EllipsizeText(std::string_view text, const TextStyle& s, float width
   return std::string(text.substr(0, i)) + dots;
 }
 
+std::string KeepWords(std::string_view text, const TextStyle& s, float widthPx) {
+  // A pixel to spare: ImGui's wrap and our measure may round differently.
+  const float room = widthPx - 1;
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const bool blank = text[i] == ' ' || text[i] == '\t';
+    size_t j = i;
+    while (j < text.size() && (text[j] == ' ' || text[j] == '\t') == blank) ++j;
+    const std::string_view run = text.substr(i, j - i);
+    if (blank || MeasureText(run, s).x <= room)
+      out += run;
+    else
+      out += EllipsizeText(run, s, room);
+    i = j;
+  }
+  return out;
+}
+
 }  // namespace zelmora::ui::toolkit

@@ -21,4 +21,9 @@ std::vector<std::pair<size_t, size_t>> WrapLines(std::string_view text, const Te
 // however long the text.
 std::string EllipsizeText(std::string_view text, const TextStyle& s, float widthPx);
 
+// The text with every word wider than widthPx cut with "…" to fit it: wrapped
+// at that width, it breaks only between words. For titles, where half a word
+// on each line reads as two words.
+std::string KeepWords(std::string_view text, const TextStyle& s, float widthPx);
+
 }  // namespace zelmora::ui::toolkit

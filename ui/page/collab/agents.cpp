@@ -7,6 +7,7 @@
 #include "ui/page/common/widgets.h"
 #include "ui/toolkit/align.h"
 #include "ui/toolkit/inline_offset_list.h"
+#include "ui/toolkit/wrap.h"
 #include "ui/util/text.h"
 
 namespace zelmora::ui::page {
@@ -65,7 +66,9 @@ Rect Agents::Layout(Context& gtx, const Theme& th) {
     r = Inset({16, 24, 0, 24}, [&] {
       layoutTabRow(th);
       Gap(16);
-      if (!err.empty()) WrapLabel(err, th.Text(th.Body(), theme::ColorDanger));
+      TextStyle e = th.Text(th.Body(), theme::ColorDanger);
+      e.Wrap = true;
+      ReservedLine(err, e, 0, 0);
       if (showCreate) {
         layoutCreateForm(th);
         Gap(16);
@@ -215,9 +218,9 @@ Rect Agents::layoutKeysList(Context& gtx, const Theme& th) {
     float x = at.x, headH = 0;
     for (size_t c = 0; c < cols.size(); ++c) {
       SetCursor(ImVec2(x, at.y));
-      const Rect h = Width(std::max(1.0f, cols[c] - Dp(cellPad)), [&] {
-        WrapLabel(headers[c], th.Text(th.Caption(), theme::ColorTextSubtle, 600));
-      });
+      const float w = std::max(1.0f, cols[c] - Dp(cellPad));
+      const TextStyle s = th.Text(th.Caption(), theme::ColorTextSubtle, 600);
+      const Rect h = Width(w, [&] { WrapLabel(KeepWords(headers[c], s, w), s); });
       headH = std::max(headH, h.H());
       x += cols[c];
     }

@@ -152,7 +152,7 @@ float list(Builder& b, const mdBlock& blk, bool ordered, Owned& owned) {
   return y + Dp(4);
 }
 
-float table(Builder& b, const mdBlock& blk) {
+float table(Builder& b, const mdBlock& blk, Owned& owned) {
   const float lh = b.px(mdCell);
   const float top = Dp(4);
   const size_t border = b.out.ops.size();
@@ -173,7 +173,10 @@ float table(Builder& b, const mdBlock& blk) {
     if (cellW > 0) {
       for (size_t c = 0; c < row.size(); ++c) {
         const float x = Dp(8) + slot * static_cast<float>(c);
-        rowText = std::max(rowText, b.wrapped(style, x, y + Dp(4), row[c], cellW));
+        // A title breaks between its words only.
+        const std::string_view cell =
+            r == 0 ? keep(owned, KeepWords(row[c], mdTextStyle(b.th, style), cellW)) : row[c];
+        rowText = std::max(rowText, b.wrapped(style, x, y + Dp(4), cell, cellW));
       }
     }
     cells = std::move(b.out.ops);
@@ -215,7 +218,7 @@ mdLaidBlock layBlock(const Theme& th, const mdBlock& blk, float width) {
   else if (k == "ul" || k == "ol")
     out.height = list(b, blk, k == "ol", owned);
   else if (k == "table")
-    out.height = table(b, blk);
+    out.height = table(b, blk, owned);
   else
     out.height = heading(b, mdParagraph, blk, 2, 4);
   return out;

@@ -6,6 +6,7 @@
 
 #include "ui/page/projects/detail.h"
 #include "ui/page/projects/tab_parts.h"
+#include "ui/toolkit/wrap.h"
 #include "ui/util/text.h"
 
 namespace zelmora::ui::page {
@@ -84,7 +85,10 @@ float tableRow(const Theme& th, const std::vector<float>& widths, const std::vec
 
 Rect tableHeader(const Theme& th, const std::vector<float>& widths, const char* const* titles) {
   std::vector<Cell> cells;
-  for (size_t i = 0; i < widths.size(); ++i) cells.push_back({titles[i], theme::ColorTextSubtle});
+  const TextStyle s = th.Text(th.Caption());
+  for (size_t i = 0; i < widths.size(); ++i)
+    cells.push_back(
+        {KeepWords(titles[i], s, std::max(1.0f, widths[i] - 2 * Dp(12))), theme::ColorTextSubtle});
   const ImVec2 at = Cursor();
   const float h = tableRow(th, widths, cells, 8, true);
   float total = 0;
@@ -93,13 +97,10 @@ Rect tableHeader(const Theme& th, const std::vector<float>& widths, const char* 
 }
 
 Rect messageLine(const Theme& th, const std::string& msg, float gapDp) {
-  if (msg.empty()) return {};
   TextStyle s = th.Text(th.Caption(), theme::ColorWarning);
   s.Wrap = true;
   s.MaxLines = 3;
-  const Rect r = Label(msg, s);
-  Gap(gapDp);
-  return r;
+  return ReservedLine(msg, s, 0, gapDp);
 }
 
 float oneRowEstimate(const Theme& th, bool withButton) {
