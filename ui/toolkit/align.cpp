@@ -17,12 +17,13 @@ std::unordered_map<ImGuiID, ImVec2> centerSizes;
 struct CenterFrame {
   ImGuiID id;
   ImVec2 at;
+  float hang;
 };
 std::vector<CenterFrame> centers;
 
 }  // namespace
 
-void BeginCenter(const char* idText) {
+void BeginCenter(const char* idText, float hangPx) {
   const ImGuiID id = ImGui::GetID(idText);
   const Rect region = Region();
   const ImVec2 from = Cursor();
@@ -31,7 +32,7 @@ void BeginCenter(const char* idText) {
   // the measured size, which moves the origin again, frame after frame.
   const ImVec2 at(ImFloor(from.x + ImMax(0.0f, (region.Max.x - from.x - size.x) * 0.5f)),
                   ImFloor(from.y + ImMax(0.0f, (region.Max.y - from.y - size.y) * 0.5f)));
-  centers.push_back({id, at});
+  centers.push_back({id, at, hangPx});
   PushRegion(Rect{at, ImVec2(ImMax(at.x, region.Max.x), ImMax(at.y, region.Max.y))});
   SetCursor(at);
   BeginBox();
@@ -43,7 +44,7 @@ Rect EndCenter() {
   const CenterFrame f = centers.back();
   centers.pop_back();
   ImVec2& old = centerSizes[f.id];
-  const ImVec2 size = r.Size();
+  const ImVec2 size(r.W(), ImMax(0.0f, r.H() - f.hang));
   if (ImFabs(old.x - size.x) > 0.5f || ImFabs(old.y - size.y) > 0.5f) RequestFrame();
   old = size;
   return r;

@@ -13,13 +13,21 @@ namespace zelmora::ui::toolkit {
 // ---- centred ------------------------------------------------------------------
 // Lays body out centred in the rest of the region from the cursor, using its
 // size of the previous frame (a change costs one more frame, requested at
-// once). Content larger than the region starts at the region's edge.
-void BeginCenter(const char* id);
+// once). Content larger than the region starts at the region's edge. The
+// last hangPx of its height hang below: it is centred as if it ended above
+// them, so content that grows by them moves nothing above.
+void BeginCenter(const char* id, float hangPx = 0);
 Rect EndCenter();
 
 template <class F>
 Rect Center(const char* id, F&& body) {
   BeginCenter(id);
+  body();
+  return EndCenter();
+}
+template <class F>
+Rect Center(const char* id, float hangPx, F&& body) {
+  BeginCenter(id, hangPx);
   body();
   return EndCenter();
 }

@@ -202,16 +202,20 @@ Rect Backup::layoutCreate(const Theme& th) {
     Gap(12);
     Button(backupBtn, backupBusy ? "Creating backup..." : "Create & Download Backup",
            actionButton(th, theme::ColorAccent));
-    if (!backupErr.empty()) {
-      Gap(8);
-      LayoutErrorText(th, backupErr, th.Caption());
-    } else if (backupDone) {
-      Gap(8);
-      Label(util::Format("Backup complete (%s)", fmtSize(backupSize)),
-            th.Text(th.Caption(), theme::ColorSuccess));
-      Gap(2);
-      Label("Saved: " + backupFile, wrapped(th.Text(th.Caption(), theme::ColorTextMuted)));
-    }
+    // The room of the two result lines stays while there is no result, so
+    // that the restore card below does not move when one comes.
+    Reserve(Dp(8 + 2) + 2 * PixelSize(th.Text(th.Caption())), [&] {
+      if (!backupErr.empty()) {
+        Gap(8);
+        LayoutErrorText(th, backupErr, th.Caption());
+      } else if (backupDone) {
+        Gap(8);
+        Label(util::Format("Backup complete (%s)", fmtSize(backupSize)),
+              th.Text(th.Caption(), theme::ColorSuccess));
+        Gap(2);
+        Label("Saved: " + backupFile, wrapped(th.Text(th.Caption(), theme::ColorTextMuted)));
+      }
+    });
   });
 }
 

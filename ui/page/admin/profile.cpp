@@ -56,10 +56,7 @@ Rect Admin::layoutProfile(Context& gtx, const Theme& th) {
   return Box([&] {
     Button(backBtn, "< Back to Users", BackButtonStyle(th));
     Gap(16);
-    if (!profileErr.empty()) {
-      LayoutErrorText(th, profileErr, th.Body());
-      Gap(12);
-    }
+    ReservedLine(profileErr, ErrorTextStyle(th, th.Body()), 0, 12);
     if (!profile) return;
     layoutProfileHeader(gtx, th);
     Gap(12);
@@ -145,6 +142,12 @@ Rect Admin::layoutActions(Context&, const Theme& th) {
 
 Rect Admin::layoutProfileSSH(Context&, const Theme& th) {
   return Box([&] {
+    if (!ownProfile) {
+      cardTitle(th, "SSH Keys");
+      Gap(12);
+      WrapLabel(othersKeysText, th.Text(th.Body(), theme::ColorTextSubtle));
+      return;
+    }
     cardTitle(th, util::Format("SSH Keys (%d)", profileKeys.size()));
     Gap(12);
     if (!keysErr.empty()) {

@@ -46,13 +46,10 @@ Rect Pipelines::layoutDetail(Context& gtx, const Theme& th) {
   return Box([&] {
     Button(backBtn, "< Back to Pipelines", secondary(12));
     Gap(12);
-    if (!detailErr.empty()) {
-      TextStyle s = th.Text(th.Body(), theme::ColorDanger);
-      s.Wrap = true;
-      s.MaxLines = 3;
-      Label(detailErr, s);
-      Gap(8);
-    }
+    TextStyle err = th.Text(th.Body(), theme::ColorDanger);
+    err.Wrap = true;
+    err.MaxLines = 3;
+    ReservedLine(detailErr, err, 0, 8);
     layoutDetailHeader(gtx, th, d, pipeStatusColor(d.Status), canCancel(d.Status));
     Gap(12);
     Label(util::Format("Jobs (%d)", d.Jobs.size()),

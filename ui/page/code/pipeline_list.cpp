@@ -75,13 +75,10 @@ Rect Pipelines::layoutMain(Context& gtx, const Theme& th) {
     });
     head.End();
     Gap(12);
-    if (!listErr.empty()) {
-      TextStyle s = th.Text(th.Body(), theme::ColorDanger);
-      s.Wrap = true;
-      s.MaxLines = 3;
-      Label(listErr, s);
-      Gap(8);
-    }
+    TextStyle err = th.Text(th.Body(), theme::ColorDanger);
+    err.Wrap = true;
+    err.MaxLines = 3;
+    ReservedLine(listErr, err, 0, 8);
     const TextStyle hint = th.Text(th.Body(), theme::ColorTextSubtle);
     if (loading && pipes.empty()) {
       Label("Loading...", hint);

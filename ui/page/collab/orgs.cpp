@@ -28,10 +28,9 @@ Rect Orgs::Layout(Context& gtx, const Theme& th) {
   handleEvents();
   return Inset(ContentInset, [&] {
     Scroll("##orgs", ImVec2(0, 0), [&] {
-      if (!err.empty()) {
-        WrapLabel(err, th.Text(th.Body(), theme::ColorDanger));
-        Gap(12);
-      }
+      TextStyle e = th.Text(th.Body(), theme::ColorDanger);
+      e.Wrap = true;
+      ReservedLine(err, e, 0, 12);
       layoutOrgList(gtx, th);
       Gap(16);
       if (!selectedOrg.empty()) layoutTeamList(gtx, th);

@@ -42,17 +42,33 @@ Rect LayoutHeading(const Theme& th, std::string_view title) {
   return Label(title, th.Text(th.Title(), theme::ColorText, theme::Medium));
 }
 
-Rect LayoutErrorText(const Theme& th, std::string_view text, float sizeSp) {
+TextStyle ErrorTextStyle(const Theme& th, float sizeSp) {
   TextStyle s = th.Text(sizeSp, theme::ColorDanger);
   s.Wrap = true;
   s.MaxLines = 4;
-  return Label(text, s);
+  return s;
+}
+
+Rect LayoutErrorText(const Theme& th, std::string_view text, float sizeSp) {
+  return Label(text, ErrorTextStyle(th, sizeSp));
 }
 
 Rect LayoutNotice(const Theme& th, const Notice& n, const TextStyle& emptyStyle) {
   if (n.What == Notice::Error) return LayoutErrorText(th, n.Text, emptyStyle.Size);
   if (n.What == Notice::Empty) return Label(n.Text, emptyStyle);
   return Rect{Cursor(), Cursor()};
+}
+
+Rect ReservedLine(std::string_view text, const TextStyle& s, float aboveDp, float belowDp) {
+  return Box([&] {
+    Gap(aboveDp);
+    // The empty line takes the room a line of text does, pixel for pixel.
+    if (text.empty())
+      Space(ImVec2(0, PixelSize(s)));
+    else
+      Label(text, s);
+    Gap(belowDp);
+  });
 }
 
 Rect LineLabel(std::string_view text, TextStyle s) {

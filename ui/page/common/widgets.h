@@ -24,10 +24,27 @@ Rect LayoutHeading(const Theme& th, std::string_view title);
 // An error's text where a list or a result would be: wrapped, at most four
 // lines, in the danger colour.
 Rect LayoutErrorText(const Theme& th, std::string_view text, float sizeSp);
+toolkit::TextStyle ErrorTextStyle(const Theme& th, float sizeSp);
 
 // An error with LayoutErrorText at the empty style's size; an empty text in
 // that style. Nothing for None.
 Rect LayoutNotice(const Theme& th, const Notice& n, const toolkit::TextStyle& emptyStyle);
+
+// Lays body out and takes at least minPx of height beneath the cursor: room
+// kept for what shows only after an action (a message, a result), so that
+// its showing moves nothing below it.
+template <class F>
+Rect Reserve(float minPx, F&& body) {
+  const ImVec2 at = toolkit::Cursor();
+  const Rect r = toolkit::Box(body);
+  if (r.Max.y - at.y >= minPx) return r;
+  toolkit::SetCursor(at);
+  return toolkit::Space(ImVec2(r.Max.x - at.x, minPx));
+}
+
+// A message line in style s with aboveDp and belowDp of space around it,
+// which keeps the room of one line of that style while it is empty.
+Rect ReservedLine(std::string_view text, const toolkit::TextStyle& s, float aboveDp, float belowDp);
 
 // One line of text cut with "…" at the region's right edge.
 Rect LineLabel(std::string_view text, toolkit::TextStyle s);

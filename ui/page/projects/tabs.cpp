@@ -171,13 +171,10 @@ Rect ProjectDetail::layoutReleasesList(Context& gtx, const Theme& th) {
     });
     form.End();
     Gap(16);
-    if (!relMsg.empty()) {
-      TextStyle s = th.Text(th.Caption(), theme::ColorWarning);
-      s.Wrap = true;
-      s.MaxLines = 3;
-      Label(relMsg, s);
-      Gap(8);
-    }
+    TextStyle msg = th.Text(th.Caption(), theme::ColorWarning);
+    msg.Wrap = true;
+    msg.MaxLines = 3;
+    ReservedLine(relMsg, msg, 0, 8);
     if (releases.empty()) {
       relVerifyBtns.BeginRows();
       relNotesBtns.BeginRows();

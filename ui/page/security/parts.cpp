@@ -13,11 +13,9 @@ Rect CardTitle(const Theme& th, std::string_view title) {
 }
 
 void MessageLine(const Theme& th, const std::string& text) {
-  if (text.empty()) return;
   TextStyle s = th.Text(th.Body(), theme::ColorDanger);
   s.Wrap = true;
-  Label(text, s);
-  Gap(12);
+  ReservedLine(text, s, 0, 12);
 }
 
 Rect Hint(const Theme& th, std::string_view text) {
