@@ -48,10 +48,13 @@ class AppOn : public ::testing::Test {
 
 class AppTest : public AppOn<FakeClient> {
  protected:
-  // Signs in as the sign-in screen's background task would.
+  // Signs in as the sign-in screen's background task would, and lets the
+  // wizard's answer land.
   void signIn(bool hasOrgs = true) {
     fake->HasOrgs = hasOrgs;
     app->login.user = api::User{"u-1", 1, "alice", "a@x", {}};
+    frame();
+    toolkit::WaitAndApply();
     frame();
   }
   void key(const std::string& name, bool ctrl = false, bool shift = false) {

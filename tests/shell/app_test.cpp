@@ -70,6 +70,63 @@ TEST_F(AppTest, WizardShowsOnlyWhenTheUserHasNoOrganisation) {
   EXPECT_TRUE(marked(app->dashboard));
 }
 
+TEST_F(AppTest, TheWizardsQuestionNeverHoldsTheFrameAndTheDashboardWaitsForItsAnswer) {
+  for (const bool hasOrgs : {false, true}) {
+    SCOPED_TRACE(hasOrgs);
+    fake->HasOrgs = hasOrgs;
+    fake->HoldOrgs();
+    app->login.user = api::User{"u-1", 1, "alice", "a@x", {}};
+    frame();
+    ASSERT_TRUE(fake->OrgCallsReached(hasOrgs ? 2 : 1));
+    // Signed in and on the dashboard at once, while the server is silent.
+    EXPECT_EQ(app->route, RouteDashboard);
+    frame();
+    frame();
+    EXPECT_FALSE(app->showOnboarding);
+    EXPECT_TRUE(app->dashboard.needLoad);
+    EXPECT_FALSE(app->dashboard.loading);
+    EXPECT_TRUE(app->screenLoading());
+
+    fake->ReleaseOrgs();
+    toolkit::WaitAndApply();
+    frame();
+    EXPECT_EQ(app->showOnboarding, !hasOrgs);
+    // The dashboard loads only when no wizard comes first.
+    EXPECT_EQ(app->dashboard.loading, hasOrgs);
+    if (!hasOrgs) {
+      app->onboarding.OnDone();
+      frame();
+      EXPECT_TRUE(app->dashboard.loading);
+    }
+    toolkit::WaitAndApply();
+    app->topbar.LogoutHit = true;
+    frame();
+  }
+}
+
+TEST_F(AppTest, ASignOutVoidsTheWizardsAnswerOnItsWay) {
+  fake->HasOrgs = false;
+  fake->HoldOrgs();
+  app->login.user = api::User{"u-1", 1, "alice", "a@x", {}};
+  frame();
+  ASSERT_TRUE(fake->OrgCallsReached(1));
+  app->topbar.LogoutHit = true;
+  frame();
+  ASSERT_EQ(app->route, RouteLogin);
+  fake->ReleaseOrgs();
+  toolkit::WaitAndApply();
+  frame();
+  EXPECT_EQ(app->orgAnswers, 1u);
+  EXPECT_FALSE(app->showOnboarding);
+  EXPECT_FALSE(app->dashboard.Hold);
+  EXPECT_EQ(app->route, RouteLogin);
+
+  // The next session asks for itself.
+  signIn(false);
+  EXPECT_EQ(app->orgAnswers, 2u);
+  EXPECT_TRUE(app->showOnboarding);
+}
+
 struct KeyCase {
   Route from;
   std::string name;

@@ -3,6 +3,7 @@
 // answers as the test scripts.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,6 +31,29 @@ class FakeClient : public api::Client {
   bool HasOrgs = true;                 // ListMyOrgs answers one organisation
   std::atomic<bool> Up{true};          // what Online answers
   api::User NextUser{"u-1", 1, "alice", "alice@example.com", {"admin"}};
+  std::vector<api::Repo> Repos;  // what ListRepos answers; set before any call
+
+  // ListMyOrgs waits from HoldOrgs until ReleaseOrgs, as a slow server does.
+  void HoldOrgs() {
+    std::lock_guard l(mu);
+    orgsHeld = true;
+  }
+  void ReleaseOrgs() {
+    {
+      std::lock_guard l(mu);
+      orgsHeld = false;
+    }
+    orgsGate.notify_all();
+  }
+  // Whether n calls of ListMyOrgs have begun.
+  bool OrgCallsReached(size_t n) {
+    std::unique_lock l(mu);
+    return orgsGate.wait_for(l, std::chrono::seconds(10), [&] {
+      size_t k = 0;
+      for (const Call& c : calls) k += c.Op == "ListMyOrgs";
+      return k >= n;
+    });
+  }
 
   void SetToken(const std::string& t) override {
     std::lock_guard l(mu);
@@ -72,10 +96,20 @@ class FakeClient : public api::Client {
   }
   util::Result<std::vector<api::Org>> ListMyOrgs() override {
     record("ListMyOrgs", {});
+    orgsGate.notify_all();
+    {
+      std::unique_lock l(mu);
+      orgsGate.wait(l, [&] { return !orgsHeld; });
+    }
     if (!FailWith.empty()) return {{}, FailWith};
     std::vector<api::Org> orgs;
     if (HasOrgs) orgs.push_back(api::Org{});
     return {orgs, {}};
+  }
+  util::Result<std::vector<api::Repo>> ListRepos() override {
+    record("ListRepos", {});
+    if (!FailWith.empty()) return {{}, FailWith};
+    return {Repos, {}};
   }
   void Close() override { record("Close", {}); }
   void ResetConnectionBackoff() override { record("ResetConnectionBackoff", {}); }
@@ -101,6 +135,8 @@ class FakeClient : public api::Client {
   }
 
   mutable std::mutex mu;
+  std::condition_variable orgsGate;
+  bool orgsHeld = false;
   std::vector<Call> calls;
   std::string token;
 };

@@ -17,6 +17,7 @@ struct DialogCase {
 };
 
 TEST_F(AppTest, EachDialogSendsItsTextsAndMarksItsListOnSuccess) {
+  fake->Repos = {repo("r9", "web")};
   signIn();
   app->kanban.projectID = "p-first";
   const std::vector<DialogCase> cases = {
@@ -57,10 +58,11 @@ TEST_F(AppTest, EachDialogSendsItsTextsAndMarksItsListOnSuccess) {
       {RoutePipelines,
        ModalPipeline,
        "trigger_pipeline",
-       [](Modal& m) { m.pipeRepo.Text = "r9"; },
+       // A repository's name is sent as its identifier.
+       [](Modal& m) { m.pipeRepo.Text = "web"; },
        "TriggerPipeline",
        {"r9", "main", "", "manual"},
-       "trigger_pipeline repo=r9 branch=main",
+       "trigger_pipeline repo=web branch=main",
        [](App& a) { return AppTest::marked(a.pipelines); }},
   };
   for (const DialogCase& c : cases) {
@@ -88,6 +90,67 @@ TEST_F(AppTest, EachDialogSendsItsTextsAndMarksItsListOnSuccess) {
     EXPECT_EQ(calls.back().Op, c.call);
     EXPECT_EQ(calls.back().Args, c.args);
   }
+}
+
+TEST(PipelineRepoID, TakesAnIdentifierOrANameOfTheList) {
+  const auto repo = [](std::string id, std::string name) {
+    api::Repo r;
+    r.ID = std::move(id);
+    r.Name = std::move(name);
+    return r;
+  };
+  const std::vector<api::Repo> repos = {repo("repo-1", "web"), repo("repo-2", "repo-1"),
+                                        repo("repo-3", "infra"), repo("repo-4", "infra")};
+  struct Case {
+    std::string typed, id, err;
+  };
+  const std::vector<Case> cases = {
+      {"repo-3", "repo-3", ""},
+      {"web", "repo-1", ""},
+      // An identifier wins over a name that looks like it.
+      {"repo-1", "repo-1", ""},
+      {"Web", "", "No repository with the ID or name \"Web\""},
+      {" web", "", "No repository with the ID or name \" web\""},
+      {"infra", "", "Several repositories are named \"infra\": enter its ID"},
+      {"", "", "Enter a repository ID or name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const auto got = PipelineRepoID(repos, c.typed);
+    EXPECT_EQ(got.Value, c.id);
+    EXPECT_EQ(std::string(got.Err), c.err);
+  }
+}
+
+TEST_F(AppTest, RunPipelineOnThePageOpensTheRunDialogAndAnUnknownNameStaysInIt) {
+  fake->Repos = {repo("r9", "web")};
+  signIn();
+  app->navigateTo(RoutePipelines);
+  frame();
+  clearEvents();
+  app->pipelines.triggerBtn.Click();
+  frame();
+  ASSERT_EQ(app->modal.Active, ModalPipeline);
+  EXPECT_THAT(events(), ::testing::Contains("modal|open|trigger_pipeline"));
+  EXPECT_EQ(app->modal.PipeBranch(), "main");
+
+  app->modal.pipeRepo.Text = "nope";
+  app->modal.submitBtn.Click();
+  frame();
+  toolkit::WaitAndApply();
+  EXPECT_EQ(app->modal.Active, ModalPipeline);
+  EXPECT_EQ(app->modal.err, "No repository with the ID or name \"nope\"");
+  for (const auto& call : fake->Calls()) EXPECT_NE(call.Op, "TriggerPipeline");
+
+  // Without the list the text goes as typed: the server decides.
+  fake->FailWith = "rpc error: code = Unavailable desc = down";
+  app->modal.submitBtn.Click();
+  frame();
+  toolkit::WaitAndApply();
+  EXPECT_EQ(app->modal.err, "rpc error: code = Unavailable desc = down");
+  ASSERT_FALSE(fake->Calls().empty());
+  EXPECT_EQ(fake->Calls().back().Op, "TriggerPipeline");
+  EXPECT_EQ(fake->Calls().back().Args[0], "nope");
 }
 
 TEST_F(AppTest, FailedSubmissionKeepsTheDialogWithTheError) {

@@ -76,6 +76,7 @@ void App::startAutomationAuth(const debug::Command& cmd, bool create) {
     // finds the session it was told about.
     return [this, u, cmd, create] {
       user = u;
+      admin.SignedIn = u;
       route = RouteDashboard;
       sidebar.Active = SidebarIndex(RouteDashboard);
       dashboard.Reload();

@@ -48,6 +48,21 @@ void methodBtn(const Theme& th, Clickable& c, const char* label, bool chosen) {
 
 }  // namespace
 
+util::Result<std::string> PipelineRepoID(const std::vector<api::Repo>& repos,
+                                         const std::string& typed) {
+  if (typed.empty()) return {{}, "Enter a repository ID or name"};
+  for (const api::Repo& r : repos)
+    if (r.ID == typed) return {r.ID, {}};
+  const api::Repo* named = nullptr;
+  for (const api::Repo& r : repos) {
+    if (r.Name != typed) continue;
+    if (named) return {{}, "Several repositories are named \"" + typed + "\": enter its ID"};
+    named = &r;
+  }
+  if (!named) return {{}, "No repository with the ID or name \"" + typed + "\""};
+  return {named->ID, {}};
+}
+
 std::array<Editor*, 8> Modal::editors() {
   return {&repoName,  &repoDesc, &projName, &projDesc,
           &taskTitle, &taskDesc, &pipeRepo, &pipeBranch};

@@ -2,11 +2,20 @@
 // The one modal dialog: a new repository, project or task, or a pipeline run.
 #include <array>
 #include <string>
+#include <vector>
 
+#include "ui/api/records.h"
 #include "ui/theme/theme.h"
 #include "ui/toolkit/toolkit.h"
+#include "ui/util/result.h"
 
 namespace zelmora::ui {
+
+// The identifier of the repository a pipeline run names, typed as its
+// identifier or as its name, found in the server's list; a text that says
+// what is wrong when it names none (or several by name).
+util::Result<std::string> PipelineRepoID(const std::vector<api::Repo>& repos,
+                                         const std::string& typed);
 
 enum ModalType : int { ModalNone, ModalRepo, ModalProject, ModalTask, ModalPipeline };
 

@@ -102,6 +102,7 @@ void App::signOut() {
   for (page::Screen* screen : screens) screen->SignOut();
   onboarding.SignOut();
   showOnboarding = false;
+  orgCheck = 0;
   modal.SignOut();
   // ImGui's own copy of the field edited last goes too.
   ForgetEditedText();
@@ -109,10 +110,25 @@ void App::signOut() {
   debug::Log("auth", "logout", "");
 }
 
+void App::askOnboarding() {
+  // The window goes on meanwhile: the dashboard shows at once, its load held
+  // until the answer says the wizard does not come first.
+  dashboard.Hold = true;
+  const unsigned long asked = orgCheck = ++orgChecks;
+  onboarding.ShouldShow([this, asked](bool show) {
+    ++orgAnswers;
+    if (asked != orgCheck) return;
+    orgCheck = 0;
+    dashboard.Hold = false;
+    showOnboarding = show;
+  });
+}
+
 void App::update(Context& gtx) {
   if (route == RouteLogin) {
     if (auto u = login.LoggedInUser()) {
       user = *u;
+      admin.SignedIn = *u;
       route = RouteDashboard;
       topbar.Username = u->Username;
       debug::Log("auth", "login_ok", "user=" + u->Username);
@@ -120,7 +136,7 @@ void App::update(Context& gtx) {
       sidebar.Active = SidebarIndex(RouteDashboard);
       dashboard.Reload();
       repos.Reload();
-      showOnboarding = onboarding.ShouldShow();
+      askOnboarding();
     }
   }
   if (user) {
@@ -165,24 +181,23 @@ void App::update(Context& gtx) {
     route = RouteProjects;
     projects.Reload();
   }
+  // The page's own "Run Pipeline" asks the same as the top bar's "+ Pipeline".
+  if (route == RoutePipelines && pipelines.RunClicked())
+    openModal(ModalPipeline, "trigger_pipeline");
   if (topbar.ActionClicked(gtx)) {
     switch (route) {
       case RouteDashboard:
       case RouteProjects:
-        modal.Open(ModalProject);
-        debug::Log("modal", "open", "create_project");
+        openModal(ModalProject, "create_project");
         break;
       case RouteRepos:
-        modal.Open(ModalRepo);
-        debug::Log("modal", "open", "create_repo");
+        openModal(ModalRepo, "create_repo");
         break;
       case RoutePipelines:
-        modal.Open(ModalPipeline);
-        debug::Log("modal", "open", "trigger_pipeline");
+        openModal(ModalPipeline, "trigger_pipeline");
         break;
       case RouteKanban:
-        modal.Open(ModalTask);
-        debug::Log("modal", "open", "create_task");
+        openModal(ModalTask, "create_task");
         break;
       case RouteAI:
         ai.ClearChat();
@@ -201,6 +216,11 @@ void App::update(Context& gtx) {
     modal.Close();
   }
   if (modal.SubmitClicked(gtx)) handleModalSubmit();
+}
+
+void App::openModal(ModalType t, const char* what) {
+  modal.Open(t);
+  debug::Log("modal", "open", what);
 }
 
 void App::handleModalSubmit() {
@@ -253,7 +273,16 @@ void App::handleModalSubmit() {
     case ModalPipeline: {
       debug::Logf("modal", "submit", "trigger_pipeline repo=%s branch=%s", modal.PipeRepo(),
                   modal.PipeBranch());
-      Go([c, outcome, repo = modal.PipeRepo(), branch = modal.PipeBranch(), this] {
+      Go([c, outcome, typed = modal.PipeRepo(), branch = modal.PipeBranch(), this] {
+        // No screen shows an identifier: a name is looked up in the server's
+        // list. Without the list the text goes as typed, and the server
+        // decides.
+        std::string repo = typed;
+        if (auto repos = c->ListRepos(); repos.Ok()) {
+          auto id = PipelineRepoID(repos.Value, typed);
+          if (!id.Ok()) return outcome(id.Err, {});
+          repo = id.Value;
+        }
         return outcome(c->TriggerPipeline(repo, branch, "", "manual").Err,
                        [this] { pipelines.Reload(); });
       });

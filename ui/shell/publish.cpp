@@ -123,6 +123,7 @@ void App::publishDetail(uint64_t asked, Route laid) {
   // drawn after that load ended.
   app.Props["loading"] = shown.Busy() ? "true" : "false";
   app.Props["reloads"] = std::to_string(reloadsAsked);
+  app.Props["org_answers"] = std::to_string(orgAnswers);
   // What stands in the lists' places instead of rows: an empty text, or why
   // the list could not be loaded.
   for (const page::Notice& n : shown.DebugNotices())

@@ -12,6 +12,10 @@ using Strings = std::vector<std::string>;
 
 class AdminPageTest : public ScreenTest<page::Admin> {
  protected:
+  void SetUp() override {
+    ScreenTest<page::Admin>::SetUp();
+    screen.SignedIn = api::User{"u-1", 1, "alice", "alice@example.com", {"admin"}};
+  }
   // Loads the list and lays its rows out.
   void load() {
     screen.Reload();
@@ -91,24 +95,59 @@ TEST_F(AdminPageTest, LoadsUsersThenModulesAndShowsAFailedLoadsError) {
   EXPECT_TRUE(screen.DebugNotices().empty());
 }
 
-TEST_F(AdminPageTest, OpensAProfileWithTheSignedInUsersKeysAndGoesBack) {
+TEST(AdminWords, AProfileIsOnesOwnByIdentifierElseByName) {
+  struct Case {
+    api::User me;
+    api::UserDetail profile;
+    bool own;
+  };
+  const std::vector<Case> cases = {
+      {{"u-1", 1, "alice", "", {}}, {"u-1", "alice", "", {}, "", ""}, true},
+      {{"u-1", 1, "alice", "", {}}, {"u-2", "alice", "", {}, "", ""}, false},
+      {{"", 0, "alice", "", {}}, {"u-1", "alice", "", {}, "", ""}, true},
+      {{"u-1", 1, "alice", "", {}}, {"", "bob", "", {}, "", ""}, false},
+      // Nobody known is nobody's own.
+      {{"", 0, "", "", {}}, {"", "", "", {}, "", ""}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.me.ID + "/" + c.me.Username + " vs " + c.profile.ID + "/" + c.profile.Username);
+    EXPECT_EQ(page::isOwnProfile(c.me, c.profile), c.own);
+  }
+}
+
+TEST_F(AdminPageTest, OnlyOnesOwnProfileListsSSHKeysAndBackGoesToTheList) {
   load();
-  client->ClearCalls();
-  open(1);
-  EXPECT_EQ(client->Calls(),
-            (std::vector<StandInClient::Call>{{"GetUser", {"u-2"}}, {"ListSSHKeys", {}}}));
-  EXPECT_TRUE(screen.IsShowingProfile());
-  EXPECT_EQ(screen.ProfileUsername(), "bob");
-  ASSERT_EQ(screen.profileKeys.size(), 1u);
-  EXPECT_THAT(events(), ::testing::IsSupersetOf(
-                            {"admin|open_profile|user_id=u-2", "admin|profile_loaded|user=bob"}));
-  screen.backBtn.Click();
-  draw();
-  EXPECT_FALSE(screen.IsShowingProfile());
-  EXPECT_EQ(screen.ProfileUsername(), "bob");
-  EXPECT_EQ(events().back(), "admin|back|to user list");
-  // Back does not reload.
-  EXPECT_EQ(client->Ops().size(), 2u);
+  struct Case {
+    int row;
+    std::string user;
+    std::vector<StandInClient::Call> calls;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {0, "alice", {{"GetUser", {"u-1"}}, {"ListSSHKeys", {}}}, {}},
+      // The key list names no user: another's profile asks for none.
+      {1, "bob", {{"GetUser", {"u-2"}}}, {std::string("empty:ssh_keys:") + page::othersKeysText}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.user);
+    client->ClearCalls();
+    open(c.row);
+    EXPECT_EQ(client->Calls(), c.calls);
+    EXPECT_TRUE(screen.IsShowingProfile());
+    EXPECT_EQ(screen.ProfileUsername(), c.user);
+    EXPECT_EQ(screen.profileKeys.size(), c.calls.size() - 1);
+    EXPECT_EQ(Shown(screen.DebugNotices()), c.shown);
+    EXPECT_THAT(events(),
+                ::testing::IsSupersetOf({"admin|open_profile|user_id=" + c.calls[0].Args[0],
+                                         "admin|profile_loaded|user=" + c.user}));
+    screen.backBtn.Click();
+    draw();
+    EXPECT_FALSE(screen.IsShowingProfile());
+    EXPECT_EQ(screen.ProfileUsername(), c.user);
+    EXPECT_EQ(events().back(), "admin|back|to user list");
+    // Back does not reload.
+    EXPECT_EQ(client->Calls(), c.calls);
+  }
 }
 
 TEST_F(AdminPageTest, AFailedProfileShowsItsErrorAndKeysErrorsAreNotAnEmptyList) {

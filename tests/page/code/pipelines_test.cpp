@@ -226,28 +226,17 @@ TEST_F(PipelinesTest, AStreamLeftBehindNeverWritesIntoTheNextLog) {
   EXPECT_FALSE(screen.logLoading);
 }
 
-TEST_F(PipelinesTest, RunPipelineShowsItsFailureAndReloadsOnSuccess) {
+TEST_F(PipelinesTest, RunPipelineCallsNothingItselfAndHandsItsClickToTheShell) {
   loaded();
-  client->SetFail("TriggerPipeline", "rpc error: code = NotFound desc = repository ");
+  client->ClearCalls();
   screen.triggerBtn.Click();
   draw();
   toolkit::WaitAndApply();
-  EXPECT_EQ(screen.listErr, "rpc error: code = NotFound desc = repository ");
-  EXPECT_EQ(events().back(), "pipelines|trigger_err|rpc error: code = NotFound desc = repository ");
+  // The shell's dialog asks for the repository: the page sends nothing.
+  EXPECT_TRUE(client->Calls().empty());
   EXPECT_FALSE(screen.needLoad);
-
-  client->ClearFails();
-  screen.triggerBtn.Click();
-  draw();
-  screen.triggerBtn.Click();
-  draw();
-  toolkit::WaitAndApply();
-  EXPECT_EQ(screen.listErr, "");
-  EXPECT_TRUE(screen.needLoad);
-  const auto calls = client->Calls();
-  EXPECT_EQ(
-      std::count(calls.begin(), calls.end(), Call{"TriggerPipeline", {"", "main", "", "manual"}}),
-      3);
+  EXPECT_TRUE(screen.RunClicked());
+  EXPECT_FALSE(screen.RunClicked());
 }
 
 TEST_F(PipelinesTest, WithoutAClientNothingStarts) {

@@ -69,6 +69,7 @@ TEST_F(RepoDetailTest, AFailedFetchOfTheRepositoryIsIgnoredAndTheTabAskedWithAnE
               ElementsAre(Call{"GetRepo", {"r1"}}, Call{"GetTree", {"r1", "", ""}}));
   // Without the repository no branch is the default one.
   screen.SetTab(page::TabBranches);
+  toolkit::WaitAndApply();
   settle([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
   EXPECT_FLOAT_EQ(screen.rowHeight(th, page::RepoDetail::BranchRow),
                   screen.rowHeight(th, page::RepoDetail::BranchRow));
@@ -83,6 +84,7 @@ TEST_F(RepoDetailTest, FailedFetchesShowTheirErrorsWhereTheEmptyTextsWere) {
                           "error:files:" + down));
   // The tabs keep their own errors: by the automation's SetTab and by a click.
   screen.SetTab(page::TabCommits);
+  toolkit::WaitAndApply();
   EXPECT_THAT(Shown(screen.DebugNotices()),
               ElementsAre("error:repository:Could not load the repository: " + down,
                           "error:commits:" + down));
@@ -99,6 +101,7 @@ TEST_F(RepoDetailTest, FailedFetchesShowTheirErrorsWhereTheEmptyTextsWere) {
   // A fetch that comes back clears its tab's error; opening again clears all.
   client->SetFails({{"GetRepo", down}});
   screen.SetTab(page::TabCommits);
+  toolkit::WaitAndApply();
   EXPECT_THAT(Shown(screen.DebugNotices()),
               ElementsAre("error:repository:Could not load the repository: " + down,
                           "empty:commits:No commits"));
@@ -106,6 +109,34 @@ TEST_F(RepoDetailTest, FailedFetchesShowTheirErrorsWhereTheEmptyTextsWere) {
   open("r2");
   EXPECT_TRUE(screen.DebugNotices().empty());
   ASSERT_TRUE(screen.Repo);
+}
+
+TEST_F(RepoDetailTest, ANotFoundRootIsAnEmptyRepositoryAndEveryOtherFailureStaysAnError) {
+  const std::string missing = "rpc error: code = NotFound desc = path  not found";
+  const std::string down = "rpc error: code = Unavailable desc = down";
+  struct Case {
+    util::Error err;
+    std::string path;
+    std::string shown;
+  };
+  // The status code decides, not the text.
+  const std::vector<Case> cases = {
+      {{missing, util::ErrorCode::NotFound}, "", "empty:files:Empty repository"},
+      {{missing, util::ErrorCode::NotFound}, "src", "error:files:" + missing},
+      {{down, util::ErrorCode::Unavailable}, "", "error:files:" + down},
+      {util::Error(missing), "", "error:files:" + missing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown + " at '" + c.path + "'");
+    client->SetFail("GetTree", c.err);
+    screen.Load("r1");
+    draw();
+    toolkit::WaitAndApply();
+    screen.path = c.path;
+    screen.SetTab(page::TabFiles);
+    toolkit::WaitAndApply();
+    EXPECT_THAT(Shown(screen.DebugNotices()), ElementsAre(c.shown));
+  }
 }
 
 TEST_F(RepoDetailTest, TabClicksLoadTheTabOnceAndTheActiveTabIsLeftAlone) {
@@ -138,22 +169,32 @@ TEST_F(RepoDetailTest, TabClicksLoadTheTabOnceAndTheActiveTabIsLeftAlone) {
   EXPECT_EQ(screen.prCloseBtns.Size(), 2u);
 }
 
-TEST_F(RepoDetailTest, SetTabLoadsAtOnceOnTheCallersThread) {
+TEST_F(RepoDetailTest, SetTabLoadsInTheBackgroundAsAClickDoes) {
   open("r1");
   client->ClearCalls();
+  client->Hold("ListBranches");
   screen.SetTab(page::TabBranches);
-  // No frame and no background work: the list is there when SetTab returns.
+  // The caller goes on at once; the tab shows "Loading..." meanwhile.
+  ASSERT_TRUE(client->WaitReached("ListBranches"));
+  EXPECT_TRUE(screen.loading);
+  EXPECT_TRUE(screen.branches.empty());
+  client->Release("ListBranches");
+  toolkit::WaitAndApply();
   EXPECT_EQ(screen.branches, (std::vector<std::string>{"main", "develop"}));
   EXPECT_FALSE(screen.loading);
+  // The active tab's own number fetches it again; other numbers change nothing.
   screen.SetTab(page::TabBranches);
   screen.SetTab(4);
   screen.SetTab(-1);
+  toolkit::WaitAndApply();
   EXPECT_EQ(screen.activeTab, page::TabBranches);
   EXPECT_EQ(client->Ops(), (std::vector<std::string>{"ListBranches", "ListBranches"}));
 
   screen.Client.reset();
   screen.SetTab(page::TabCommits);
+  toolkit::WaitAndApply();
   EXPECT_EQ(screen.DebugInfo().first, "commits");
+  EXPECT_FALSE(screen.loading);
   EXPECT_EQ(client->Ops().size(), 2u);
 }
 
@@ -195,6 +236,7 @@ TEST_F(RepoDetailTest, MergeAndCloseReportOnTheMessageLineAndFetchThePullRequest
   client->PRs[1].Status = "open";
   open("r1");
   screen.SetTab(page::TabPRs);
+  toolkit::WaitAndApply();
   draw();
   client->ClearCalls();
   screen.prMergeBtns.At(0).Click();
@@ -244,6 +286,7 @@ TEST_F(RepoDetailTest, LateRepliesForAnEarlierRepositoryAreDropped) {
 
   // A tab load, a merge and a delete of r2 that end after r1 is opened again.
   screen.SetTab(page::TabPRs);
+  toolkit::WaitAndApply();
   draw();
   client->Hold("ListCommits");
   client->Hold("MergePR");
@@ -279,6 +322,7 @@ TEST_F(RepoDetailTest, RowHeightsMatchTheRowsAsLaidOut) {
     SCOPED_TRACE(tab);
     client->Commits = {{"a1b2c3d4e5", "Fix", "dev", "", api::ZeroTime}};
     screen.SetTab(tab);
+    toolkit::WaitAndApply();
     settle([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
   }
   using K = page::RepoDetail;

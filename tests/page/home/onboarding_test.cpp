@@ -32,16 +32,29 @@ class OnboardingTest : public HomeTest {
   int done = 0;
 };
 
-TEST_F(OnboardingTest, ShowsOnlyForAUserWithoutOrganisation) {
-  EXPECT_TRUE(wiz.ShouldShow());
+TEST_F(OnboardingTest, ShowsOnlyForAUserWithoutOrganisationAndAsksInTheBackground) {
+  // What the answer is, once it has come back to the UI thread.
+  const auto ask = [&] {
+    std::vector<bool> answers;
+    wiz.ShouldShow([&](bool show) { answers.push_back(show); });
+    EXPECT_TRUE(answers.empty()) << "answered before the call came back";
+    toolkit::WaitAndApply();
+    EXPECT_EQ(answers.size(), 1u);
+    return !answers.empty() && answers[0];
+  };
+  EXPECT_TRUE(ask());
   client->Orgs.push_back(api::Org{"org-1", "Acme", "acme", "", ""});
-  EXPECT_FALSE(wiz.ShouldShow());
+  EXPECT_FALSE(ask());
   client->Orgs.clear();
   client->SetFail("ListMyOrgs", "rpc error: code = Unavailable desc = down");
-  EXPECT_FALSE(wiz.ShouldShow());
+  EXPECT_FALSE(ask());
   EXPECT_EQ(client->Ops(), std::vector<std::string>(3, "ListMyOrgs"));
+
+  // Without a client: no, at once.
   wiz.Client.reset();
-  EXPECT_FALSE(wiz.ShouldShow());
+  int noes = 0;
+  wiz.ShouldShow([&](bool show) { noes += show ? 100 : 1; });
+  EXPECT_EQ(noes, 1);
   EXPECT_EQ(client->Calls().size(), 3u);
 }
 

@@ -127,6 +127,11 @@ bool Admin::OpenUserAt(int i) {
   return true;
 }
 
+bool isOwnProfile(const api::User& signedIn, const api::UserDetail& profile) {
+  if (!signedIn.ID.empty() && !profile.ID.empty()) return signedIn.ID == profile.ID;
+  return !signedIn.Username.empty() && signedIn.Username == profile.Username;
+}
+
 void Admin::SignOut() {
   startOver(*this, &Admin::gen);
 }
@@ -160,8 +165,16 @@ Notice Admin::usersNotice() const {
   return ListNotice("users", !users.empty(), usersErr, "No users found");
 }
 
+Notice Admin::sshKeysNotice() const {
+  if (!ownProfile) return {Notice::Empty, othersKeysText, "ssh_keys"};
+  return ListNotice("ssh_keys", !profileKeys.empty(), keysErr, "No SSH keys configured");
+}
+
 Notices Admin::DebugNotices() const {
-  if (showProfile && (profile || !profileErr.empty())) return {};
+  if (showProfile && (profile || !profileErr.empty())) {
+    if (Notice n = sshKeysNotice(); profile && n) return {std::move(n)};
+    return {};
+  }
   Notices out;
   for (Notice n : {usersNotice(), modulesNotice()})
     if (n) out.push_back(std::move(n));
@@ -216,7 +229,7 @@ void Admin::openProfile(const std::string& userID) {
   profileErr.clear();
   profile.reset();
   const unsigned long seq = ++openSeq;
-  Go([c = Client, this, g = gen, seq, userID]() -> Apply {
+  Go([c = Client, this, g = gen, seq, userID, self = SignedIn]() -> Apply {
     auto d = c->GetUser(userID);
     if (!d.Ok()) {
       debug::Logf("admin", "profile_error", "%v", d.Err);
@@ -224,11 +237,16 @@ void Admin::openProfile(const std::string& userID) {
         if (g == gen && profileOpen(seq)) profileErr = err;
       };
     }
-    auto keys = c->ListSSHKeys();
+    // The key list names no user: on another's profile it would show one's
+    // own keys under their name, so it is asked for only on one's own.
+    const bool own = isOwnProfile(self, d.Value);
+    util::Result<std::vector<api::SSHKey>> keys;
+    if (own) keys = c->ListSSHKeys();
     debug::Logf("admin", "profile_loaded", "user=%s", d.Value.Username);
-    return [this, g, seq, d = std::move(d.Value), keys = std::move(keys)]() mutable {
+    return [this, g, seq, own, d = std::move(d.Value), keys = std::move(keys)]() mutable {
       if (g != gen || !profileOpen(seq)) return;
       profile = std::move(d);
+      ownProfile = own;
       profileKeys = std::move(keys.Value);
       keysErr = keys.Err;
     };

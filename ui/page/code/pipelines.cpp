@@ -57,10 +57,6 @@ void Pipelines::handleEvents(Context&) {
     startLogs(detail->ID, j);
     debug::Logf("pipelines", "view_logs", "job=%s", j.Name);
   }
-  if (triggerBtn.Clicked()) {
-    listErr.clear();
-    startTrigger();
-  }
 }
 
 // ---- background -----------------------------------------------------------------
@@ -149,22 +145,6 @@ void Pipelines::startLogs(const std::string& pipelineID, const api::PipelineJob&
       logLoading = false;
     });
     return {};
-  });
-}
-
-void Pipelines::startTrigger() {
-  if (!Client) return;
-  Go([c = Client, g = gen, this]() -> Apply {
-    const util::Error err = c->TriggerPipeline("", "main", "", "manual").Err;
-    if (!err.empty()) {
-      debug::Logf("pipelines", "trigger_err", "%s", err);
-      return [this, g, err] {
-        if (g == gen) listErr = err;
-      };
-    }
-    return [this, g] {
-      if (g == gen) needLoad = true;
-    };
   });
 }
 

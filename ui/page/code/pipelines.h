@@ -16,6 +16,11 @@ struct Pipelines : Loadable {
   void PublishState(DebugState& m) const override;
   void PublishTree(DebugNodes& nodes) const override;
   int Count() const { return static_cast<int>(pipes.size()); }
+  // Whether "Run Pipeline" was clicked; the click is consumed. The shell
+  // answers it with its own dialog, which asks which repository and branch.
+  bool RunClicked() { return triggerBtn.Clicked(); }
+  // The list, a pipeline's detail or a job's log.
+  unsigned long View() const override { return showLogs ? 2 : showDetail && detail ? 1 : 0; }
   // What the list view shows in place of pipelines or runners, as drawn.
   Notices DebugNotices() const override;
   // Sign-out: back to an empty list view; a live log stream is stopped and
@@ -25,8 +30,7 @@ struct Pipelines : Loadable {
   std::vector<api::Pipeline> pipes;
   std::vector<api::Runner> runners;
   DrawnClicks<std::string> clicks;  // by pipeline ID
-  // The list view's error line: a pipeline that could not be opened, a run
-  // that could not be started.
+  // The list view's error line: a pipeline that could not be opened.
   std::string listErr;
   // Why the last load brought no pipelines or no runners; empty when it did.
   std::string pipesErr, runnersErr;
@@ -64,7 +68,6 @@ struct Pipelines : Loadable {
   void startDetail(const api::Pipeline& p);
   void startCancel(const std::string& id);
   void startLogs(const std::string& pipelineID, const api::PipelineJob& job);
-  void startTrigger();
   // Stops the live log stream, if one runs, and voids what it still posts.
   void endLogStream();
 

@@ -50,12 +50,8 @@ Rect RepoDetail::Layout(Context& gtx, const Theme& th) {
 Rect RepoDetail::draw(Context& gtx, const Theme& th) {
   return Inset(ContentInset, [&] {
     layoutHeader(gtx, th);
-    const std::string& msg = !deleteMsg.empty() ? deleteMsg : prMsg;
-    if (!msg.empty()) {
-      Gap(4);
-      Label(msg, OneLine(th.Text(th.Caption(), theme::ColorWarning)));
-      Gap(4);
-    }
+    ReservedLine(!deleteMsg.empty() ? deleteMsg : prMsg,
+                 OneLine(th.Text(th.Caption(), theme::ColorWarning)), 4, 4);
     if (Repo && !Repo->Description.empty()) {
       Gap(4);
       TextStyle s = th.Text(th.Body(), theme::ColorTextMuted);
@@ -159,6 +155,9 @@ RepoDetail::TabLists RepoDetail::fetchTab(api::Client& c, const TabQuery& q) {
   switch (q.Tab) {
     case TabFiles: {
       auto r = c.GetTree(q.RepoID, q.Ref, q.Path);
+      // A repository nothing was pushed to has no root to list: it is empty,
+      // not broken.
+      if (r.Err.Code == util::ErrorCode::NotFound && q.Path.empty()) r.Err = {};
       l.Tree = std::move(r.Value);
       l.Err = std::move(r.Err);
       break;
@@ -208,12 +207,6 @@ void RepoDetail::applyTab(const TabQuery& q, TabLists l) {
       break;
   }
   ++listVersion;
-}
-
-void RepoDetail::loadTab() {
-  if (!Client) return;
-  const TabQuery q = query(activeTab);
-  applyTab(q, fetchTab(*Client, q));
 }
 
 void RepoDetail::endLoad() {
@@ -310,7 +303,9 @@ Notices RepoDetail::DebugNotices() const {
 void RepoDetail::SetTab(int tab) {
   if (tab < 0 || tab > 3) return;
   activeTab = tab;
-  loadTab();
+  // In the background, as a click on the tab loads it: a slow server must
+  // never hold the window.
+  startTabLoad(tab, true);
 }
 
 void RepoDetail::PublishState(DebugState& m) const {

@@ -46,7 +46,7 @@ void Dashboard::SignOut() {
 }
 
 Rect Dashboard::Layout(Context& gtx, const Theme& th) {
-  if (needLoad && !loading && Client) {
+  if (needLoad && !loading && Client && !Hold) {
     loading = true;
     needLoad = false;
     loadData();

@@ -13,6 +13,9 @@ namespace zelmora::ui::page {
 // server's version beside the client's. Nothing on it reacts to a click.
 struct Dashboard : Loadable {
   std::string Version;
+  // While set, a load asked for waits: the shell holds it until it knows
+  // whether the first-run wizard comes first.
+  bool Hold = false;
 
   Rect Layout(Context& gtx, const Theme& th) override;
   void PublishState(DebugState& m) const override;

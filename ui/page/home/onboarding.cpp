@@ -1,6 +1,8 @@
 #include "ui/page/home/onboarding.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "ui/page/common/widgets.h"
 #include "ui/toolkit/align.h"
@@ -18,12 +20,31 @@ ButtonStyle wizardButton(const Theme& th, Color text, Color background) {
   return ButtonLook(background, text, th.Body(), 6, Insets::VH(8, 20));
 }
 
+TextStyle errorStyle(const Theme& th) {
+  TextStyle e = th.Text(th.Body(), ColorDanger);
+  e.Wrap = true;
+  e.MaxLines = 4;
+  return e;
+}
+
+// The card's content width when the card is widthPx wide.
+float contentWidth(float widthPx) {
+  return std::max(1.0f, widthPx - 2 * Dp(32));
+}
+
 }  // namespace
 
-bool Onboarding::ShouldShow() {
-  if (!Client) return false;
-  const auto orgs = Client->ListMyOrgs();
-  return orgs.Ok() && orgs.Value.empty();
+void Onboarding::ShouldShow(std::function<void(bool)> answer) {
+  if (!Client) {
+    answer(false);
+    return;
+  }
+  Go([c = Client, answer = std::move(answer)]() -> Apply {
+    const auto orgs = c->ListMyOrgs();
+    // Any failure keeps the wizard away: the server could not be asked.
+    const bool show = orgs.Ok() && orgs.Value.empty();
+    return [answer, show] { answer(show); };
+  });
 }
 
 void Onboarding::SignOut() {
@@ -47,7 +68,15 @@ Rect Onboarding::Layout(Context&, const Theme& th) {
     if (!working) doStep();
   }
   const float width = std::min(Dp(500), AvailWidth());
-  return Center("##onboarding", [&] { layoutCard(th, width); });
+  // An error of more lines than the one kept for it grows the card downward
+  // only: the fields and buttons stay where the pointer found them.
+  const TextStyle e = errorStyle(th);
+  const float lines =
+      err.empty()
+          ? 1
+          : std::min(4.0f, std::round(MeasureText(err, e, contentWidth(width)).y / PixelSize(e)));
+  const float hang = std::max(0.0f, lines - 1) * PixelSize(e);
+  return Center("##onboarding", hang, [&] { layoutCard(th, width); });
 }
 
 void Onboarding::layoutCard(const Theme& th, float width) {
@@ -62,15 +91,11 @@ void Onboarding::layoutCard(const Theme& th, float width) {
             layoutProgress(th);
             Gap(20);
             layoutStep(th);
-            if (!err.empty()) {
-              Gap(8);
-              TextStyle e = th.Text(th.Body(), ColorDanger);
-              e.Wrap = true;
-              e.MaxLines = 4;
-              Label(err, e);
-            }
             Gap(20);
             layoutButtons(th);
+            // Below the buttons, with its line kept while there is none, so
+            // that an error showing moves nothing the next click aims at.
+            ReservedLine(err, errorStyle(th), 8, 0);
           });
         },
         [&](const Rect& r) {

@@ -12,9 +12,9 @@ struct Onboarding : ClientScreen {
   std::function<void()> OnDone;
 
   Rect Layout(Context& gtx, const Theme& th) override;
-  // Blocking: lists the user's organisations; yes only when that succeeds
-  // with none.
-  bool ShouldShow();
+  // Lists the user's organisations in the background and hands answer, on
+  // the UI thread, yes only when that succeeds with none.
+  void ShouldShow(std::function<void(bool)> answer);
   // Sign-out: a fresh wizard for the next sign-in; step, texts and
   // identifiers of the user are gone, and a step of theirs still running
   // lands nowhere.
