@@ -1,6 +1,7 @@
 #include "ui/shell/modal.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/page/common/widgets.h"
 
@@ -120,7 +121,9 @@ Rect Modal::Layout(Context& gtx, const Theme& th) {
   FillRect(all, Argb(160, 0, 0, 0));
   const float w = Dp(440);
   const float h = std::min(cardHeight > 0 ? cardHeight : Dp(300), Dp(500));
-  const ImVec2 at((gtx.Max.x - w) * 0.5f, (gtx.Max.y - h) * 0.5f);
+  // On whole pixels: from a fractional start the card measures a pixel
+  // differently, which moves it again, frame after frame.
+  const ImVec2 at(std::floor((gtx.Max.x - w) * 0.5f), std::floor((gtx.Max.y - h) * 0.5f));
   SetCursor(at);
   PushRegion(Rect{at, ImVec2(at.x + w, at.y + Dp(500))});
   static constexpr const char* titles[] = {"", "New Repository", "New Project", "New Task",
