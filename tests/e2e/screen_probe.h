@@ -180,14 +180,14 @@ struct LoginCard {
 };
 
 // The wizard's card is centred in the content area, right of the 220-wide
-// sidebar and below the 45-high top bar.
+// sidebar and below the 45-high top bar; its error line below the buttons
+// keeps its room, so nothing moves when an error shows.
 struct WizardCard {
   int w = 1280, h = 800;
-  bool err = false;
   int cx() const { return 220 + (w - 220) / 2; }
   int cy() const { return 45 + (h - 45) / 2; }
-  int field() const { return cy() + (err ? 24 : 34); }
-  int buttons() const { return cy() + (err ? 85 : 75); }
+  int field() const { return cy() + 24; }
+  int buttons() const { return cy() + 65; }
   int skipX() const { return cx() - 190; }
   int nextX() const { return cx() - 131; }
   int goX() const { return cx() - 110; }

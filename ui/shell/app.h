@@ -101,8 +101,9 @@ struct App {
   bool debugEnabled = false;
   // The sidebar's highlight in the tree published last.
   long treeActive = -1;
-  // Reloads asked for (navigation, sidebar, F5), published so that a harness
-  // can tell a tree drawn after its request from one drawn before.
+  // Reloads asked for (navigation, sidebar, F5, the tab command), published
+  // so that a harness can tell a tree drawn after its request from one drawn
+  // before.
   unsigned long reloadsAsked = 0;
 
   // Runs the frame loop until the window is destroyed; the window's error.

@@ -126,6 +126,9 @@ std::string App::handleClick(const std::string& target) {
       return util::Format("ok: opening user %d", n);
     case TargetKind::Tab:
       if (n > 3) return util::Format("error: invalid tab %d", n);
+      // A load asked for, as navigation asks: counted so that a harness can
+      // tell the trees drawn after it.
+      ++reloadsAsked;
       repoDetail.SetTab(static_cast<int>(n));
       RequestFrame();
       return util::Format("ok: switched to tab %d", n);

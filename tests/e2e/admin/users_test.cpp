@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/e2e/admin/admin_probe.h"
+#include "tests/e2e/notice_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
@@ -68,11 +69,47 @@ TEST_F(UsersE2E, LoadsUsersThenModulesAndOpensAProfile) {
   const auto names = Names(srv);
   EXPECT_TRUE(std::find(names.begin(), names.end(), "GetUser") != names.end());
   EXPECT_EQ(Calls(srv, admin + "GetUser")[0]["request"], json::parse(R"({"user_id":"user-2"})"));
-  EXPECT_EQ(Calls(srv, "/zelmora.v1.AuthService/ListSSHKeys").size(), 1u);
   EXPECT_EQ(ui.Screen("profile"), "true");
   EXPECT_TRUE(HasEvent(ui, "admin|open_profile|user_id=user-2"));
   EXPECT_TRUE(HasEvent(ui, "admin|profile_loaded|user=dev"));
   shots("user-profile");
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+// The SSH key list names no user: only one's own profile can list keys.
+TEST_F(UsersE2E, OnlyOnesOwnProfileListsSSHKeys) {
+  const std::string sshKeys = "/zelmora.v1.AuthService/ListSSHKeys";
+  const auto keysNotice = [&]() -> std::optional<Shown> {
+    for (const auto& n : ShownNotices(ui))
+      if (n.Place == "ssh_keys") return n;
+    return std::nullopt;
+  };
+  // The user cards, top to bottom, by their fill: admin, then dev.
+  const auto cards = FindColour(ui.Screenshot("probe"), "#161B22", Box{240, 60, 1000, 160});
+  ASSERT_TRUE(cards);
+  ASSERT_GT(cards->H, 100);
+  srv.ClearCalls();
+  ClickAt(cards->CX(), cards->Y + cards->H - 20);
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("profile_user") == "dev"; }));
+  ASSERT_TRUE(ui.WaitFor([&] { return keysNotice().has_value(); }));
+  EXPECT_EQ(keysNotice()->Kind, "empty");
+  EXPECT_EQ(keysNotice()->Text, "Only your own SSH keys can be listed");
+  EXPECT_TRUE(Calls(srv, sshKeys).empty());
+  shots("user-profile-others-keys");
+
+  // Back to the list by its button, then one's own profile: its keys.
+  const auto back = FindColour(ui.Screenshot("probe"), "#21262D", Box{240, 60, 400, 40});
+  ASSERT_TRUE(back);
+  ClickAt(back->CX(), back->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("profile") == "false"; }));
+  Settle();
+  ClickAt(cards->CX(), cards->Y + 20);
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("profile_user") == "admin"; }));
+  ASSERT_TRUE(ui.WaitFor([&] { return Calls(srv, sshKeys).size() == 1; }));
+  Settle();
+  const auto own = keysNotice();
+  EXPECT_TRUE(!own || own->Text != "Only your own SSH keys can be listed") << DescribeNotices(ui);
+  shots("user-profile-own-keys");
   EXPECT_EQ(ui.Close(), 0);
 }
 

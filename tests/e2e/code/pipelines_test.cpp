@@ -67,28 +67,60 @@ TEST_F(PipelinesE2E, ListsThePipelinesAndRunners) {
   EXPECT_EQ(ui.Close(), 0);
 }
 
-TEST_F(PipelinesE2E, RunPipelineShowsAFailureOnTheScreenAndReloadsAfterASuccess) {
+// A field of the dialog from the tree, by its hint: its box, length and
+// whether it has the keyboard.
+json field(UIProcess& ui, const std::string& hint) {
+  for (const auto& n : AppChildren(ui))
+    if (n.value("type", "") == "editor" && n.value("name", "") == hint)
+      return n.value("props", json::object());
+  return json::object();
+}
+
+TEST_F(PipelinesE2E, RunPipelineOpensTheRunDialogWhichTakesARepositorysName) {
   const auto run = runButton();
   ASSERT_TRUE(run);
   srv.ClearCalls();
   ClickAt(run->CX(), run->CY());
-  ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix("pipelines|trigger_err|"); }));
-  EXPECT_EQ(Calls(srv, cicd + "TriggerPipeline")[0]["request"],
-            json::parse(R"({"repo_id":"","branch":"main","commit":"","trigger":"manual"})"));
-  EXPECT_TRUE(HasEvent(
-      ui, "pipelines|trigger_err|rpc error: code = NotFound desc = repository  not found"));
-  const std::string shot = ui.Screenshot("pipelines-trigger-error");
-  const auto err = FindColour(shot, danger, Box{240, run->Y + run->H, 1000, 40}, 20);
-  EXPECT_TRUE(err);
+  // The top bar's dialog, its first field with the keyboard; nothing sent yet.
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "modal|open|trigger_pipeline"); }));
+  ASSERT_TRUE(ui.WaitFor([&] { return field(ui, "repo-id").value("focused", "") == "true"; }));
+  EXPECT_TRUE(cicdCalls().empty());
+  shots("run-pipeline-dialog-from-page");
+  ASSERT_TRUE(ui.WaitFor([&] { return field(ui, "repo-id").value("focused", "") == "true"; }));
+  XType("nope");
+  ASSERT_TRUE(ui.WaitFor([&] { return field(ui, "repo-id").value("len", "") == "4"; }));
 
-  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.CICDService/TriggerPipeline",
-                           "reply":{"id":"pl-9","status":"pending"}})"),
-            200);
+  // The dialog's own "Run", the one accent fill in its card.
+  const Box card{420, 150, 440, 500};
+  const auto submit = [&] {
+    const auto b = FindColour(ui.Screenshot("probe"), accent, card, 0);
+    EXPECT_TRUE(b);
+    if (b) ClickAt(b->CX(), b->CY());
+  };
+  submit();
+  // A name the list does not hold: the dialog says so, and nothing runs.
+  ASSERT_TRUE(ui.WaitFor([&] { return !Calls(srv, "/zelmora.v1.GitService/ListRepos").empty(); }));
+  ASSERT_TRUE(
+      ui.WaitFor([&] { return FindColour(ui.Screenshot("probe"), danger, card, 20).has_value(); }));
+  ui.Screenshot("run-pipeline-unknown-name");
+  EXPECT_EQ(count("TriggerPipeline"), 0u);
+  EXPECT_TRUE(HasEvent(ui, "modal|submit|trigger_pipeline repo=nope branch=main"));
+
+  // A name it holds runs on that repository, and the list loads again.
+  const json at = field(ui, "repo-id");
+  ASSERT_FALSE(at.empty());
+  Click(std::stoi(at.value("x", "0")) + 20, std::stoi(at.value("y", "0")) + 6);
+  ASSERT_TRUE(ui.WaitFor([&] { return field(ui, "repo-id").value("focused", "") == "true"; }));
+  XKey("ctrl+a");
+  XType("zelmora-server");
+  ASSERT_TRUE(ui.WaitFor([&] { return field(ui, "repo-id").value("len", "") == "14"; }));
   srv.ClearCalls();
-  ClickAt(run->CX(), run->CY());
+  submit();
   ASSERT_TRUE(ui.WaitFor([&] { return count("ListPipelines") == 1; }));
-  EXPECT_THAT(cicdCalls(), ElementsAre("TriggerPipeline", "ListPipelines"));
-  EXPECT_FALSE(FindColour(ui.Screenshot("probe"), danger, Box{240, run->Y + run->H, 1000, 40}, 20));
+  ASSERT_EQ(count("TriggerPipeline"), 1u);
+  EXPECT_EQ(Calls(srv, cicd + "TriggerPipeline")[0]["request"],
+            json::parse(R"({"repo_id":"repo-1","branch":"main","commit":"","trigger":"manual"})"));
+  EXPECT_TRUE(HasEvent(ui, "modal|submit|trigger_pipeline repo=zelmora-server branch=main"));
   EXPECT_EQ(ui.Close(), 0);
 }
 

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "tests/e2e/screen_probe.h"
+#include "tests/e2e/notice_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
@@ -24,6 +24,17 @@ class RepoDetailE2E : public SignedInTest {
               "ok: opened repo " + name);
     ASSERT_TRUE(ui.WaitFor([&] { return !Calls(srv, git + "GetTree").empty(); }));
     Settle();
+  }
+  // Switches the tab by the automation command and waits until its list
+  // has come back.
+  void tab(int n) {
+    const long asked = AppLoad(ui).Reloads;
+    ASSERT_EQ(ui.Post("/cmd/click?target=tab:" + std::to_string(n)).Body,
+              "ok: switched to tab " + std::to_string(n));
+    ASSERT_TRUE(ui.WaitFor([&] {
+      const LoadState s = AppLoad(ui);
+      return s.Reloads > asked && !s.Loading;
+    }));
   }
   // The git calls since the last ClearCalls, by method name.
   std::vector<std::string> gitCalls() {
@@ -75,9 +86,7 @@ TEST_F(RepoDetailE2E, OpensOnItsFilesAndEachTabLoadsItsList) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     srv.ClearCalls();
-    // The tab's list is loaded before the command is answered.
-    EXPECT_EQ(ui.Post("/cmd/click?target=tab:" + std::to_string(c.tab)).Body,
-              "ok: switched to tab " + std::to_string(c.tab));
+    ASSERT_NO_FATAL_FAILURE(tab(c.tab));
     EXPECT_THAT(gitCalls(), ElementsAre(c.method));
     EXPECT_EQ(Calls(srv, git + c.method)[0]["request"], json::parse(c.request));
     EXPECT_TRUE(ui.WaitFor([&] { return ui.Screen("tab") == c.name; }));
@@ -95,9 +104,59 @@ TEST_F(RepoDetailE2E, OpensOnItsFilesAndEachTabLoadsItsList) {
   EXPECT_EQ(ui.Close(), 0);
 }
 
+TEST_F(RepoDetailE2E, TheTabCommandAnswersAtOnceWhileTheServerIsSlow) {
+  open(0, "zelmora-server");
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.GitService/ListBranches","gate":"branches"})"),
+            200);
+  srv.ClearCalls();
+  const long asked = AppLoad(ui).Reloads;
+  // Answered while the call waits at the shut gate: a window that loaded the
+  // tab itself would answer the command's time-out.
+  EXPECT_EQ(ui.Post("/cmd/click?target=tab:1").Body, "ok: switched to tab 1");
+  ASSERT_TRUE(ui.WaitFor([&] { return gitCalls() == std::vector<std::string>{"ListBranches"}; }));
+  // The window goes on drawing, "Loading..." in the tab.
+  ASSERT_TRUE(ui.WaitFor([&] {
+    const LoadState s = AppLoad(ui);
+    return s.Reloads > asked && s.Loading;
+  }));
+  EXPECT_EQ(ui.Screen("tab"), "branches");
+  ui.Screenshot("repo-detail-tab-loading");
+  ASSERT_EQ(srv.Open("branches"), 200);
+  ASSERT_TRUE(ui.WaitFor([&] { return !AppLoad(ui).Loading; }));
+  EXPECT_TRUE(ShownNotices(ui).empty()) << DescribeNotices(ui);
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST_F(RepoDetailE2E, ANewEmptyRepositoryShowsItsFilesTabsEmptyText) {
+  // Made with the top bar's dialog, as a person makes one.
+  const auto action = FindColour(ui.Screenshot("probe"), "#58A6FF", Box{1000, 0, 280, 45}, 0);
+  ASSERT_TRUE(action);
+  ClickAt(action->CX(), action->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "modal|open|create_repo"); }));
+  Settle();
+  XType("fresh");
+  Settle();
+  const auto create = FindColour(ui.Screenshot("probe"), "#58A6FF", Box{420, 250, 440, 300}, 0);
+  ASSERT_TRUE(create);
+  ClickAt(create->CX(), create->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("count") == "4"; }));
+  open(3, "fresh");
+  EXPECT_EQ(Calls(srv, git + "GetTree")[0]["request"]["repo_id"],
+            Calls(srv, git + "GetRepo")[0]["request"]["repo_id"]);
+  ASSERT_TRUE(ui.WaitFor([&] { return !AppLoad(ui).Loading; }));
+  // The server has no root to list: that is an empty repository, not an error.
+  const auto shown = ShownNotices(ui);
+  ASSERT_EQ(shown.size(), 1u) << DescribeNotices(ui);
+  EXPECT_EQ(shown[0].Place, "files");
+  EXPECT_EQ(shown[0].Kind, "empty");
+  EXPECT_EQ(shown[0].Text, "Empty repository");
+  shots("repo-detail-empty-repository");
+  EXPECT_EQ(ui.Close(), 0);
+}
+
 TEST_F(RepoDetailE2E, ClosesAndMergesPullRequests) {
   open(0, "zelmora-server");
-  ASSERT_EQ(ui.Post("/cmd/click?target=tab:3").Body, "ok: switched to tab 3");
+  ASSERT_NO_FATAL_FAILURE(tab(3));
   Settle();
   srv.ClearCalls();
   const Box list{240, 150, 1040, 600};
@@ -128,7 +187,8 @@ TEST_F(RepoDetailE2E, ClosesAndMergesPullRequests) {
       "reply":{"id":"pr-1","number":7,"status":"merged"}})"),
             200);
   srv.ClearCalls();
-  ASSERT_EQ(ui.Post("/cmd/click?target=tab:3").Body, "ok: switched to tab 3");
+  ASSERT_NO_FATAL_FAILURE(tab(3));
+  Settle();
   const auto again = FindColour(ui.Screenshot("probe"), "#3FB950", list);
   ASSERT_TRUE(again);
   ClickAt(again->CX(), again->CY());

@@ -16,6 +16,19 @@ void signIn(UIProcess& ui, const LoginCard& card) {
   Settle();
 }
 
+// The wizard's first field is laid out, as the tree names fields by hint.
+bool wizardShown(UIProcess& ui) {
+  for (const auto& n : AppChildren(ui))
+    if (n.value("type", "") == "editor" && n.value("name", "") == "e.g. My Company") return true;
+  return false;
+}
+
+size_t dashboardLoads(UIProcess& ui) {
+  size_t n = 0;
+  for (const auto& e : Events(ui)) n += e.rfind("dashboard|loaded|", 0) == 0;
+  return n;
+}
+
 void typeInto(const WizardCard& w, const std::string& text) {
   Click(w.cx(), w.field());
   XType(text);
@@ -32,15 +45,25 @@ TEST(Onboarding, WalksThroughOrganisationTeamAndProject) {
   ui.Screenshot("onboarding");
 
   WizardCard w;
-  Click(w.nextX(), w.buttons());
+  const std::string before = ui.Screenshot("probe");
+  ClickAt(w.nextX(), w.buttons());
   EXPECT_EQ(srv.Methods().size(), 2u);  // an empty name sends nothing
-  ui.Screenshot("onboarding-error");
+  const std::string shown = ui.Screenshot("onboarding-error");
+  // The error shows below the buttons, in room kept for it: the field and the
+  // buttons stand where they stood, so the next clicks find them there.
+  const Box card{w.cx() - 250, w.cy() - 200, 500, 400};
+  const auto nextBefore = FindColour(before, "#58A6FF", Box{card.X, w.buttons() - 20, 500, 40}, 0);
+  const auto nextAfter = FindColour(shown, "#58A6FF", Box{card.X, w.buttons() - 20, 500, 40}, 0);
+  ASSERT_TRUE(nextBefore);
+  ASSERT_TRUE(nextAfter);
+  EXPECT_EQ(nextAfter->Y, nextBefore->Y);
+  const auto error = FindColour(shown, "#F85149", card, 20);
+  ASSERT_TRUE(error);
+  EXPECT_GT(error->Y, nextAfter->Y + nextAfter->H);
 
-  w.err = true;
   typeInto(w, "Acme");
   Click(w.nextX(), w.buttons());
   ASSERT_TRUE(ui.WaitFor([&] { return srv.Methods().size() == 3; }));
-  w.err = false;
   ui.Screenshot("onboarding-team");
   typeInto(w, "Core");
   Click(w.nextX(), w.buttons());
@@ -76,6 +99,58 @@ TEST(Onboarding, WalksThroughOrganisationTeamAndProject) {
   EXPECT_EQ(names[5], "GetSystemStatus");
   // The wizard logs nothing of its own.
   for (const auto& e : Events(ui)) EXPECT_EQ(e.find("onboarding"), std::string::npos) << e;
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST(Onboarding, SignInNeverWaitsForTheOrganisationCheckAndASignOutVoidsItsAnswer) {
+  TestServerProcess srv({"-no-orgs"});
+  ASSERT_TRUE(srv.Ready());
+  // The first check waits at a gate; it would answer that there is no
+  // organisation. The second answers at once that there is one.
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.OrgService/ListMyOrgs","gate":"orgs"})"), 200);
+  ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.OrgService/ListMyOrgs",
+                           "reply":{"orgs":[{"id":"org-9","name":"Acme"}]}})"),
+            200);
+  UIProcess ui(ClientArgs(srv));
+  ASSERT_TRUE(ui.Ready());
+  // Enter signs in; the dashboard is there while the server is still silent.
+  signIn(ui, LoginCard{});
+  ASSERT_TRUE(
+      ui.WaitFor([&] { return Calls(srv, "/zelmora.v1.OrgService/ListMyOrgs").size() == 1; }));
+  // The window answers meanwhile (a window that waited would answer the
+  // command's time-out instead, the gate being shut until the test opens it).
+  EXPECT_EQ(ui.Post("/cmd/navigate?route=repos").Body, "ok: navigated to repos");
+  EXPECT_EQ(ui.Post("/cmd/navigate?route=dashboard").Body, "ok: navigated to dashboard");
+  Settle();
+  // The dashboard's load waits for the answer.
+  EXPECT_TRUE(Calls(srv, "/zelmora.v1.AdminService/GetSystemStatus").empty());
+  EXPECT_TRUE(AppLoad(ui).Loading);
+  ui.Screenshot("onboarding-asking");
+
+  // Signed out by the top bar's button before the answer comes.
+  const auto logout = FindColour(ui.Screenshot("probe"), "#21262D", Box{700, 0, 580, 45}, 0);
+  ASSERT_TRUE(logout);
+  ClickAt(logout->CX(), logout->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "login"; }));
+  // A new sign-in, whose check answers at once: no wizard, the dashboard
+  // loads. The user name stays from before; the password went at sign-out.
+  ASSERT_EQ(ui.Screen("username_len"), "5");
+  ASSERT_TRUE(TypeIntoLogin(ui, LoginCard{}.x(), LoginCard{}.password(), "password", "admin"));
+  XKey("Return");
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "dashboard"; }));
+  ASSERT_TRUE(ui.WaitFor([&] { return dashboardLoads(ui) == 1; }));
+  // The old check's answer lands now, and is dropped.
+  ASSERT_EQ(srv.Open("orgs"), 200);
+  ASSERT_TRUE(ui.WaitFor([&] {
+    for (const auto& n : Tree(ui))
+      if (n.value("type", "") == "app") return n["props"].value("org_answers", "") == "2";
+    return false;
+  }));
+  Settle();
+  EXPECT_EQ(ui.State("route"), "dashboard");
+  EXPECT_FALSE(wizardShown(ui));
+  EXPECT_EQ(dashboardLoads(ui), 1u);
+  ui.Screenshot("onboarding-answer-dropped");
   EXPECT_EQ(ui.Close(), 0);
 }
 

@@ -2,7 +2,7 @@
 // client against the test server, by automation and by the pointer and keys.
 #include <gmock/gmock.h>
 
-#include "tests/e2e/screen_probe.h"
+#include "tests/e2e/security/security_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
@@ -184,6 +184,61 @@ TEST_F(ProjectsE2E, PointerClicksOpenACardWalkTheTabsAndGoBack) {
   ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "projects"; }));
   EXPECT_TRUE(
       ui.WaitFor([&] { return callsOf(proj) == std::vector<std::string>{"ListProjects"}; }));
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+// Whether two screenshots are the same, pixel for pixel.
+bool samePixels(const std::string& a, const std::string& b) {
+  const RunResult r =
+      RunCommand({"/usr/bin/compare", "-metric", "AE", a, b, "null:"}, std::chrono::seconds(20));
+  return r.Err == "0";
+}
+
+TEST_F(ProjectsE2E, ATabTallerThanTheWindowScrollsToItsEndAndTitlesBreakOnlyBetweenWords) {
+  open(0, "Platform");
+  // The lowest surface fill in the content's left column: the foot of the
+  // lowest card.
+  const auto lowest = [&](const std::string& shot) {
+    const auto rows = ColourRows(shot, "#161B22", Box{256, 46, 4, 454});
+    return rows.empty() ? -1 : rows.back().second;
+  };
+  tab(4);
+  Settle();
+  // It fits at 1280x800: the wheel changes nothing, pixel for pixel.
+  const std::string fits = ui.Screenshot("project-gitflow");
+  Wheel(700, 400, 5);
+  EXPECT_TRUE(samePixels(fits, ui.Screenshot("project-gitflow-wheeled")));
+
+  WindowSize(800, 500);
+  const std::string cut = ui.Screenshot("project-gitflow-800x500");
+  // The strategy and prefix cards run past the window's foot...
+  EXPECT_GE(lowest(cut), 499);
+  Wheel(500, 300, 15);
+  // ...and the wheel brings their feet into view, the page's inset below them.
+  const std::string end = ui.Screenshot("project-gitflow-end-800x500");
+  EXPECT_LT(lowest(end), 490);
+  EXPECT_GT(lowest(end), 400);
+  // Further down there is nothing: the page stops at its end.
+  Wheel(500, 300, 5);
+  EXPECT_TRUE(samePixels(end, ui.Screenshot("probe")));
+  // Another tab starts at its top.
+  tab(0);
+  Settle();
+  EXPECT_FALSE(FindColour(ui.Screenshot("project-overview-800x500"), "#21262D",
+                          Box{240, 50, 200, 60}) == std::nullopt);
+
+  // The Webhooks table's header is one line at both sizes: "Active" is cut
+  // with "…" in its narrow column, never broken in two.
+  tab(8);
+  Settle();
+  const auto header = [&](const std::string& shot) {
+    const auto rows = ColourRows(shot, "#161B22", Box{256, 46, 4, 700});
+    return rows.empty() ? -1 : rows.back().second - rows.back().first;
+  };
+  const int narrow = header(ui.Screenshot("project-webhooks-header-800x500"));
+  WindowSize(1280, 800);
+  EXPECT_EQ(header(ui.Screenshot("project-webhooks-header")), narrow);
+  EXPECT_GT(narrow, 0);
   EXPECT_EQ(ui.Close(), 0);
 }
 
