@@ -199,6 +199,25 @@ struct Box {
   int CY() const { return Y + H / 2; }
 };
 
+// The box of the first clickable area the last frame laid out whose name
+// (its label, or the texts drawn inside it) is name, or with part holds it;
+// from the tree's detail form.
+inline std::optional<Box> ClickableBox(UIProcess& ui, const std::string& name, bool part = false) {
+  const json t = Tree(ui);
+  if (!t.is_array()) return std::nullopt;
+  for (const auto& n : t) {
+    if (n.value("type", "") != "clickables" || !n.contains("children")) continue;
+    for (const auto& c : n["children"]) {
+      const std::string laid = c.value("name", "");
+      if (part ? laid.find(name) == std::string::npos : laid != name) continue;
+      const json p = c.value("props", json::object());
+      const auto at = [&](const char* k) { return std::stoi(p.value(k, "0")); };
+      return Box{at("x"), at("y"), at("w"), at("h")};
+    }
+  }
+  return std::nullopt;
+}
+
 // The bounding box of the pixels of exactly this colour ("#RRGGBB") within
 // the area of the display given; none when no pixel has it. Fills keep their
 // colour exactly; text is blended with what lies beneath, so finding it needs

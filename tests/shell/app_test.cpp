@@ -85,7 +85,7 @@ TEST_F(AppTest, TheWizardsQuestionNeverHoldsTheFrameAndTheDashboardWaitsForItsAn
     EXPECT_FALSE(app->showOnboarding);
     EXPECT_TRUE(app->dashboard.needLoad);
     EXPECT_FALSE(app->dashboard.loading);
-    EXPECT_TRUE(app->screenLoading());
+    EXPECT_TRUE(app->screenAt(app->route).Busy());
 
     fake->ReleaseOrgs();
     toolkit::WaitAndApply();

@@ -107,7 +107,8 @@ void expectPublishedWithin(const std::string& state, const std::string& detailSt
   d[0].erase("props");
   EXPECT_EQ(d[0], t[0]);
   json& app = d[1];
-  for (const char* extra : {"loading", "reloads"}) EXPECT_EQ(app["props"].erase(extra), 1u);
+  for (const char* extra : {"loading", "reloads", "org_answers"})
+    EXPECT_EQ(app["props"].erase(extra), 1u);
   EXPECT_EQ(app["props"], t[1]["props"]);
   const json published = t[1].value("children", json::array());
   json kids = app.value("children", json::array());

@@ -84,12 +84,12 @@ TEST_F(UsersE2E, OnlyOnesOwnProfileListsSSHKeys) {
       if (n.Place == "ssh_keys") return n;
     return std::nullopt;
   };
-  // The user cards, top to bottom, by their fill: admin, then dev.
-  const auto cards = FindColour(ui.Screenshot("probe"), "#161B22", Box{240, 60, 1000, 160});
-  ASSERT_TRUE(cards);
-  ASSERT_GT(cards->H, 100);
+  const auto dev = ClickableBox(ui, "dev@", true);
+  const auto self = ClickableBox(ui, "admin@", true);
+  ASSERT_TRUE(dev);
+  ASSERT_TRUE(self);
   srv.ClearCalls();
-  ClickAt(cards->CX(), cards->Y + cards->H - 20);
+  ClickAt(dev->CX(), dev->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("profile_user") == "dev"; }));
   ASSERT_TRUE(ui.WaitFor([&] { return keysNotice().has_value(); }));
   EXPECT_EQ(keysNotice()->Kind, "empty");
@@ -98,12 +98,12 @@ TEST_F(UsersE2E, OnlyOnesOwnProfileListsSSHKeys) {
   shots("user-profile-others-keys");
 
   // Back to the list by its button, then one's own profile: its keys.
-  const auto back = FindColour(ui.Screenshot("probe"), "#21262D", Box{240, 60, 400, 40});
+  const auto back = ClickableBox(ui, "< Back to Users");
   ASSERT_TRUE(back);
   ClickAt(back->CX(), back->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("profile") == "false"; }));
   Settle();
-  ClickAt(cards->CX(), cards->Y + 20);
+  ClickAt(self->CX(), self->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("profile_user") == "admin"; }));
   ASSERT_TRUE(ui.WaitFor([&] { return Calls(srv, sshKeys).size() == 1; }));
   Settle();

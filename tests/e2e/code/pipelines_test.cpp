@@ -77,7 +77,7 @@ json field(UIProcess& ui, const std::string& hint) {
 }
 
 TEST_F(PipelinesE2E, RunPipelineOpensTheRunDialogWhichTakesARepositorysName) {
-  const auto run = runButton();
+  const auto run = ClickableBox(ui, "Run Pipeline");
   ASSERT_TRUE(run);
   srv.ClearCalls();
   ClickAt(run->CX(), run->CY());
@@ -90,10 +90,10 @@ TEST_F(PipelinesE2E, RunPipelineOpensTheRunDialogWhichTakesARepositorysName) {
   XType("nope");
   ASSERT_TRUE(ui.WaitFor([&] { return field(ui, "repo-id").value("len", "") == "4"; }));
 
-  // The dialog's own "Run", the one accent fill in its card.
+  // The dialog's own "Run".
   const Box card{420, 150, 440, 500};
   const auto submit = [&] {
-    const auto b = FindColour(ui.Screenshot("probe"), accent, card, 0);
+    const auto b = ClickableBox(ui, "Run");
     EXPECT_TRUE(b);
     if (b) ClickAt(b->CX(), b->CY());
   };

@@ -129,14 +129,14 @@ TEST_F(RepoDetailE2E, TheTabCommandAnswersAtOnceWhileTheServerIsSlow) {
 
 TEST_F(RepoDetailE2E, ANewEmptyRepositoryShowsItsFilesTabsEmptyText) {
   // Made with the top bar's dialog, as a person makes one.
-  const auto action = FindColour(ui.Screenshot("probe"), "#58A6FF", Box{1000, 0, 280, 45}, 0);
+  const auto action = ClickableBox(ui, "+ New Repo");
   ASSERT_TRUE(action);
   ClickAt(action->CX(), action->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "modal|open|create_repo"); }));
   Settle();
   XType("fresh");
   Settle();
-  const auto create = FindColour(ui.Screenshot("probe"), "#58A6FF", Box{420, 250, 440, 300}, 0);
+  const auto create = ClickableBox(ui, "Create");
   ASSERT_TRUE(create);
   ClickAt(create->CX(), create->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("count") == "4"; }));

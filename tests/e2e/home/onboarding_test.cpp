@@ -45,18 +45,17 @@ TEST(Onboarding, WalksThroughOrganisationTeamAndProject) {
   ui.Screenshot("onboarding");
 
   WizardCard w;
-  const std::string before = ui.Screenshot("probe");
-  ClickAt(w.nextX(), w.buttons());
+  const auto nextBefore = ClickableBox(ui, "Next");
+  ASSERT_TRUE(nextBefore);
+  ClickAt(nextBefore->CX(), nextBefore->CY());
   EXPECT_EQ(srv.Methods().size(), 2u);  // an empty name sends nothing
   const std::string shown = ui.Screenshot("onboarding-error");
   // The error shows below the buttons, in room kept for it: the field and the
   // buttons stand where they stood, so the next clicks find them there.
-  const Box card{w.cx() - 250, w.cy() - 200, 500, 400};
-  const auto nextBefore = FindColour(before, "#58A6FF", Box{card.X, w.buttons() - 20, 500, 40}, 0);
-  const auto nextAfter = FindColour(shown, "#58A6FF", Box{card.X, w.buttons() - 20, 500, 40}, 0);
-  ASSERT_TRUE(nextBefore);
+  const auto nextAfter = ClickableBox(ui, "Next");
   ASSERT_TRUE(nextAfter);
   EXPECT_EQ(nextAfter->Y, nextBefore->Y);
+  const Box card{w.cx() - 250, w.cy() - 200, 500, 400};
   const auto error = FindColour(shown, "#F85149", card, 20);
   ASSERT_TRUE(error);
   EXPECT_GT(error->Y, nextAfter->Y + nextAfter->H);
@@ -128,7 +127,7 @@ TEST(Onboarding, SignInNeverWaitsForTheOrganisationCheckAndASignOutVoidsItsAnswe
   ui.Screenshot("onboarding-asking");
 
   // Signed out by the top bar's button before the answer comes.
-  const auto logout = FindColour(ui.Screenshot("probe"), "#21262D", Box{700, 0, 580, 45}, 0);
+  const auto logout = ClickableBox(ui, "Logout");
   ASSERT_TRUE(logout);
   ClickAt(logout->CX(), logout->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "login"; }));

@@ -237,20 +237,22 @@ TEST_F(VaultE2E, EnvironmentTemplateOnNotFoundRowsKeptOnUnavailableAndSync) {
   // "Sync to Runner" before a runner is chosen: the message shows above the
   // page in room kept for it, so the buttons stay under the pointer.
   Settle();
-  const std::string before = ui.Screenshot("probe");
-  const auto syncAt = FindColour(before, "#BC8CFF", Box{900, body().Y, 348, 80});
+  const auto syncAt = ClickableBox(ui, "Sync to Runner");
+  const auto tabAt = ClickableBox(ui, "Environment");
   ASSERT_TRUE(syncAt);
+  ASSERT_TRUE(tabAt);
   srv.ClearCalls();
   ClickAt(syncAt->CX(), syncAt->CY());
   const Box top{253, 60, 995, 26};  // the message line's room, above the health cards
   ASSERT_TRUE(ui.WaitFor(
       [&] { return FindColour(ui.Screenshot("probe"), "#F85149", top, 20).has_value(); }));
-  const std::string after = ui.Screenshot("vault-env-select-a-runner");
-  const auto syncNow = FindColour(after, "#BC8CFF", Box{900, body().Y, 348, 80});
+  ui.Screenshot("vault-env-select-a-runner");
+  const auto syncNow = ClickableBox(ui, "Sync to Runner");
+  const auto tabNow = ClickableBox(ui, "Environment");
   ASSERT_TRUE(syncNow);
+  ASSERT_TRUE(tabNow);
   EXPECT_EQ(syncNow->Y, syncAt->Y);
-  ASSERT_TRUE(findTabs(after).ok());
-  EXPECT_EQ(findTabs(after).boxes[0].Y, tabs.boxes[0].Y);
+  EXPECT_EQ(tabNow->Y, tabAt->Y);
   EXPECT_TRUE(Calls(srv, runnerSvc + "TriggerEnvSync").empty());
 
   const auto load = [&] {
