@@ -218,6 +218,18 @@ inline std::optional<Box> ClickableBox(UIProcess& ui, const std::string& name, b
   return std::nullopt;
 }
 
+// The box of the field the last frame laid out with this hint, from the
+// tree's detail form.
+inline std::optional<Box> EditorBox(UIProcess& ui, const std::string& hint) {
+  for (const auto& n : AppChildren(ui)) {
+    if (n.value("type", "") != "editor" || n.value("name", "") != hint) continue;
+    const json p = n.value("props", json::object());
+    const auto at = [&](const char* k) { return std::stoi(p.value(k, "0")); };
+    return Box{at("x"), at("y"), at("w"), at("h")};
+  }
+  return std::nullopt;
+}
+
 // The bounding box of the pixels of exactly this colour ("#RRGGBB") within
 // the area of the display given; none when no pixel has it. Fills keep their
 // colour exactly; text is blended with what lies beneath, so finding it needs

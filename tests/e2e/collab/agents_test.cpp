@@ -26,8 +26,12 @@ class AgentsE2E : public ServiceE2E {
   std::optional<Box> createButton() {
     return FindColour(ui.Screenshot("probe"), success, Box{240, 100, 400, 300}, 8);
   }
-  // A form's first field: below the tab row, the form's inset and its title.
-  static constexpr int firstFieldY = 34 + 16 + 33 + 16 + 16 + 14 + 8 + 7;
+  // Clicks into the open form's field of this hint, once it is laid out.
+  void clickField(const std::string& hint) {
+    std::optional<Box> at;
+    ASSERT_TRUE(ui.WaitFor([&] { return (at = EditorBox(ui, hint)).has_value(); })) << hint;
+    Click(at->X + 20, at->CY());
+  }
 };
 
 TEST_F(AgentsE2E, LoadsCreatesAgentsAndKeepsARefusedForm) {
@@ -39,7 +43,7 @@ TEST_F(AgentsE2E, LoadsCreatesAgentsAndKeepsARefusedForm) {
   const auto add = plusAgent();
   ASSERT_TRUE(add);
   ClickAt(add->CX(), add->CY());
-  Click(500, firstFieldY);
+  ASSERT_NO_FATAL_FAILURE(clickField("Name"));
   XType("helper");
   shots("agents-form");
   ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.AgentService/CreateAgent",
@@ -81,7 +85,7 @@ TEST_F(AgentsE2E, CreatesAKeyAndRevokesIt) {
   const auto plus = FindColour(ui.Screenshot("probe"), surfaceAlt, Box{1000, 55, 200, 40}, 0);
   ASSERT_TRUE(plus);
   ClickAt(plus->CX(), plus->CY());
-  Click(500, firstFieldY);
+  ASSERT_NO_FATAL_FAILURE(clickField("Agent name"));
   XType("reviewer");
   const auto create = createButton();
   ASSERT_TRUE(create);
@@ -148,7 +152,7 @@ TEST_F(AgentsE2E, TheNewTokenCanBeSelectedAndCopied) {
     return FindColour(s, success, Box{240, 100, 400, 300}, 8);
   });
   ASSERT_TRUE(create);
-  Click(500, firstFieldY);
+  ASSERT_NO_FATAL_FAILURE(clickField("Agent name"));
   XType("reviewer");
   ClickAt(create->CX(), create->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return count("CreateAgentToken") == 1; }));

@@ -430,13 +430,17 @@ TEST(VaultFirstVisit, ListsAnOpenVaultAndNotASealedOne) {
     RunCommand({"/usr/bin/xdotool", "search", "--name", "^Zelmora$", "windowsize",
                 std::to_string(s.w), std::to_string(s.h)},
                std::chrono::seconds(10));
-    // The seal control's "Seal Now" stands at the right end of the health row.
+    // The seal control's "Seal Now" stands at the right end of the health
+    // row; below the tabs, the card's title and the two entries.
     std::string shot;
     ASSERT_TRUE(ui.WaitFor(
         [&] {
           shot = ui.Screenshot(s.name);
-          return FindColour(shot, "#D29922", Box{s.w / 2, 40, s.w / 2 - 20, 160}) &&
-                 ColourRows(shot, "#E6EDF3", Box{280, 250, 200, s.h - 250}, 30).size() == 2;
+          const auto tab = ClickableBox(ui, "Secrets");
+          if (!tab) return false;
+          const int below = tab->Y + tab->H;
+          return FindColour(shot, "#D29922", Box{s.w / 2, 40, s.w / 2 - 20, 180}) &&
+                 ColourRows(shot, "#E6EDF3", Box{280, below, 200, s.h - below}, 30).size() == 3;
         },
         std::chrono::seconds(20)));
   }
