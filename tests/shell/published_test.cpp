@@ -52,6 +52,56 @@ std::string sidebar(int active) {
   return out;
 }
 
+// The text dump's state lines for a state as "/state" answers it, and the
+// start of its tree section.
+std::string dumpHead(const std::string& state) {
+  const json s = json::parse(state);
+  std::string out = "=== ZELMORA UI DEBUG ===\n";
+  out += "Route:    " + s["route"].get<std::string>() + "\n";
+  out += util::Format("Sidebar:  %d (%s)\n", s["sidebar_active"].get<int>(),
+                      s["sidebar_label"].get<std::string>());
+  out += "User:     " + s.value("user", "") + "\n";
+  out += std::string("Loading:  ") + (s["loading"].get<bool>() ? "true" : "false") + "\n";
+  out += "Error:    " + s.value("error", "") + "\n";
+  if (s.contains("screen")) {
+    out += "Screen:\n";
+    for (const auto& [key, value] : s["screen"].items())
+      out += util::Format("  %-16s = %s\n", key,
+                          value.is_string() ? value.get<std::string>() : value.dump());
+  }
+  return out + "\n=== WIDGET TREE ===\n";
+}
+
+// The JSON tree in the text form, failing on members out of order, an empty
+// name left out, or empty properties or children written. Read in the order
+// written, so the members' order can be seen.
+std::string treeText(const nlohmann::ordered_json& nodes, int depth = 0) {
+  std::string out;
+  for (const auto& n : nodes) {
+    std::vector<std::string> members;
+    for (const auto& [key, value] : n.items()) members.push_back(key);
+    std::vector<std::string> expected = {"type", "name"};
+    if (n.contains("props")) expected.push_back("props");
+    if (n.contains("children")) expected.push_back("children");
+    EXPECT_EQ(members, expected) << n;
+    out += std::string(static_cast<size_t>(depth) * 2, ' ') + n["type"].get<std::string>();
+    if (!n["name"].get<std::string>().empty()) out += " [" + n["name"].get<std::string>() + "]";
+    if (n.contains("props")) {
+      EXPECT_FALSE(n["props"].empty()) << n;
+      std::string props;
+      for (const auto& [key, value] : n["props"].items())
+        props += (props.empty() ? "" : ", ") + key + "=" + value.get<std::string>();
+      out += " {" + props + "}";
+    }
+    out += "\n";
+    if (n.contains("children")) {
+      EXPECT_FALSE(n["children"].empty()) << n;
+      out += treeText(n["children"], depth + 1);
+    }
+  }
+  return out;
+}
+
 class Published : public SessionAppTest<PublishedClient> {
  protected:
   void SetUp() override {
@@ -294,6 +344,109 @@ TEST_F(Published, EveryRouteAndSituationAnswersThePublishedFormAndTheDetailFormA
        14,
        "app [docs] {user=alice}\n  list [docs] {scrollable=true}\n",
        {}},
+      {"signed in, the sign-in screen shown",
+       [this] {
+         app->user = api::User{"u-alice", 1, "alice", "alice@x", {}};
+         go(RouteLogin);
+       },
+       R"({"route":"login","sidebar_active":0,"sidebar_label":"Dashboard","loading":false,)"
+       R"("user":"alice","screen":{"password_len":0,"username_len":0}})",
+       0,
+       "app [login] {user=alice}\n  editor [username] {len=0}\n  editor [password] {len=0}\n"
+       "  button [sign_in]\n  button [create_account]\n",
+       {}},
+      {"signed out from the repositories",
+       [&] {
+         signedIn(RouteRepos)();
+         app->topbar.LogoutHit = true;
+         frame();
+         settle();
+       },
+       R"({"route":"login","sidebar_active":2,"sidebar_label":"Repositories","loading":false,)"
+       R"("screen":{"password_len":0,"username_len":0}})",
+       2,
+       "app [login] {user=(none)}\n  editor [username] {len=0}\n  editor [password] {len=0}\n"
+       "  button [sign_in]\n  button [create_account]\n",
+       {}},
+      {"dashboard, its load failed",
+       [&] {
+         for (const char* m : {"ListRepos", "ListRunners", "ListProjects"})
+           client->SetFail(m, "rpc error: code = Unavailable desc = down");
+         signIn();
+       },
+       R"({"route":"dashboard","sidebar_active":0,"sidebar_label":"Dashboard","loading":false,)"
+       R"("user":"alice","screen":{"pipelines":0,"repos":0,"tasks":0}})",
+       0,
+       "app [dashboard] {user=alice}\n  section [metrics]\n    metric [repositories] {value=0}\n"
+       "    metric [pipelines] {value=0}\n    metric [tasks] {value=0}\n"
+       "    metric [runners] {online=0, total=0}\n  section [recent_pipelines]\n"
+       "  section [repositories]\n  section [runners]\n",
+       {"notice [load] {kind=error, text=Could not load repositories, runners and projects: "
+        "rpc error: code = Unavailable desc = down}"}},
+      {"pipelines, the run dialog open",
+       [&] {
+         signedIn(RoutePipelines)();
+         app->modal.Open(ModalPipeline);
+         app->modal.pipeBranch.SetText("release-7");
+         frame();
+         frame();
+       },
+       R"({"route":"pipelines","sidebar_active":3,"sidebar_label":"CI / CD","loading":false,)"
+       R"("user":"alice","screen":{"count":1}})",
+       3,
+       "app [pipelines] {user=alice}\n  list [pipelines] {count=1}\n",
+       {R"("main":"release-7")", "editor [repo-id] {focused="}},
+      {"projects, a dialog open",
+       [&] {
+         signedIn(RouteProjects)();
+         app->modal.Open(ModalProject);
+         app->modal.projName.SetText("gamma");
+         frame();
+         frame();
+       },
+       R"({"route":"projects","sidebar_active":4,"sidebar_label":"Projects","loading":false,)"
+       R"("user":"alice","screen":{"count":1}})",
+       4,
+       "app [projects] {user=alice}\n  list [projects] {count=1}\n",
+       {R"("Project name":"gamma")"}},
+      {"kanban, a dialog open",
+       [&] {
+         signedIn(RouteKanban)();
+         app->modal.Open(ModalTask);
+         app->modal.taskTitle.SetText("fix it");
+         frame();
+         frame();
+       },
+       R"({"route":"kanban","sidebar_active":5,"sidebar_label":"Kanban","loading":false,)"
+       R"("user":"alice","screen":{"columns":5}})",
+       5,
+       "app [kanban] {user=alice}\n  board [kanban] {columns=5}\n",
+       {R"("Task title":"fix it")"}},
+      {"ai, a question typed",
+       [&] {
+         signedIn(RouteAI)();
+         app->ai.inputEd.SetText("how?");
+         frame();
+       },
+       R"({"route":"ai","sidebar_active":8,"sidebar_label":"AI Assistant","loading":false,)"
+       R"("user":"alice","screen":{"messages":1}})",
+       8,
+       "app [ai] {user=alice}\n  chat [ai_chat] {messages=1}\n",
+       {R"("input_len":4)"}},
+      {"repository detail, its load failed",
+       [&] {
+         client->SetFail("GetRepo", "rpc error: code = Unavailable desc = down");
+         signedIn(RouteRepos)();
+         click("repo:0");
+       },
+       R"({"route":"repo_detail","sidebar_active":2,"sidebar_label":"Repositories",)"
+       R"("loading":false,"user":"alice","screen":{"repo_id":"r-alice","tab":"files"}})",
+       2,
+       "app [repo_detail] {user=alice}\n  button [back]\n"
+       "  tabs [repo_tabs] {active=files, repo_id=r-alice}\n" +
+           repoTabs,
+       {"notice [repository] {kind=error, text=Could not load the repository: rpc error: "
+        "code = Unavailable desc = down}"}},
   };
   // The routes without figures or nodes of their own.
   for (const auto& [route, index, label] :
@@ -330,6 +483,20 @@ TEST_F(Published, EveryRouteAndSituationAnswersThePublishedFormAndTheDetailFormA
                          "  tabs [repo_tabs] {active=" + repoTab[t] + ", repo_id=r-alice}\n" +
                          repoTabs,
                      {}});
+  // Each tab of the vault, which publishes the same whatever it shows.
+  for (int t = 0; t < 4; ++t)
+    cases.push_back({"vault, tab " + std::to_string(t),
+                     [&, t] {
+                       signedIn(RouteVault)();
+                       app->vault.tab = t;
+                       frame();
+                       settle();
+                     },
+                     R"({"route":"vault","sidebar_active":13,"sidebar_label":"Vault",)"
+                     R"("loading":false,"user":"alice","screen":{"secrets":0}})",
+                     13,
+                     "app [vault] {user=alice}\n  panel [vault] {secrets=0}\n",
+                     {}});
   const char* const projectTab[] = {"overview",     "tasks", "members", "releases", "gitflow",
                                     "environments", "qa",    "docs",    "webhooks", "feedback"};
   for (int t = 0; t < 10; ++t)
@@ -355,8 +522,8 @@ TEST_F(Published, EveryRouteAndSituationAnswersThePublishedFormAndTheDetailFormA
     const std::string tree = sidebar(c.active) + c.app;
     EXPECT_EQ(get("/state"), c.state + "\n");
     EXPECT_EQ(get("/tree"), tree);
-    EXPECT_NE(get("/").find("\n=== WIDGET TREE ===\n" + tree + "\n=== LAST 20 EVENTS ===\n"),
-              std::string::npos);
+    EXPECT_EQ(treeText(nlohmann::ordered_json::parse(get("/tree", "format=json"))), tree);
+    EXPECT_EQ(get("/").rfind(dumpHead(c.state) + tree + "\n=== LAST 20 EVENTS ===\n", 0), 0u);
     const std::string detailState = get("/state", "detail=1");
     const std::string detailTree = get("/tree", "detail=1");
     expectPublishedWithin(c.state, detailState, get("/tree", "format=json"),
