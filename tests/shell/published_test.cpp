@@ -539,5 +539,34 @@ TEST_F(Published, EveryRouteAndSituationAnswersThePublishedFormAndTheDetailFormA
   }
 }
 
+// Before the first frame the stores hold their initial records; the first
+// frame publishes before the sidebar has entries to name, the second names
+// the highlighted one.
+TEST_F(Published, TheFirstFramesPublishTheInitialRecordsThenNoSidebarLabelThenTheLabel) {
+  toolkit::WaitAndApply();
+  debug::ResetForTest();
+  debug::Enable();
+  app = NewApp("localhost:9000", false, 0, [this](const std::string&, bool) {
+    return util::Result<std::shared_ptr<api::Client>>{client, {}};
+  });
+  EXPECT_EQ(get("/state"), R"({"route":"","sidebar_active":0,"sidebar_label":"","loading":false})"
+                           "\n");
+  EXPECT_EQ(get("/tree"), "(empty tree)\n");
+  EXPECT_EQ(get("/tree", "format=json"), "[]\n");
+  const std::string login =
+      "app [login] {user=(none)}\n  editor [username] {len=0}\n  editor [password] {len=0}\n"
+      "  button [sign_in]\n  button [create_account]\n";
+  const std::string state =
+      R"({"route":"login","sidebar_active":0,"sidebar_label":"%s","loading":false,)"
+      R"("screen":{"password_len":0,"username_len":0}})"
+      "\n";
+  frame();
+  EXPECT_EQ(get("/state"), util::Format(state, ""));
+  EXPECT_EQ(get("/tree"), sidebar(0) + login);
+  frame();
+  EXPECT_EQ(get("/state"), util::Format(state, "Dashboard"));
+  EXPECT_EQ(get("/tree"), sidebar(0) + login);
+}
+
 }  // namespace
 }  // namespace zelmora::ui::testing
