@@ -316,6 +316,27 @@ TEST_F(Published, EveryRouteAndSituationAnswersThePublishedFormAndTheDetailFormA
        10,
        "app [admin] {user=alice}\n  list [users] {count=2}\n",
        {}},
+      {"users, a profile open whose load failed",
+       [&] {
+         client->SetFail("GetUser", "rpc error: code = Unavailable desc = down");
+         signedIn(RouteAdmin)();
+         click("user:1");
+       },
+       R"({"route":"admin","sidebar_active":10,"sidebar_label":"Users","loading":false,)"
+       R"("user":"alice","screen":{"count":2,"profile":true,"profile_user":""}})",
+       10,
+       "app [admin] {user=alice}\n  list [users] {count=2}\n",
+       {}},
+      {"users, their load failed",
+       [&] {
+         client->SetFail("ListUsers", "rpc error: code = Unavailable desc = down");
+         signedIn(RouteAdmin)();
+       },
+       R"({"route":"admin","sidebar_active":10,"sidebar_label":"Users","loading":false,)"
+       R"("user":"alice","screen":{"count":0,"profile":false,"profile_user":""}})",
+       10,
+       "app [admin] {user=alice}\n  list [users] {count=0}\n",
+       {"desc = down}"}},
       {"backup",
        signedIn(RouteBackup),
        R"({"route":"backup","sidebar_active":11,"sidebar_label":"Backup","loading":false,)"
