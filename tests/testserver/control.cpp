@@ -13,6 +13,9 @@ namespace zelmora::testserver {
 
 namespace {
 
+// A script of 100,000 list entries written out is a few megabytes.
+constexpr size_t scriptMaxBytes = size_t{256} << 20;
+
 bool codeFrom(const nlohmann::json& j, grpc::StatusCode* out) {
   static const char* names[] = {
       "OK",       "Canceled",       "Unknown",          "InvalidArgument",   "DeadlineExceeded",
@@ -55,6 +58,35 @@ std::shared_ptr<google::protobuf::Message> messageFrom(const google::protobuf::D
   return m;
 }
 
+// Fills each list field named in spec ({"runners": 100000}) up to that many
+// entries by repeating the entries the reply gives it, in order: a reply of
+// any length without a body of that size.
+bool repeatEntries(google::protobuf::Message* m, const nlohmann::json& spec, std::string* err) {
+  if (!spec.is_object()) {
+    *err = "repeat is not an object";
+    return false;
+  }
+  const auto* desc = m->GetDescriptor();
+  const auto* refl = m->GetReflection();
+  for (const auto& [name, count] : spec.items()) {
+    const auto* f = desc->FindFieldByName(name);
+    if (!f || !f->is_repeated() ||
+        f->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE) {
+      *err = "repeat: no list of messages named " + name;
+      return false;
+    }
+    const int given = refl->FieldSize(*m, f);
+    if (!count.is_number_integer() || given == 0) {
+      *err = "repeat: " + name + " needs a count and at least one entry";
+      return false;
+    }
+    const int want = count.get<int>();
+    for (int i = given; i < want; ++i)
+      refl->AddMessage(m, f)->CopyFrom(refl->GetRepeatedMessage(*m, f, i % given));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ParseScript(const std::string& body, std::string* method, Behavior* out, std::string* err) {
@@ -83,8 +115,10 @@ bool ParseScript(const std::string& body, std::string* method, Behavior* out, st
   b.Gate = j.value("gate", "");
   b.Times = j.value("times", 1);
   if (j.contains("reply")) {
-    b.Reply = messageFrom(type, j["reply"], err);
-    if (!b.Reply) return false;
+    auto reply = messageFrom(type, j["reply"], err);
+    if (!reply) return false;
+    if (j.contains("repeat") && !repeatEntries(reply.get(), j["repeat"], err)) return false;
+    b.Reply = std::move(reply);
   }
   if (j.contains("stream")) {
     if (!j["stream"].is_array()) {
@@ -135,10 +169,18 @@ std::unique_ptr<Control> Control::Start(Server& srv, int port, std::string* err)
     srv.Open(req.get_param_value("gate"));
     res.set_content("ok\n", "text/plain");
   });
-  http.Post("/script", [&srv](const httplib::Request& req, httplib::Response& res) {
-    std::string method, why;
+  // Read through a content reader: httplib parses a body sent as a form
+  // (curl -d) itself and refuses one over 8 KB before any handler sees it.
+  http.set_payload_max_length(scriptMaxBytes);
+  http.Post("/script", [&srv](const httplib::Request&, httplib::Response& res,
+                              const httplib::ContentReader& read) {
+    std::string body, method, why;
+    read([&](const char* data, size_t n) {
+      body.append(data, n);
+      return true;
+    });
     Behavior b;
-    if (!ParseScript(req.body, &method, &b, &why)) {
+    if (!ParseScript(body, &method, &b, &why)) {
       res.status = 400;
       res.set_content("error: " + why + "\n", "text/plain");
       return;

@@ -5,12 +5,13 @@
 //   GET  /health                 "ok"
 //   GET  /calls[?method=PATH]    the recorded calls as JSON (Server::CallsJSON)
 //   POST /calls/clear            forget the recorded calls
-//   POST /script                 script one call; body (JSON):
+//   POST /script                 script one call; body (JSON, of any content type):
 //          {"method": "/zelmora.v1.GitService/ListRepos",
 //           "code": "NotFound" or 5, "message": "text",   (an error status)
 //           "gate": "name",          (wait first until POST /open?gate=name)
 //           "delay_ms": 0,
 //           "reply": {...},          (unary: the reply, proto JSON of its type)
+//           "repeat": {"runners": N}, (that list of the reply repeated to N entries)
 //           "stream": [{...}, ...],  (streams: the messages to send)
 //           "hang": false,           (wait until the client gives up)
 //           "times": 1}              (0: every call from now on)

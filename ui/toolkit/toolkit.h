@@ -1,6 +1,7 @@
 #pragma once
 // The toolkit layer over ImGui that every screen draws with.
 #include "ui/toolkit/background.h"
+#include "ui/toolkit/chip_row.h"
 #include "ui/toolkit/color.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/edit_state.h"

@@ -134,11 +134,15 @@ char32_t UpperRune(char32_t r) {
 }
 
 std::string CutUTF8(std::string_view s, size_t maxBytes) {
-  if (s.size() <= maxBytes) return std::string(s);
+  return std::string(PrefixUTF8(s, maxBytes));
+}
+
+std::string_view PrefixUTF8(std::string_view s, size_t maxBytes) {
+  if (s.size() <= maxBytes) return s;
   size_t end = maxBytes;
   // Step back over continuation bytes to the start of the cut character.
   while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
-  return std::string(s.substr(0, end));
+  return s.substr(0, end);
 }
 
 std::string ValidUTF8(std::string_view s) {

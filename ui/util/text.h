@@ -15,6 +15,8 @@ bool HasPrefix(std::string_view s, std::string_view prefix);
 
 // At most maxBytes bytes of s, never ending inside a UTF-8 sequence.
 std::string CutUTF8(std::string_view s, size_t maxBytes);
+// The same without a copy: a view of s.
+std::string_view PrefixUTF8(std::string_view s, size_t maxBytes);
 
 // s with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string ValidUTF8(std::string_view s);

@@ -1,11 +1,13 @@
 // The list view of the CI/CD screen: metric cards, runner chips and the
 // pipeline cards.
 #include <algorithm>
+#include <cmath>
 
 #include "ui/page/code/pipeline_words.h"
 #include "ui/page/code/pipelines.h"
 #include "ui/page/common/widgets.h"
 #include "ui/util/format.h"
+#include "ui/util/text.h"
 
 namespace zelmora::ui::page {
 
@@ -42,6 +44,9 @@ Rect metricCard(const Theme& th, const std::string& label, const std::string& va
 }
 
 enum { cardKind };
+
+// What a chip shows of a runner's name or status at most: more never fits.
+constexpr size_t chipTextBytes = 256;
 
 }  // namespace
 
@@ -142,28 +147,50 @@ Notices Pipelines::DebugNotices() const {
 }
 
 Rect Pipelines::layoutRunners(Context& gtx, const Theme& th) {
+  runnerRow = {};
   if (const Notice n = runnersNotice()) return LayoutNotice(th, n, th.Text(th.Body()));
   if (runners.empty()) return Rect{Cursor(), Cursor()};
-  Flex row("##runners", Axis::Horizontal, Align::Center, 8);
-  for (size_t i = 0; i < runners.size(); ++i) {
-    const api::Runner& r = runners[i];
-    const Color col = runnerStatusColor(r.Status);
-    row.Rigid([&] {
-      Card(runnerChip, nullptr, [&] {
-        Flex chip(util::Format("##chip%d", i).c_str(), Axis::Horizontal, Align::Center);
-        chip.Rigid([&] {
-          const Rect dot = Space(ImVec2(Dp(8), Dp(8)));
-          FillCircle(ImVec2((dot.Min.x + dot.Max.x) / 2, (dot.Min.y + dot.Max.y) / 2), Dp(4), col);
-        });
-        chip.Space(8);
-        chip.Rigid([&] { Label(r.Name, OneLine(th.Text(th.Body(), theme::ColorText))); });
-        chip.Space(8);
-        chip.Rigid([&] { Pill(th, r.Status, col); });
-        chip.End();
-      });
-    });
-  }
-  return row.End();
+  const TextStyle name = OneLine(th.Text(th.Body(), theme::ColorText));
+  const float height = Dp(16) + std::max({Dp(8), PixelSize(name), PillHeight(th)});
+  ChipRowStyle s;
+  s.More = th.Text(th.Body(), theme::ColorTextSubtle);
+  return ChipRow(
+      static_cast<int>(runners.size()), height, s,
+      [&](int i) { return runnerChipWidth(th, runners[static_cast<size_t>(i)]); },
+      [&](int i, const Rect& box) { layoutRunnerChip(th, runners[static_cast<size_t>(i)], box); },
+      &runnerRow);
+}
+
+float Pipelines::runnerChipWidth(const Theme& th, const api::Runner& r) {
+  const TextStyle name = th.Text(th.Body(), theme::ColorText);
+  // A name longer than any row is cut before it is measured.
+  const float nameW = MeasureText(util::PrefixUTF8(r.Name, chipTextBytes), name).x + 1;
+  return Dp(24) + Dp(8) + Dp(8) + nameW + Dp(8) +
+         PillWidth(th, util::PrefixUTF8(r.Status, chipTextBytes));
+}
+
+// The chip's parts stand where its width expects them: the dot and the name
+// from the left, the status pill at the right end, all centred on the chip.
+void Pipelines::layoutRunnerChip(const Theme& th, const api::Runner& r, const Rect& box) {
+  const Color col = runnerStatusColor(r.Status);
+  DrawSurface(box, runnerChip, nullptr);
+  const float mid = (box.Min.y + box.Max.y) / 2;
+  const float left = box.Min.x + Dp(12), right = box.Max.x - Dp(12);
+  FillCircle(ImVec2(left + Dp(4), mid), Dp(4), col);
+  const std::string_view status = util::PrefixUTF8(r.Status, chipTextBytes);
+  const float pillX = std::max(left + Dp(16), right - PillWidth(th, status));
+  const TextStyle name = OneLine(th.Text(th.Body(), theme::ColorText));
+  const float nameY = std::floor(mid - PixelSize(name) / 2);
+  PushRegion(Rect{ImVec2(left + Dp(16), nameY),
+                  ImVec2(std::max(left + Dp(16), pillX - Dp(8)), nameY + PixelSize(name))});
+  SetCursor(Region().Min);
+  Label(util::PrefixUTF8(r.Name, chipTextBytes), name);
+  PopRegion();
+  const float pillY = std::floor(mid - PillHeight(th) / 2);
+  PushRegion(Rect{ImVec2(pillX, pillY), ImVec2(std::max(pillX, right), pillY + PillHeight(th))});
+  SetCursor(Region().Min);
+  Pill(th, status, col);
+  PopRegion();
 }
 
 Rect Pipelines::layoutPipelineCard(Context& gtx, const Theme& th, int i) {

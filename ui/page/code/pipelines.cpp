@@ -172,4 +172,30 @@ void Pipelines::PublishTree(DebugNodes& nodes) const {
   nodes.push_back(DebugNode("list", "pipelines", {{"count", std::to_string(Count())}}));
 }
 
+void Pipelines::PublishDetail(DebugState&, DebugNodes& nodes) const {
+  if (View() != 0) return;
+  const auto box = [](debug::TreeNode& n, const Rect& r) {
+    const auto px = [](float v) { return std::to_string(static_cast<int>(v)); };
+    n.Props["x"] = px(r.Min.x);
+    n.Props["y"] = px(r.Min.y);
+    n.Props["w"] = px(r.W());
+    n.Props["h"] = px(r.H());
+  };
+  debug::TreeNode row = DebugNode("chip_row", "runners",
+                                  {{"shown", std::to_string(runnerRow.Chips.size())},
+                                   {"hidden", std::to_string(runnerRow.Hidden)},
+                                   {"more", runnerRow.MoreLabel}});
+  for (const Rect& r : runnerRow.Chips) {
+    debug::TreeNode chip = DebugNode("chip", "");
+    box(chip, r);
+    row.Children.push_back(std::move(chip));
+  }
+  if (runnerRow.Hidden > 0) {
+    debug::TreeNode more = DebugNode("more", runnerRow.MoreLabel);
+    box(more, runnerRow.More);
+    row.Children.push_back(std::move(more));
+  }
+  nodes.push_back(std::move(row));
+}
+
 }  // namespace zelmora::ui::page

@@ -15,6 +15,7 @@ struct Pipelines : Loadable {
   Rect Layout(Context& gtx, const Theme& th) override;
   void PublishState(DebugState& m) const override;
   void PublishTree(DebugNodes& nodes) const override;
+  void PublishDetail(DebugState& m, DebugNodes& nodes) const override;
   int Count() const { return static_cast<int>(pipes.size()); }
   // Whether "Run Pipeline" was clicked; the click is consumed. The shell
   // answers it with its own dialog, which asks which repository and branch.
@@ -75,6 +76,8 @@ struct Pipelines : Loadable {
   Notice runnersNotice() const;
   Rect layoutMetrics(Context& gtx, const Theme& th);
   Rect layoutRunners(Context& gtx, const Theme& th);
+  static float runnerChipWidth(const Theme& th, const api::Runner& r);
+  static void layoutRunnerChip(const Theme& th, const api::Runner& r, const Rect& box);
   Rect layoutPipelineCard(Context& gtx, const Theme& th, int i);
   Rect layoutDetailHeader(Context& gtx, const Theme& th, const api::PipelineDetail& d,
                           toolkit::Color statusColor, bool cancellable);
@@ -90,6 +93,8 @@ struct Pipelines : Loadable {
   PipeMetrics metrics;
   unsigned long listVersion = 0, metricsVersion = ~0ul;
   toolkit::KindHeights rowHeights;
+  // The runner chips as last laid out.
+  toolkit::ChipRowLaid runnerRow;
   LogRows logRows;
   float logWidth = 0;  // the log rows' width last frame (pixels)
 };
