@@ -1,11 +1,15 @@
 #include "ui/toolkit/frame.h"
 
+#include <imgui_internal.h>
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 
 #include "ui/toolkit/embedded_fonts.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/laid_out.h"
+#include "ui/toolkit/layout.h"
 
 namespace zelmora::ui::toolkit {
 namespace {
@@ -18,6 +22,11 @@ void* allocate(size_t n, void*) {
 // freeing it must leave those alone.
 void release(void* p, void*) {
   if (!IsEmbedded(p)) std::free(p);
+}
+
+template <class T>
+size_t bytesOf(const ImVector<T>& v) {
+  return static_cast<size_t>(v.Capacity) * sizeof(T);
 }
 
 }  // namespace
@@ -97,6 +106,29 @@ uint64_t HashDrawData(const ImDrawData* d) {
     }
   }
   return h;
+}
+
+void TrimDrawBuffers() {
+  bool freed = TrimLayoutBuffers();
+  for (ImGuiWindow* w : GImGui->Windows) {
+    ImDrawList* dl = w->DrawList;
+    // The next frame begins by emptying them anyway; it allocates what it needs.
+    if (OversizedBuffer(bytesOf(dl->VtxBuffer), sizeof(ImDrawVert) * dl->VtxBuffer.Size) ||
+        OversizedBuffer(bytesOf(dl->IdxBuffer), sizeof(ImDrawIdx) * dl->IdxBuffer.Size)) {
+      dl->VtxBuffer.clear();
+      dl->IdxBuffer.clear();
+      freed = true;
+    }
+  }
+  // Large blocks go back to the system at once, smaller ones only when trimmed.
+  if (freed) malloc_trim(0);
+}
+
+size_t DrawBufferBytes() {
+  size_t n = LayoutBufferBytes();
+  for (ImGuiWindow* w : GImGui->Windows)
+    n += bytesOf(w->DrawList->VtxBuffer) + bytesOf(w->DrawList->IdxBuffer);
+  return n;
 }
 
 }  // namespace zelmora::ui::toolkit

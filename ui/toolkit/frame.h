@@ -2,6 +2,7 @@
 // What the window and the headless context share around ImGui's frame.
 #include <imgui.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zelmora::ui::toolkit {
@@ -19,5 +20,12 @@ inline constexpr double CaretBlinkSeconds = 10;
 void BlinkCaret(double now, double lastInput);
 // A hash of the frame's draw data, to tell whether it changed.
 uint64_t HashDrawData(const ImDrawData* d);
+// After a frame is rendered: gives back the draw buffers a frame far larger
+// than this one needed (ImGui only ever grows them), so memory returns near
+// its level once frames are small again.
+void TrimDrawBuffers();
+// The bytes the draw buffers hold: every window's vertices and indices, and
+// the layout's draw channels.
+size_t DrawBufferBytes();
 
 }  // namespace zelmora::ui::toolkit

@@ -21,6 +21,22 @@ std::vector<InsetFrame> insets;
 
 std::vector<std::unique_ptr<ImDrawListSplitter>> splitters;
 std::vector<ImDrawList*> splitLists;
+// The most each depth's channels held at once since the last trim (bytes).
+std::vector<size_t> splitPeaks;
+
+// Channel 0 holds the draw list's own buffers, or a stale copy of their
+// pointers: only the others are the splitter's.
+size_t channelBytes(const ImDrawListSplitter& s, bool capacity) {
+  size_t n = 0;
+  for (int i = 1; i < s._Channels.Size; ++i) {
+    const ImDrawChannel& c = s._Channels[i];
+    n += sizeof(ImDrawCmd) *
+         static_cast<size_t>(capacity ? c._CmdBuffer.Capacity : c._CmdBuffer.Size);
+    n += sizeof(ImDrawIdx) *
+         static_cast<size_t>(capacity ? c._IdxBuffer.Capacity : c._IdxBuffer.Size);
+  }
+  return n;
+}
 
 struct FlexCache {
   std::vector<ImVec2> sizes;
@@ -129,8 +145,29 @@ Rect EndBehindContent() {
 
 void EndBehind() {
   const size_t depth = splitLists.size() - 1;
+  if (splitPeaks.size() <= depth) splitPeaks.resize(depth + 1, 0);
+  splitPeaks[depth] = ImMax(splitPeaks[depth], channelBytes(*splitters[depth], false));
   splitters[depth]->Merge(splitLists[depth]);
   splitLists.pop_back();
+}
+
+bool TrimLayoutBuffers() {
+  bool freed = false;
+  for (size_t d = 0; d < splitters.size(); ++d) {
+    const size_t peak = d < splitPeaks.size() ? splitPeaks[d] : 0;
+    if (OversizedBuffer(channelBytes(*splitters[d], true), peak)) {
+      splitters[d]->ClearFreeMemory();
+      freed = true;
+    }
+    if (d < splitPeaks.size()) splitPeaks[d] = 0;
+  }
+  return freed;
+}
+
+size_t LayoutBufferBytes() {
+  size_t n = 0;
+  for (const auto& s : splitters) n += channelBytes(*s, true);
+  return n;
 }
 
 // ---- flex -------------------------------------------------------------------------

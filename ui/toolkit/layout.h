@@ -5,6 +5,7 @@
 // known) and scrolling areas. All arguments named ...Dp are in dp.
 #include <imgui.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "ui/toolkit/vec.h"
@@ -176,5 +177,16 @@ void IDScope(int i, F&& body) {
 // nothing behind it is hovered or clicked.
 void BeginOverlay(const char* id, ImVec2 size);
 void EndOverlay();
+
+// ---- memory ---------------------------------------------------------------------
+// Whether a buffer of capacity bytes is worth giving back when the last frame
+// used only used bytes of it: large, and mostly idle.
+inline bool OversizedBuffer(size_t capacity, size_t used) {
+  return capacity >= (size_t{4} << 20) && capacity > 4 * used;
+}
+// Between frames: frees the draw channels of the recorded groups that a
+// frame far larger than the last one grew; whether it freed any.
+bool TrimLayoutBuffers();
+size_t LayoutBufferBytes();
 
 }  // namespace zelmora::ui::toolkit

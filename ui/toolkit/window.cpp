@@ -258,17 +258,19 @@ void Window::EndFrame() {
   ++laidOut;
   ImDrawData* d = ImGui::GetDrawData();
   const uint64_t h = HashDrawData(d);
-  if (h == lastHash && !force) return;
-  lastHash = h;
-  force = false;
-  ++submitted;
-  int fw = 0, fh = 0;
-  SDL_GL_GetDrawableSize(win, &fw, &fh);
-  glViewport(0, 0, fw, fh);
-  glClearColor(0x0D / 255.f, 0x11 / 255.f, 0x17 / 255.f, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL3_RenderDrawData(d);
-  SDL_GL_SwapWindow(win);
+  if (h != lastHash || force) {
+    lastHash = h;
+    force = false;
+    ++submitted;
+    int fw = 0, fh = 0;
+    SDL_GL_GetDrawableSize(win, &fw, &fh);
+    glViewport(0, 0, fw, fh);
+    glClearColor(0x0D / 255.f, 0x11 / 255.f, 0x17 / 255.f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(d);
+    SDL_GL_SwapWindow(win);
+  }
+  TrimDrawBuffers();
 }
 
 // ---- headless -------------------------------------------------------------------
@@ -281,6 +283,8 @@ Headless::Headless(float width, float height) {
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(width, height);
   io.DeltaTime = 1.0f / 60;
+  // As the window's GL renderer: a draw list may pass 65,536 vertices.
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
   unsigned char* px;
   int w, h;
   io.Fonts->GetTexDataAsAlpha8(&px, &w, &h);
@@ -307,6 +311,7 @@ Context& Headless::BeginFrame() {
 void Headless::EndFrame() {
   EndRoot();
   ImGui::Render();
+  TrimDrawBuffers();
 }
 
 void Headless::MoveMouse(float x, float y) {
