@@ -3,6 +3,7 @@
 // so both should cost the same.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <string>
 
 #include "bench/pages/frame_driver.h"
@@ -65,6 +66,70 @@ void BM_PipelineList(benchmark::State& state) {
   frames(state, s);
 }
 
+std::vector<api::Runner> runners(int n) {
+  static const char* statuses[] = {"idle", "busy", "offline"};
+  std::vector<api::Runner> out;
+  out.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) out.push_back({nth("r-", i), nth("runner-", i), statuses[i % 3]});
+  return out;
+}
+
+// The list view with n runners: the chip row lays out only what fits on its
+// line, so 100,000 runners cost what 2 do.
+void BM_RunnerChips(benchmark::State& state) {
+  page::Pipelines s;
+  for (int i = 0; i < 20; ++i) s.pipes.push_back(pipeline(i));
+  s.runners = runners(static_cast<int>(state.range(0)));
+  frames(state, s);
+}
+
+// The process's private (anonymous) memory in MB.
+double privateMB() {
+  std::ifstream f("/proc/self/smaps_rollup");
+  std::string key;
+  long kb = 0;
+  while (f >> key) {
+    if (key == "Anonymous:") {
+      f >> kb;
+      break;
+    }
+    f.ignore(1 << 10, '\n');
+  }
+  return static_cast<double>(kb) / 1024;
+}
+
+// Private memory with 2 runners, with 100,000, and with 2 again: what the
+// flood grew must go again with it.
+void BM_RunnerMemory(benchmark::State& state) {
+  const theme::Theme th = theme::New();
+  toolkit::Headless& hl = bench::SharedHeadless();
+  page::Pipelines s;
+  for (int i = 0; i < 20; ++i) s.pipes.push_back(pipeline(i));
+  const auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      toolkit::Context& gtx = hl.BeginFrame();
+      s.Layout(gtx, th);
+      hl.EndFrame();
+    }
+  };
+  double before = 0, flood = 0, after = 0;
+  for (auto _ : state) {
+    s.runners = runners(2);
+    frames(10);
+    before = privateMB();
+    s.runners = runners(100000);
+    frames(10);
+    flood = privateMB();
+    s.runners = runners(2);
+    frames(10);
+    after = privateMB();
+  }
+  state.counters["before_MB"] = before;
+  state.counters["flood_MB"] = flood;
+  state.counters["after_MB"] = after;
+  state.counters["after_minus_before_MB"] = after - before;
+}
+
 void BM_PipelineDetail(benchmark::State& state) {
   page::Pipelines s;
   s.showDetail = true;
@@ -93,6 +158,8 @@ BENCHMARK(BM_RepoDetail)
     ->ArgNames({"n", "tab"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PipelineList)->Arg(20)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunnerChips)->Arg(2)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunnerMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PipelineDetail)->Arg(20)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JobLog)->Arg(20)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
