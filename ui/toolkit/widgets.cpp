@@ -13,6 +13,7 @@
 #include "ui/toolkit/laid_out.h"
 #include "ui/toolkit/ripple.h"
 #include "ui/toolkit/units.h"
+#include "ui/util/text.h"
 
 namespace zelmora::ui::toolkit {
 namespace {
@@ -53,6 +54,62 @@ std::string cutToWidth(ImFont* font, float px, std::string_view s, float maxW) {
     i = next;
   }
   return std::string(s);
+}
+
+// The most bytes one line can show, however narrow its glyphs: a text that
+// is cut anyway is first cut to this many bytes a line, so that it costs
+// what shows of it, not what it holds.
+constexpr size_t lineBytes = 1024;
+
+std::string_view capped(std::string_view text, size_t maxBytes, bool* cut) {
+  *cut = text.size() > maxBytes;
+  return *cut ? util::PrefixUTF8(text, maxBytes) : text;
+}
+
+// What a label in style s at width avail shows of text: all of it, one line
+// cut with "…", or its first MaxLines wrapped lines with the last one cut.
+// store keeps a text made for the purpose.
+std::string_view shownText(ImFont* font, float px, std::string_view text, const TextStyle& s,
+                           float avail, std::string& store) {
+  if (s.Ellipsis && !s.Wrap) {
+    bool cut = false;
+    const std::string_view t = capped(text, lineBytes, &cut);
+    store = cutToWidth(font, px, t, ImMax(avail, 1.0f));
+    if (cut && store.size() == t.size()) store += ellipsis;
+    return store;
+  }
+  if (!s.Wrap || s.MaxLines <= 0) return text;
+  bool cut = false;
+  const std::string_view t = capped(text, lineBytes * static_cast<size_t>(s.MaxLines), &cut);
+  const float wrap = ImMax(avail, 1.0f);
+  const char* p = t.data();
+  const char* end = t.data() + t.size();
+  int lines = 0;
+  while (p < end && lines < s.MaxLines) {
+    const char* lineEnd = font->CalcWordWrapPositionA(px / font->FontSize, p, end, wrap);
+    if (lineEnd == p) lineEnd = nextChar(t, static_cast<size_t>(p - t.data())) + t.data();
+    const char* nl = static_cast<const char*>(memchr(p, '\n', lineEnd - p));
+    if (nl) lineEnd = nl + 1;
+    ++lines;
+    if (lines == s.MaxLines && (lineEnd < end || cut)) {
+      std::string last(p, lineEnd);
+      while (!last.empty() && (last.back() == '\n' || last.back() == ' ')) last.pop_back();
+      // The blanks make sure the line cannot fit as it is: "…" always ends it.
+      std::string line = cutToWidth(font, px, last + "    ", wrap);
+      if (line.size() < 3 || line.compare(line.size() - 3, 3, ellipsis) != 0) {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        line += ellipsis;
+      }
+      store = std::string(t.data(), p) + line;
+      return store;
+    }
+    p = lineEnd;
+    while (p < end && *p == ' ') ++p;
+  }
+  if (!cut) return t;
+  // Fewer lines than allowed, but the text went on.
+  store = std::string(t) + ellipsis;
+  return store;
 }
 
 // ImGui reserves four vertices a byte for one text before it clips, and its
@@ -171,52 +228,31 @@ float PixelSize(const TextStyle& s) {
 
 ImVec2 MeasureText(std::string_view text, const TextStyle& s, float wrapWidth) {
   ImFont* font = FontOf(s);
-  NoteText(font, text);
-  return font->CalcTextSizeA(PixelSize(s), FLT_MAX, wrapWidth, text.data(),
-                             text.data() + text.size());
+  const float px = PixelSize(s);
+  std::string store;
+  const std::string_view body = s.Wrap && s.MaxLines > 0 && wrapWidth > 0
+                                    ? shownText(font, px, text, s, wrapWidth, store)
+                                    : text;
+  NoteText(font, body);
+  return font->CalcTextSizeA(px, FLT_MAX, wrapWidth, body.data(), body.data() + body.size());
+}
+
+std::string ShownText(std::string_view text, const TextStyle& s, float widthPx) {
+  std::string store;
+  return std::string(shownText(FontOf(s), PixelSize(s), text, s, widthPx, store));
 }
 
 Rect Label(std::string_view text, const TextStyle& s) {
   ImFont* font = FontOf(s);
-  NoteText(font, text);
   NoteShownText(text);
   const float px = PixelSize(s);
   const ImVec2 at = Cursor();
   const float avail = AvailWidth();
   ImDrawList* dl = ImGui::GetWindowDrawList();
   std::string shown;
-  std::string_view body = text;
-  float wrap = 0;
-  if (s.Ellipsis && !s.Wrap) {
-    shown = cutToWidth(font, px, text, ImMax(avail, 1.0f));
-    body = shown;
-  } else if (s.Wrap) {
-    wrap = ImMax(avail, 1.0f);
-    if (s.MaxLines > 0) {
-      // Cut after MaxLines wrapped lines.
-      const char* p = text.data();
-      const char* end = text.data() + text.size();
-      int lines = 0;
-      while (p < end && lines < s.MaxLines) {
-        const char* lineEnd = font->CalcWordWrapPositionA(px / font->FontSize, p, end, wrap);
-        if (lineEnd == p) lineEnd = p + 1;
-        const char* nl = static_cast<const char*>(memchr(p, '\n', lineEnd - p));
-        if (nl) lineEnd = nl + 1;
-        ++lines;
-        if (lines == s.MaxLines && lineEnd < end) {
-          std::string last(p, lineEnd);
-          while (!last.empty() && (last.back() == '\n' || last.back() == ' ')) last.pop_back();
-          shown = std::string(text.data(), p) + cutToWidth(font, px, last + "    ", wrap);
-          if (shown.size() < 3 || shown.compare(shown.size() - 3, 3, ellipsis) != 0)
-            shown += ellipsis;
-          body = shown;
-          break;
-        }
-        p = lineEnd;
-        while (p < end && *p == ' ') ++p;
-      }
-    }
-  }
+  const std::string_view body = shownText(font, px, text, s, avail, shown);
+  NoteText(font, body);
+  const float wrap = s.Wrap ? ImMax(avail, 1.0f) : 0;
   const ImVec2 size =
       font->CalcTextSizeA(px, FLT_MAX, wrap, body.data(), body.data() + body.size());
   ImVec2 pos = at;

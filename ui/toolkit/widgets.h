@@ -83,9 +83,27 @@ inline TextStyle OneLine(TextStyle s) {
   return s;
 }
 
+// What a card shows of any one text at most.
+inline constexpr int CardLines = 3;
+
+// The style wrapped at the region's right edge and cut after CardLines lines
+// with "…": for server text on a card, whose length nobody controls. The
+// whole text belongs where a detail view shows it.
+inline TextStyle CardText(TextStyle s) {
+  s.Wrap = true;
+  s.MaxLines = CardLines;
+  return s;
+}
+
 ImFont* FontOf(const TextStyle& s);
 float PixelSize(const TextStyle& s);
+// With Wrap and MaxLines in s and a wrapWidth, the size of what Label shows
+// of the text at that width; the whole text otherwise.
 ImVec2 MeasureText(std::string_view text, const TextStyle& s, float wrapWidth = 0);
+
+// What Label shows of the text in style s at widthPx: for its tests, and for
+// rows placed before they are laid out.
+std::string ShownText(std::string_view text, const TextStyle& s, float widthPx);
 
 Rect Label(std::string_view text, const TextStyle& s);
 

@@ -141,7 +141,9 @@ TEST_F(AuditPageTest, RowHeightsFollowTheWrappedCells) {
   screen.entries = {shortOne, tall};
   const float one = screen.rowHeight(th, 0, 1200);
   EXPECT_NEAR(one, toolkit::Dp(18) + toolkit::Sp(th.Caption()), 1.5f);
-  EXPECT_GT(screen.rowHeight(th, 1, 1200), one * 10);
+  // A cell wraps, but a card shows at most its few lines of any one text.
+  EXPECT_NEAR(screen.rowHeight(th, 1, 1200),
+              toolkit::Dp(18) + toolkit::CardLines * toolkit::Sp(th.Caption()), 1.5f);
   settle([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
 }
 

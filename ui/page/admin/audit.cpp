@@ -30,9 +30,7 @@ Cells cellsOf(const api::AuditEntry& e) {
 }
 
 TextStyle cellStyle(const Theme& th, Color c) {
-  TextStyle s = th.Text(th.Caption(), c);
-  s.Wrap = true;
-  return s;
+  return CardText(th.Text(th.Caption(), c));
 }
 
 float textWidth(float columnPx) {

@@ -57,7 +57,7 @@ float row1Height(const Theme& th, const kanbanCard& c) {
 
 float titleHeight(const Theme& th, const std::string& title, float width) {
   const float px = Sp(th.Body());
-  return std::max(MeasureText(title, th.Text(th.Body()), std::max(width, 1.0f)).y, px);
+  return std::max(MeasureText(title, CardText(th.Text(th.Body())), std::max(width, 1.0f)).y, px);
 }
 
 }  // namespace
@@ -239,9 +239,7 @@ Rect Kanban::layoutCard(Context& gtx, const Theme& th, const kanbanCard& card) {
                           [&] { Pill(th, card.Priority, priorityColor(card.Priority)); });
               row1.End();
               Gap(2);
-              TextStyle title = th.Text(th.Body(), theme::ColorText);
-              title.Wrap = true;
-              Label(card.Title, title);
+              Label(card.Title, CardText(th.Text(th.Body(), theme::ColorText)));
               std::vector<flowItem> items;
               const float h = placeRow3(th, card, w, &items);
               drawFlow(gtx, th, items, h);

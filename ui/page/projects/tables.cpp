@@ -37,7 +37,7 @@ float tableRow(const Theme& th, const std::vector<float>& widths, const std::vec
                float padV, bool filled) {
   const ImVec2 at = Cursor();
   const float pad = Dp(12);
-  const TextStyle base = th.Text(th.Caption());
+  const TextStyle base = CardText(th.Text(th.Caption()));
   std::vector<float> heights(cells.size());
   float inner = 0;
   for (size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
@@ -70,9 +70,7 @@ float tableRow(const Theme& th, const std::vector<float>& widths, const std::vec
                       ImVec2(std::max(x + pad + 1, x + widths[i] - pad), y + h)};
       PushRegion(cell);
       SetCursor(cell.Min);
-      TextStyle s = th.Text(th.Caption(), c.Col);
-      s.Wrap = true;
-      Label(c.Text, s);
+      Label(c.Text, CardText(th.Text(th.Caption(), c.Col)));
       PopRegion();
     }
     x += widths[i];
