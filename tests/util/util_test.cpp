@@ -4,6 +4,7 @@
 
 #include "ui/util/format.h"
 #include "ui/util/result.h"
+#include "ui/util/size.h"
 #include "ui/util/text.h"
 
 namespace zelmora::ui::util {
@@ -24,6 +25,28 @@ TEST(Format, Verbs) {
 
 // An error is used as its text everywhere; the code rides along until the
 // error is copied into a plain text.
+TEST(Size, NegativeSizesAreUnknown) {
+  struct Case {
+    int64_t n;
+    std::string kb, mb, wholeKB;
+  };
+  const Case cases[] = {
+      {0, "0 B", "0 B", "0KB"},
+      {1023, "1023 B", "1023 B", "1023KB"},
+      {1536, "1.5 KB", "1.5 KB", "1536KB"},
+      {1048576, "1024.0 KB", "1.0 MB", "1048576KB"},
+      {std::numeric_limits<int64_t>::max(), "9007199254740992.0 KB", "8796093022208.0 MB",
+       "9223372036854775807KB"},
+      {-1, "unknown", "unknown", "unknown"},
+      {std::numeric_limits<int64_t>::min(), "unknown", "unknown", "unknown"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ByteSize(c.n, SizeUnit::KB), c.kb) << c.n;
+    EXPECT_EQ(ByteSize(c.n, SizeUnit::MB), c.mb) << c.n;
+    EXPECT_EQ(KBSize(c.n), c.wholeKB) << c.n;
+  }
+}
+
 TEST(Error, CarriesItsTextAndCode) {
   const Error none;
   EXPECT_TRUE(none.empty());

@@ -54,8 +54,8 @@ TEST(BackupWords, SizeText) {
       {1048575, "1024.0 KB"},
       {1048576, "1.0 MB"},
       {5LL * 1024 * 1024 * 1024, "5120.0 MB"},
-      {-1, "-1 B"},
-      {INT64_MIN, "-9223372036854775808 B"},
+      {-1, "unknown"},
+      {INT64_MIN, "unknown"},
   };
   for (const auto& [n, want] : cases) EXPECT_EQ(page::fmtSize(n), want) << n;
 }

@@ -342,6 +342,7 @@ TEST(RepoWords, FormatSize) {
   const std::vector<std::pair<int64_t, std::string>> cases = {
       {0, "0 B"},       {1023, "1023 B"},       {1024, "1.0 KB"},
       {1536, "1.5 KB"}, {5242880, "5120.0 KB"}, {10485760, "10240.0 KB"},
+      {-1, "unknown"},  {INT64_MIN, "unknown"},
   };
   for (const auto& [n, want] : cases) EXPECT_EQ(page::formatSize(n), want) << n;
 }

@@ -141,6 +141,7 @@ TEST_F(ReposTest, AClickOnACardReachesItsClickState) {
 TEST(RepoWords, SizeLine) {
   EXPECT_EQ(page::repoSizeText(0), "    0KB");
   EXPECT_EQ(page::repoSizeText(18432), "    18432KB");
+  EXPECT_EQ(page::repoSizeText(INT64_MIN), "    unknown");
 }
 
 }  // namespace

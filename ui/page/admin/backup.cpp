@@ -12,6 +12,7 @@
 #include "ui/debug/store.h"
 #include "ui/page/common/widgets.h"
 #include "ui/util/format.h"
+#include "ui/util/size.h"
 #include "ui/util/text.h"
 
 namespace zelmora::ui::page {
@@ -78,9 +79,7 @@ Rect titledCard(const Theme& th, std::string_view title, F&& body) {
 // ---- words and files -----------------------------------------------------------------
 
 std::string fmtSize(int64_t n) {
-  if (n < 1024) return util::Format("%d B", n);
-  if (n >= 1048576) return util::Format("%.1f MB", static_cast<double>(n) / 1048576.0);
-  return util::Format("%.1f KB", static_cast<double>(n) / 1024.0);
+  return util::ByteSize(n, util::SizeUnit::MB);
 }
 
 bool isErrorMessage(const std::string& msg) {

@@ -3,17 +3,17 @@
 #include "ui/api/times.h"
 #include "ui/theme/theme.h"
 #include "ui/util/format.h"
+#include "ui/util/size.h"
 #include "ui/util/text.h"
 
 namespace zelmora::ui::page {
 
 std::string formatSize(int64_t bytes) {
-  if (bytes < 1024) return util::Format("%d B", bytes);
-  return util::Format("%.1f KB", static_cast<double>(bytes) / 1024);
+  return util::ByteSize(bytes, util::SizeUnit::KB);
 }
 
 std::string repoSizeText(int64_t sizeKB) {
-  return util::Format("    %dKB", sizeKB);
+  return "    " + util::KBSize(sizeKB);
 }
 
 std::string shortHash(std::string_view sha) {
