@@ -25,6 +25,15 @@ TEST(Format, Verbs) {
 
 // An error is used as its text everywhere; the code rides along until the
 // error is copied into a plain text.
+TEST(Text, JoinUpToStopsAtItsBytes) {
+  const std::vector<std::string> three = {"ab", "cd", "ef"};
+  EXPECT_EQ(JoinUpTo(three, ", ", 100), "ab, cd, ef");
+  EXPECT_EQ(JoinUpTo(three, ", ", 6), "ab, cd\xE2\x80\xA6");
+  EXPECT_EQ(JoinUpTo({}, ", ", 6), "");
+  // A part is cut between characters, never inside one.
+  EXPECT_EQ(JoinUpTo({"\xE2\x82\xAC\xE2\x82\xAC", "x"}, ",", 4), "\xE2\x82\xAC\xE2\x80\xA6");
+}
+
 TEST(Size, NegativeSizesAreUnknown) {
   struct Case {
     int64_t n;

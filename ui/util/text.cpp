@@ -45,6 +45,21 @@ std::string Join(const std::vector<std::string>& parts, std::string_view sep) {
   return out;
 }
 
+std::string JoinUpTo(const std::vector<std::string>& parts, std::string_view sep, size_t maxBytes) {
+  const char* const more = "\xE2\x80\xA6";
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) {
+      if (out.size() + sep.size() >= maxBytes) return out + more;
+      out += sep;
+    }
+    const std::string_view part = PrefixUTF8(parts[i], maxBytes - out.size());
+    out += part;
+    if (part.size() < parts[i].size()) return out + more;
+  }
+  return out;
+}
+
 std::string ToUpper(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

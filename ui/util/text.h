@@ -10,6 +10,10 @@ namespace zelmora::ui::util {
 std::string Trim(std::string_view s);
 std::vector<std::string> Split(std::string_view s, std::string_view sep);
 std::string Join(const std::vector<std::string>& parts, std::string_view sep);
+// Join, stopped once about maxBytes are written, with "…" when parts were
+// left out: for one line of a list whose length nobody controls, at the cost
+// of what it shows.
+std::string JoinUpTo(const std::vector<std::string>& parts, std::string_view sep, size_t maxBytes);
 std::string ToUpper(std::string_view s);
 bool HasPrefix(std::string_view s, std::string_view prefix);
 

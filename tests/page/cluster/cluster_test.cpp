@@ -90,6 +90,21 @@ TEST(ClusterFormat, Texts) {
   EXPECT_EQ(fmt::FirstRowShown(3), 0u);
 }
 
+// The lines drawn every frame are built only as far as a line can show,
+// whatever the server lists.
+TEST(ClusterWords, LongListsBuildBoundedLines) {
+  api::ClusterNode n = node("n");
+  n.Labels.assign(100000, "label");
+  n.Capabilities.assign(1, std::string(size_t{1} << 20, 'c'));
+  const std::string labels = fmt::LabelsLabel(n);
+  EXPECT_LT(labels.size(), 1200u);
+  EXPECT_EQ(labels.substr(labels.size() - 3), "\xE2\x80\xA6");
+  EXPECT_LT(fmt::CapsLabel(n).size(), 1200u);
+  const std::vector<std::string> names(100000, "cpu");
+  EXPECT_EQ(fmt::MatrixHeader(names).size(), 14u + 64 * 10);
+  EXPECT_EQ(fmt::MatrixRow({"12:00:05", std::vector<double>(100000, 1)}).size(), 14u + 64 * 10);
+}
+
 class ClusterTest : public HomeTest {
  protected:
   void SetUp() override {

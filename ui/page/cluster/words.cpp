@@ -13,6 +13,10 @@ using util::Format;
 namespace {
 
 constexpr size_t rowsShown = 10;
+// The lines are drawn every frame and cut at the card's edge: more columns,
+// or more bytes, than a line of any window can show are never built.
+constexpr size_t columnsShown = 64;
+constexpr size_t lineBytes = 1024;
 
 // A number as "%.0f" writes it, with the words other platforms' clients use
 // for what is not a finite number.
@@ -65,23 +69,26 @@ std::string TasksLabel(const api::ClusterNode& n) {
 }
 
 std::string LabelsLabel(const api::ClusterNode& n) {
-  return n.Labels.empty() ? std::string() : "labels: " + util::Join(n.Labels, ", ");
+  return n.Labels.empty() ? std::string() : "labels: " + util::JoinUpTo(n.Labels, ", ", lineBytes);
 }
 
 std::string CapsLabel(const api::ClusterNode& n) {
-  return n.Capabilities.empty() ? std::string() : "caps: " + util::Join(n.Capabilities, ", ");
+  return n.Capabilities.empty() ? std::string()
+                                : "caps: " + util::JoinUpTo(n.Capabilities, ", ", lineBytes);
 }
 
 std::string MatrixHeader(const std::vector<std::string>& names) {
   if (names.empty()) return {};
   std::string out = "TIME          ";
-  for (const auto& n : names) out += Format("%10s", n);
+  for (size_t i = 0; i < names.size() && i < columnsShown; ++i)
+    out += Format("%10s", util::PrefixUTF8(names[i], lineBytes));
   return out;
 }
 
 std::string MatrixRow(const api::HealthMetricRow& row) {
-  std::string out = Format("%-14s", row.Time);
-  for (double v : row.Values) out += Format("%10.1f", v);
+  std::string out = Format("%-14s", util::PrefixUTF8(row.Time, lineBytes));
+  for (size_t i = 0; i < row.Values.size() && i < columnsShown; ++i)
+    out += Format("%10.1f", row.Values[i]);
   return out;
 }
 
