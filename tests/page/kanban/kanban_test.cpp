@@ -693,6 +693,39 @@ TEST_F(KanbanTest, CardHeightsMatchTheCardsAsLaidOut) {
   }
 }
 
+// A card shows a few lines of a megabyte title and two lines of 100,000
+// labels, then how many it left out; its height is what it lays out.
+TEST_F(KanbanTest, ACardStaysAFewLinesHighWhateverItsTexts) {
+  auto& t = client->Tasks["p1"];
+  t = {task("a", 1, "Short", "todo")};
+  t.push_back(task("b", 2, std::string(size_t{1} << 20, 'w'), "todo"));
+  t.push_back(task("c", 3, "Many labels", "todo"));
+  t.back().Labels.assign(100000, "label");
+  load();
+  for (int i = 0; i < 3; ++i) draw();
+  const float w = screen.lastCardWidth(1);
+  ASSERT_GT(w, 0);
+  const auto& cards = screen.columns[1].Cards;
+  ASSERT_EQ(cards.size(), 3u);
+  const float shortH = page::Kanban::cardHeight(th, cards[0], w);
+  const float caption = toolkit::Sp(th.Caption()), body = toolkit::Sp(th.Body());
+  for (size_t k = 1; k < cards.size(); ++k) {
+    SCOPED_TRACE(cards[k].Number);
+    const float h = page::Kanban::cardHeight(th, cards[k], w);
+    // Three lines of title; or two lines of pills with the space above each.
+    EXPECT_LE(h, shortH + 2 * body + 2 * (caption + toolkit::Dp(4 + 6)) + 1);
+    const toolkit::Rect r = frame([&](toolkit::Context& gtx) {
+      toolkit::PushRegion(toolkit::Rect{ImVec2(0, 0), ImVec2(w + toolkit::Dp(40), 800)});
+      toolkit::SetCursor(ImVec2(0, 0));
+      const toolkit::Rect laid = screen.layoutCard(gtx, th, cards[k]);
+      toolkit::PopRegion();
+      return laid;
+    });
+    EXPECT_NEAR(screen.storedCardHeight(1, static_cast<int>(k)), r.H(), 1);
+  }
+  EXPECT_GT(page::Kanban::cardHeight(th, cards[2], w), shortH);
+}
+
 TEST_F(KanbanTest, SignOutForgetsTheUserAndDropsLateResults) {
   load();
   screen.openDetail(std::make_shared<api::Task>(screen.allTasks[0]));

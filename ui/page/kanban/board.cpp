@@ -10,6 +10,7 @@
 #include "ui/toolkit/align.h"
 #include "ui/toolkit/inline_offset_list.h"
 #include "ui/util/format.h"
+#include "ui/util/text.h"
 
 namespace zelmora::ui::page {
 
@@ -23,6 +24,9 @@ constexpr Color draggedFill = Argb(40, 80, 140, 255);
 constexpr Color statusBarFill = Argb(30, 50, 80, 200);
 // The card's outer inset and its content inset, left and right together.
 constexpr float cardSides = 16 + 24;
+// The lines of a card's third row, and the most a label pill shows of its text.
+constexpr int row3Lines = 2;
+constexpr size_t labelBytes = 256;
 
 TextStyle ellipsis(TextStyle s) {
   s.Ellipsis = true;
@@ -30,20 +34,50 @@ TextStyle ellipsis(TextStyle s) {
 }
 
 // The third row of a card: its type pill, one pill per label and the
-// assignee. Placed once for the card's height and again, the same way, to
-// draw it.
+// assignee, on at most two lines, then "+N more" for the rest. Placed once
+// for the card's height and again, the same way, to draw it; only what is
+// shown is measured, so a card with 100,000 labels costs what one with five
+// does.
 float placeRow3(const Theme& th, const kanbanCard& c, float width, std::vector<flowItem>* out) {
-  std::vector<flowItem> items;
-  if (!c.Type.empty()) items.push_back(flowPill(th, c.Type, cardTypeColor(c.Type), width));
-  for (const auto& l : c.Labels) items.push_back(flowPill(th, l, theme::ColorPurple, width));
-  if (!c.AssigneeID.empty()) {
+  const int typeN = c.Type.empty() ? 0 : 1;
+  const int labelN = static_cast<int>(c.Labels.size());
+  const int n = typeN + labelN + (c.AssigneeID.empty() ? 0 : 1);
+  const TextStyle caption = th.Text(th.Caption(), theme::ColorTextSubtle);
+  const auto captionItem = [&](std::string_view text) {
     flowItem it;
-    it.text = c.AssigneeID;
+    it.text = text;
     it.col = theme::ColorTextSubtle;
     it.pill = false;
-    it.w = std::min(MeasureText(c.AssigneeID, th.Text(th.Caption())).x + 1, width);
+    it.w = std::min(MeasureText(text, caption).x + 1, width);
     it.h = Sp(th.Caption());
-    items.push_back(it);
+    return it;
+  };
+  std::vector<flowItem> items;
+  const auto item = [&](int i) -> const flowItem& {
+    while (static_cast<int>(items.size()) <= i) {
+      const int k = static_cast<int>(items.size());
+      if (k < typeN)
+        items.push_back(flowPill(th, c.Type, cardTypeColor(c.Type), width));
+      else if (k < typeN + labelN)
+        items.push_back(
+            flowPill(th, util::PrefixUTF8(c.Labels[static_cast<size_t>(k - typeN)], labelBytes),
+                     theme::ColorPurple, width));
+      else
+        items.push_back(captionItem(c.AssigneeID));
+    }
+    return items[static_cast<size_t>(i)];
+  };
+  const ChipPlan plan = PlanChips(
+      n, width, Dp(4), row3Lines, [&](int i) { return item(i).w; },
+      [&](int m) { return MeasureText(MoreText(m), caption).x + 1; });
+  const int shown = n - plan.Hidden;
+  items.resize(static_cast<size_t>(shown));
+  if (plan.Hidden > 0) {
+    const std::string more = MoreText(plan.Hidden);
+    flowItem it = captionItem(more);
+    it.text = {};
+    it.own = more;
+    items.push_back(std::move(it));
   }
   const float h = placeFlow(items, width, 6, 4);
   if (out) *out = std::move(items);

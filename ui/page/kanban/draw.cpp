@@ -43,10 +43,11 @@ void drawFlow(Context& gtx, const Theme& th, const std::vector<flowItem>& items,
     const ImVec2 p(at.x + it.at.x, at.y + it.at.y);
     PushRegion(Rect{p, ImVec2(p.x + it.w, std::max(p.y, Region().Max.y))});
     SetCursor(p);
+    const std::string_view text = it.own.empty() ? it.text : std::string_view(it.own);
     if (it.pill)
-      Pill(th, it.text, it.col, {.Natural = false});
+      Pill(th, text, it.col, {.Natural = false});
     else
-      LineLabel(it.text, th.Text(th.Caption(), it.col));
+      LineLabel(text, th.Text(th.Caption(), it.col));
     PopRegion();
   }
   SetCursor(at);

@@ -1,5 +1,6 @@
 #pragma once
 // Drawing helpers the kanban screen's views share.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace zelmora::ui::page {
 // onto a further line where one is full; no item is wider than the flow.
 struct flowItem {
   std::string_view text;
+  std::string own;  // a text of the item's own, drawn in place of text when set
   toolkit::Color col;
   bool pill = true;
   float w = 0, h = 0;
