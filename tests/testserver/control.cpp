@@ -58,17 +58,17 @@ std::shared_ptr<google::protobuf::Message> messageFrom(const google::protobuf::D
   return m;
 }
 
-// Fills each list field named in spec ({"runners": 100000}) up to that many
+// Fills each list field named in counts ({"runners": 100000}) up to that many
 // entries by repeating the entries the reply gives it, in order: a reply of
 // any length without a body of that size.
-bool repeatEntries(google::protobuf::Message* m, const nlohmann::json& spec, std::string* err) {
-  if (!spec.is_object()) {
+bool repeatEntries(google::protobuf::Message* m, const nlohmann::json& counts, std::string* err) {
+  if (!counts.is_object()) {
     *err = "repeat is not an object";
     return false;
   }
   const auto* desc = m->GetDescriptor();
   const auto* refl = m->GetReflection();
-  for (const auto& [name, count] : spec.items()) {
+  for (const auto& [name, count] : counts.items()) {
     const auto* f = desc->FindFieldByName(name);
     if (!f || !f->is_repeated() ||
         f->cpp_type() != google::protobuf::FieldDescriptor::CPPTYPE_MESSAGE) {
