@@ -191,6 +191,10 @@ TEST_F(Standalone, APausedServerReadsOfflineUntilItAnswers) {
   ASSERT_TRUE(client->ListRepos().Ok());
   ASSERT_TRUE(client->Online());
   ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  // The stop takes hold when every thread of the server has stopped.
+  int st = 0;
+  ASSERT_EQ(waitpid(pid, &st, WUNTRACED), pid);
+  ASSERT_TRUE(WIFSTOPPED(st));
   const auto paused = client->ListRepos();
   EXPECT_EQ(paused.Err, "rpc error: code = DeadlineExceeded desc = Deadline Exceeded");
   EXPECT_FALSE(client->Online());

@@ -146,15 +146,28 @@ constexpr auto deadConnectionPoll = std::chrono::milliseconds(1);
 // Enough for a connection attempt to a server that is there.
 constexpr auto reconnectWait = std::chrono::milliseconds(500);
 
+// Lets the framework read what arrived on its connections while nothing
+// polled them: one turn of its poller, which serves every connection, on a
+// queue of our own that nothing else completes.
+static void pollOnce() {
+  grpc::CompletionQueue cq;
+  void* tag = nullptr;
+  bool ok = false;
+  (void)cq.AsyncNext(&tag, &ok, std::chrono::system_clock::now() + deadConnectionPoll);
+  cq.Shutdown();
+  while (cq.Next(&tag, &ok)) {
+  }
+}
+
 CallScope::CallScope(Conn& c) : conn(c) {
   // A synchronous client polls its connection only while a call runs, so one
   // the server dropped in between still reads as ready, and a call written to
   // it fails with its teardown ("Socket closed", "Connection reset by peer").
-  // A moment's watch of the state polls it: the close that is waiting to be
-  // read takes the connection down, and the call goes out on a new one. While
-  // another call runs, its thread polls already.
-  if (conn.inFlight.load(std::memory_order_acquire) == 0)
-    waitWhile(*conn.channel, GRPC_CHANNEL_READY, deadConnectionPoll);
+  // Polling first takes such a connection down, and the call goes out on a
+  // new one. While another call runs, its thread polls already.
+  if (conn.inFlight.load(std::memory_order_acquire) == 0 &&
+      conn.channel->GetState(false) == GRPC_CHANNEL_READY)
+    pollOnce();
   // After a failed attempt the channel fails every call at once until its
   // reconnect wait has passed, even when the server is back: try again now,
   // and let the call wait for the attempt's outcome.

@@ -18,7 +18,7 @@ util::Error StatusError(const grpc::Status& s) {
 // hands on none of the headers of a plain status and hides whether its
 // trailers came over the wire, so what it does report decides: a reply or a
 // stream message; headers or details the server added; a deadline status
-// before the deadline, which only the server can send; for any other
+// before the deadline, which only the server can send then; for any other
 // failure, a connection still up after it, since a transport failure takes
 // the connection down with the call, while a server's own status leaves it.
 static bool answered(Conn& conn, const grpc::ClientContext& ctx, const grpc::Status& s,
@@ -27,8 +27,10 @@ static bool answered(Conn& conn, const grpc::ClientContext& ctx, const grpc::Sta
   if (!ctx.GetServerInitialMetadata().empty() || !ctx.GetServerTrailingMetadata().empty() ||
       !s.error_details().empty())
     return true;
+  // The framework's timer may fire a little before the deadline by this
+  // clock: only a status well before it is the server's.
   if (s.error_code() == grpc::StatusCode::DEADLINE_EXCEEDED)
-    return std::chrono::system_clock::now() < ctx.deadline();
+    return std::chrono::system_clock::now() + std::chrono::milliseconds(100) < ctx.deadline();
   return conn.channel->GetState(false) == GRPC_CHANNEL_READY;
 }
 
