@@ -141,14 +141,16 @@ static void waitWhile(grpc::Channel& ch, grpc_connectivity_state state,
   ch.WaitForStateChange(state, std::chrono::system_clock::now() + d);
 }
 
-// Enough for the framework to read what arrived on an idle connection.
-constexpr auto deadConnectionPoll = std::chrono::milliseconds(1);
+// Any time ahead at all: see pollOnce.
+constexpr auto deadConnectionPoll = std::chrono::microseconds(100);
 // Enough for a connection attempt to a server that is there.
 constexpr auto reconnectWait = std::chrono::milliseconds(500);
 
 // Lets the framework read what arrived on its connections while nothing
 // polled them: one turn of its poller, which serves every connection, on a
-// queue of our own that nothing else completes.
+// queue of our own that nothing else completes. A deadline that has passed
+// polls nothing; the framework's clock counts whole milliseconds, so this
+// lasts until its next one.
 static void pollOnce() {
   grpc::CompletionQueue cq;
   void* tag = nullptr;
