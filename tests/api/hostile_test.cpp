@@ -145,12 +145,27 @@ TEST_F(ClientTest, AReplyThatCannotBeDecodedIsAnError) {
   auto* r = list.add_repos();
   r->set_id("r1");
   r->GetReflection()->MutableUnknownFields(r)->AddLengthDelimited(2, "bad \xff");
-  srv->Script(Path("GitService", "ListRepos"), ts::Behavior::With(list));
-  auto got = client->ListRepos();
-  // The framework's own status for a reply it could not decode.
-  EXPECT_EQ(got.Err,
-            "rpc error: code = Unimplemented desc = No message returned for unary request");
-  EXPECT_TRUE(got.Value.empty());
+  struct Case {
+    const char* name;
+    ts::Behavior answer;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      // Says what happened, not the framework's stand-in ("No message returned").
+      {"a name that is not UTF-8", ts::Behavior::With(list),
+       "rpc error: code = Internal desc = the server's reply could not be read"},
+      {"the server's own unimplemented",
+       ts::Behavior::Fail(grpc::StatusCode::UNIMPLEMENTED, "No message returned"),
+       "rpc error: code = Unimplemented desc = No message returned"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    srv->Script(Path("GitService", "ListRepos"), c.answer);
+    auto got = client->ListRepos();
+    EXPECT_EQ(got.Err, c.err);
+    EXPECT_TRUE(got.Value.empty());
+    EXPECT_TRUE(client->Online()) << "the server did answer";
+  }
 }
 
 TEST_F(ClientTest, AStatusMessageThatIsNotUTF8IsMadeValid) {

@@ -291,11 +291,20 @@ int UIProcess::Close() {
   return Wait(std::chrono::seconds(10));
 }
 
-TestServerProcess::TestServerProcess(std::vector<std::string> extraArgs) {
+TestServerProcess::TestServerProcess(std::vector<std::string> extraArgs)
+    : extraArgs(std::move(extraArgs)) {
+  start("0");
+}
+
+void TestServerProcess::start(const std::string& port) {
+  address.clear();
+  controlPort = 0;
   int fds[2];
   if (pipe(fds) != 0) return;
-  std::vector<std::string> argv = {TestServerBinary(), "-port", "0", "-control", "0"};
+  std::vector<std::string> argv = {TestServerBinary(), "-port", port, "-control", "0"};
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+  // A restart keeps the port it had, whatever the arguments asked for.
+  if (port != "0") argv.insert(argv.end(), {"-port", port});
   auto a = cargs(argv);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
@@ -324,6 +333,8 @@ TestServerProcess::TestServerProcess(std::vector<std::string> extraArgs) {
 
 TestServerProcess::~TestServerProcess() {
   if (pid <= 0) return;
+  // A stopped server takes its end only once it runs again.
+  kill(pid, SIGCONT);
   kill(pid, SIGTERM);
   int st;
   waitpid(pid, &st, 0);
@@ -335,6 +346,27 @@ void TestServerProcess::Kill() {
   int st;
   waitpid(pid, &st, 0);
   pid = -1;
+}
+
+bool TestServerProcess::Pause() {
+  if (pid <= 0 || kill(pid, SIGSTOP) != 0) return false;
+  // Stopped once every thread of it is.
+  int st = 0;
+  return waitpid(pid, &st, WUNTRACED) == pid && WIFSTOPPED(st);
+}
+
+bool TestServerProcess::Resume() {
+  if (pid <= 0 || kill(pid, SIGCONT) != 0) return false;
+  int st = 0;
+  return waitpid(pid, &st, WCONTINUED) == pid && WIFCONTINUED(st);
+}
+
+bool TestServerProcess::Restart() {
+  if (address.empty()) return false;
+  const std::string port = address.substr(address.rfind(':') + 1);
+  Kill();
+  start(port);
+  return Ready() && address.substr(address.rfind(':') + 1) == port;
 }
 
 std::string TestServerProcess::CallsJSON(const std::string& method) {

@@ -75,11 +75,21 @@ class TestServerProcess {
   // Ends the server as a crash does, without a word to its clients, and
   // waits for its end.
   void Kill();
+  // Stops the server's process (SIGSTOP) and waits until it is stopped: its
+  // connections stay open and nothing answers. Resume lets it run on.
+  bool Pause();
+  bool Resume();
+  // Kills the server and starts it afresh on the same gRPC port (a new
+  // control port, sample data as at the start); true once it listens.
+  bool Restart();
   // Opens a gate that scripted calls wait at ("gate" in the script); its
   // HTTP status.
   int Open(const std::string& gate);
 
  private:
+  void start(const std::string& port);
+
+  std::vector<std::string> extraArgs;
   pid_t pid = -1;
   std::string address;
   int controlPort = 0;

@@ -87,6 +87,35 @@ bool repeatEntries(google::protobuf::Message* m, const nlohmann::json& counts, s
   return true;
 }
 
+// Moves every text of m that holds U+FFFD into the bytes the encoder never
+// checks (an unknown field of the same number), with each U+FFFD made the
+// single byte 0xFF: the invalid UTF-8 that a foreign server could send and
+// that JSON cannot carry.
+void breakUTF8(google::protobuf::Message* m) {
+  namespace gp = google::protobuf;
+  static const std::string mark = "\xEF\xBF\xBD";
+  const gp::Descriptor* d = m->GetDescriptor();
+  const gp::Reflection* r = m->GetReflection();
+  for (int i = 0; i < d->field_count(); ++i) {
+    const gp::FieldDescriptor* f = d->field(i);
+    if (f->cpp_type() == gp::FieldDescriptor::CPPTYPE_MESSAGE) {
+      if (f->is_repeated()) {
+        for (int k = 0; k < r->FieldSize(*m, f); ++k) breakUTF8(r->MutableRepeatedMessage(m, f, k));
+      } else if (r->HasField(*m, f)) {
+        breakUTF8(r->MutableMessage(m, f));
+      }
+      continue;
+    }
+    if (f->cpp_type() != gp::FieldDescriptor::CPPTYPE_STRING || f->is_repeated()) continue;
+    std::string v = r->GetString(*m, f);
+    if (v.find(mark) == std::string::npos) continue;
+    for (auto at = v.find(mark); at != std::string::npos; at = v.find(mark, at + 1))
+      v.replace(at, mark.size(), "\xFF");
+    r->ClearField(m, f);
+    r->MutableUnknownFields(m)->AddLengthDelimited(f->number(), v);
+  }
+}
+
 }  // namespace
 
 bool ParseScript(const std::string& body, std::string* method, Behavior* out, std::string* err) {
@@ -114,10 +143,12 @@ bool ParseScript(const std::string& body, std::string* method, Behavior* out, st
   b.Hang = j.value("hang", false);
   b.Gate = j.value("gate", "");
   b.Times = j.value("times", 1);
+  const bool invalidUTF8 = j.value("invalid_utf8", false);
   if (j.contains("reply")) {
     auto reply = messageFrom(type, j["reply"], err);
     if (!reply) return false;
     if (j.contains("repeat") && !repeatEntries(reply.get(), j["repeat"], err)) return false;
+    if (invalidUTF8) breakUTF8(reply.get());
     b.Reply = std::move(reply);
   }
   if (j.contains("stream")) {
@@ -129,6 +160,7 @@ bool ParseScript(const std::string& body, std::string* method, Behavior* out, st
     for (const auto& item : j["stream"]) {
       auto m = messageFrom(type, item, err);
       if (!m) return false;
+      if (invalidUTF8) breakUTF8(m.get());
       b.Stream.push_back(m);
     }
   }

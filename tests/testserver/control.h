@@ -14,6 +14,8 @@
 //           "repeat": {"runners": N}, (that list of the reply repeated to N entries)
 //           "stream": [{...}, ...],  (streams: the messages to send)
 //           "hang": false,           (wait until the client gives up)
+//           "invalid_utf8": false,   (each U+FFFD in a text of the reply or the
+//                                     stream goes out as the byte 0xFF)
 //           "times": 1}              (0: every call from now on)
 //   POST /scripts/clear          drop every script
 //   POST /open?gate=NAME         let the calls waiting at that gate go on

@@ -71,7 +71,7 @@ util::Result<BackupFile> Client::CreateBackup(bool includeImages) {
   if (auto err = Usable(conn); !err.empty()) return R::Failure(err);
   const std::string stamp = localStamp();
   grpc::ClientContext ctx;
-  if (auto err = PrepareContext(ctx, signedCall()); !err.empty()) return R::Failure(err);
+  if (auto err = PrepareContext(*conn, ctx, signedCall()); !err.empty()) return R::Failure(err);
   pb::BackupRequest req;
   req.set_include_images(includeImages);
 

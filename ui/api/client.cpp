@@ -52,10 +52,6 @@ static grpc::ChannelArguments channelArguments() {
   return args;
 }
 
-// Long enough for a dropped connection to be noticed (a few milliseconds on
-// loopback, under load too), short enough not to be felt on a live one.
-constexpr auto deadConnectionProbe = std::chrono::milliseconds(60);
-
 util::Result<std::shared_ptr<Client>> Client::New(const std::string& addr, bool insecure) {
   using R = util::Result<std::shared_ptr<Client>>;
   auto creds = transportCredentials(insecure);
@@ -131,39 +127,61 @@ void Client::Close() {
 }
 
 void Client::ResetConnectionBackoff() {
-  if (!conn) return;
-  grpc::experimental::ChannelResetConnectionBackoff(conn->channel.get());
-  const auto now = std::chrono::steady_clock::now();
-  conn->probeUntil.store((now + deadConnectionProbe).time_since_epoch().count(),
-                         std::memory_order_release);
-  conn->reconnectUntil.store((now + std::chrono::seconds(2)).time_since_epoch().count(),
-                             std::memory_order_release);
+  if (conn) grpc::experimental::ChannelResetConnectionBackoff(conn->channel.get());
 }
 
-// Waits while the channel stays in this state, until the steady-clock time
-// given (nanoseconds); at once when that has passed.
-static void waitWhile(grpc::Channel& ch, grpc_connectivity_state state, int64_t until) {
-  const auto left =
-      std::chrono::nanoseconds(until - std::chrono::steady_clock::now().time_since_epoch().count());
-  if (left <= std::chrono::nanoseconds(0) || ch.GetState(false) != state) return;
-  ch.WaitForStateChange(state,
-                        std::chrono::system_clock::now() +
-                            std::chrono::duration_cast<std::chrono::system_clock::duration>(left));
+void Client::SetCallTimeout(std::chrono::milliseconds timeout) {
+  if (conn) conn->timeoutMs.store(timeout.count(), std::memory_order_relaxed);
 }
 
-void AwaitReconnect(Conn& conn) {
+// Waits while the channel stays in this state, for at most d.
+static void waitWhile(grpc::Channel& ch, grpc_connectivity_state state,
+                      std::chrono::milliseconds d) {
+  if (ch.GetState(false) != state) return;
+  ch.WaitForStateChange(state, std::chrono::system_clock::now() + d);
+}
+
+// Any time ahead at all: see pollOnce.
+constexpr auto deadConnectionPoll = std::chrono::microseconds(100);
+// Enough for a connection attempt to a server that is there.
+constexpr auto reconnectWait = std::chrono::milliseconds(500);
+
+// Lets the framework read what arrived on its connections while nothing
+// polled them: one turn of its poller, which serves every connection, on a
+// queue of our own that nothing else completes. A deadline that has passed
+// polls nothing; the framework's clock counts whole milliseconds, so this
+// lasts until its next one.
+static void pollOnce() {
+  grpc::CompletionQueue cq;
+  void* tag = nullptr;
+  bool ok = false;
+  (void)cq.AsyncNext(&tag, &ok, std::chrono::system_clock::now() + deadConnectionPoll);
+  cq.Shutdown();
+  while (cq.Next(&tag, &ok)) {
+  }
+}
+
+CallScope::CallScope(Conn& c) : conn(c) {
   // A synchronous client polls its connection only while a call runs, so one
-  // the server dropped in between still reads as ready, and the first call
-  // after it would fail on the dead connection with whatever its teardown
-  // says ("Socket closed", "Broken pipe", a bare CANCELLED) instead of the
-  // real cause. Watching the state polls it: a dead connection shows within
-  // milliseconds; a live one costs the short wait, once per reload.
-  waitWhile(*conn.channel, GRPC_CHANNEL_READY, conn.probeUntil.load(std::memory_order_acquire));
-  // The channel reports its last failure until the attempt that the reset
-  // starts is under way; wait for that, so the call goes to a server that is
-  // back.
-  waitWhile(*conn.channel, GRPC_CHANNEL_TRANSIENT_FAILURE,
-            conn.reconnectUntil.load(std::memory_order_acquire));
+  // the server dropped in between still reads as ready, and a call written to
+  // it fails with its teardown ("Socket closed", "Connection reset by peer").
+  // Polling first takes such a connection down, and the call goes out on a
+  // new one. While another call runs, its thread polls already.
+  if (conn.inFlight.load(std::memory_order_acquire) == 0 &&
+      conn.channel->GetState(false) == GRPC_CHANNEL_READY)
+    pollOnce();
+  // After a failed attempt the channel fails every call at once until its
+  // reconnect wait has passed, even when the server is back: try again now,
+  // and let the call wait for the attempt's outcome.
+  if (conn.channel->GetState(false) == GRPC_CHANNEL_TRANSIENT_FAILURE) {
+    grpc::experimental::ChannelResetConnectionBackoff(conn.channel.get());
+    waitWhile(*conn.channel, GRPC_CHANNEL_TRANSIENT_FAILURE, reconnectWait);
+  }
+  conn.inFlight.fetch_add(1, std::memory_order_acq_rel);
+}
+
+CallScope::~CallScope() {
+  conn.inFlight.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 bool Client::Online() const {

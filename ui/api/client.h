@@ -7,6 +7,7 @@
 // Every operation is virtual so that tests of the shell and the screens can
 // substitute a stand-in; the protected default constructor makes a client
 // without a connection whose calls fail with NoConnectionError.
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,10 +62,15 @@ class Client {
   // so that the next call tries at once: for a reload the user asked for.
   virtual void ResetConnectionBackoff();
   // False while the server cannot be reached: the channel is failing to
-  // connect, or the last call failed for want of a connection and no answer
-  // of the server came since. Asks nothing of the server. A client without a
-  // connection, as the stand-ins of tests, answers true.
+  // connect, or the last call got nothing back from the server (a transport
+  // failure, a deadline that passed in silence) and no answer of the server
+  // came since; a status the server sent is an answer. Asks nothing of the
+  // server. A client without a connection, as the stand-ins of tests, answers
+  // true.
   virtual bool Online() const;
+  // The deadline of each later call, from its start (10 seconds unless set):
+  // for tests that need a deadline to pass.
+  void SetCallTimeout(std::chrono::milliseconds timeout);
   // A vault client on this connection that signs with this client's token of the
   // moment. Never empty, even for a client without a connection.
   virtual std::shared_ptr<VaultClient> NewVaultClient();

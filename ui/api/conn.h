@@ -4,6 +4,7 @@
 #include <grpcpp/grpcpp.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,8 @@
 namespace zelmora::ui::api {
 
 namespace pb = ::zelmora::v1;
+
+inline constexpr auto CallTimeout = std::chrono::seconds(10);
 
 struct Conn {
   std::shared_ptr<grpc::Channel> channel;
@@ -39,15 +42,13 @@ struct Conn {
   std::unique_ptr<pb::ProblemService::Stub> problem;
   // Set by Close; the vault clients share this record and must stop too.
   std::atomic<bool> closed{false};
-  // Until then (steady clock, nanoseconds) calls wait for the reconnect that
-  // a reset of the backoff started, instead of failing on the old failure.
-  std::atomic<int64_t> reconnectUntil{0};
-  // Until then calls give the channel a moment to notice a connection that
-  // died while nothing polled it (see AwaitReconnect).
-  std::atomic<int64_t> probeUntil{0};
-  // The last call that ended in a verdict on the connection could not reach
+  // The last call that ended in a verdict on the connection got nothing from
   // the server; the server's next answer clears it.
   std::atomic<bool> unreachable{false};
+  // Calls under way; while one runs, its thread polls the connection.
+  std::atomic<int> inFlight{0};
+  // Each call's deadline from its start, in milliseconds.
+  std::atomic<int64_t> timeoutMs{std::chrono::milliseconds(CallTimeout).count()};
 
   explicit Conn(std::shared_ptr<grpc::Channel> ch);
 };
@@ -56,7 +57,9 @@ inline constexpr const char* ClosedError = "api: client is closed";
 // A stream message that cannot be decoded fails the call as the framework
 // fails a unary reply it cannot decode: with an Internal status.
 inline constexpr const char* StreamDecodeMessage = "a message of the stream cannot be decoded";
-inline constexpr auto CallTimeout = std::chrono::seconds(10);
+// A unary reply the client cannot decode (a text that is not UTF-8, a damaged
+// message): the framework would report it as an Unimplemented call.
+inline constexpr const char* UnreadableReply = "the server's reply could not be read";
 
 // What a call carries besides its request.
 struct CallAuth {
@@ -66,15 +69,21 @@ struct CallAuth {
 };
 
 // Fails only on a token that cannot travel as a header value.
-util::Error PrepareContext(grpc::ClientContext& ctx, const CallAuth& auth);
+util::Error PrepareContext(const Conn& conn, grpc::ClientContext& ctx, const CallAuth& auth);
 
 // The status's code, with the text "rpc error: code = %s desc = %s"; empty
 // for an OK status.
 util::Error StatusError(const grpc::Status& s);
 
-// StatusError of a call's status, noting on the connection whether the call
-// reached the server: every call's outcome goes through here.
-util::Error Settle(Conn& conn, const grpc::Status& s);
+// StatusError of a call's status, noting on the connection whether anything
+// came back from the server (received: a stream's message did): every call's
+// outcome goes through here.
+util::Error Settle(Conn& conn, const grpc::ClientContext& ctx, const grpc::Status& s,
+                   bool received = false);
+
+// The status of a finished unary call, with the framework's stand-in for a
+// reply it could not decode made into what happened.
+grpc::Status UnaryStatus(const grpc::ClientContext& ctx, grpc::Status s);
 
 // Why no call can be made on this connection; empty when one can.
 inline util::Error Usable(const std::shared_ptr<Conn>& conn) {
@@ -83,10 +92,19 @@ inline util::Error Usable(const std::shared_ptr<Conn>& conn) {
   return {};
 }
 
-// Makes a call that follows a reset of the backoff go where the user expects
-// (briefly waiting, on the calling thread): to a server that is back, or to
-// a fresh attempt that fails with the real cause.
-void AwaitReconnect(Conn& conn);
+// Holds one call: on the way in it makes sure the call goes out on a
+// connection that is still there, or on a fresh attempt to connect (briefly
+// waiting on the calling thread); it counts the call while it runs.
+class CallScope {
+ public:
+  explicit CallScope(Conn& conn);
+  ~CallScope();
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+
+ private:
+  Conn& conn;
+};
 
 // One unary call on one stub of the connection.
 template <class Stub, class Req, class Rep>
@@ -95,9 +113,10 @@ util::Error Unary(const std::shared_ptr<Conn>& conn, std::unique_ptr<Stub> Conn:
                   const CallAuth& auth, const Req& req, Rep* rep) {
   if (auto err = Usable(conn); !err.empty()) return err;
   grpc::ClientContext ctx;
-  if (auto err = PrepareContext(ctx, auth); !err.empty()) return err;
-  AwaitReconnect(*conn);
-  return Settle(*conn, ((*(conn.get()->*stub)).*method)(&ctx, req, rep));
+  if (auto err = PrepareContext(*conn, ctx, auth); !err.empty()) return err;
+  CallScope scope(*conn);
+  const grpc::Status s = ((*(conn.get()->*stub)).*method)(&ctx, req, rep);
+  return Settle(*conn, ctx, UnaryStatus(ctx, s));
 }
 
 // Reads a server stream message by message, calling onMsg (returning an error
@@ -108,12 +127,14 @@ template <class Msg, class Req, class OnMsg>
 util::Error ReadStream(Conn& conn, const char* path, grpc::ClientContext& ctx, const Req& req,
                        OnMsg&& onMsg) {
   const grpc::internal::RpcMethod method(path, grpc::internal::RpcMethod::SERVER_STREAMING);
-  AwaitReconnect(conn);
+  CallScope scope(conn);
   std::unique_ptr<grpc::ClientReader<grpc::ByteBuffer>> reader(
       grpc::internal::ClientReaderFactory<grpc::ByteBuffer>::Create(conn.channel.get(), method,
                                                                     &ctx, req));
   grpc::ByteBuffer buf;
+  bool received = false;
   while (reader->Read(&buf)) {
+    received = true;
     Msg m;
     util::Error err =
         grpc::SerializationTraits<Msg>::Deserialize(&buf, &m).ok()
@@ -125,7 +146,8 @@ util::Error ReadStream(Conn& conn, const char* path, grpc::ClientContext& ctx, c
       return err;
     }
   }
-  return Settle(conn, reader->Finish());
+  const grpc::Status s = reader->Finish();
+  return Settle(conn, ctx, s, received);
 }
 
 // The result of a call: its error, or the reply converted by build.

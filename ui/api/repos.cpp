@@ -157,7 +157,7 @@ util::Error Client::StreamJobLogs(const std::string& pipelineID, const std::stri
                                   const ChunkFunc& onChunk, std::shared_ptr<StreamStop> stop) {
   if (auto err = Usable(conn); !err.empty()) return err;
   grpc::ClientContext ctx;
-  if (auto err = PrepareContext(ctx, signedCall()); !err.empty()) return err;
+  if (auto err = PrepareContext(*conn, ctx, signedCall()); !err.empty()) return err;
   pb::JobRequest req;
   req.set_pipeline_id(pipelineID);
   req.set_job_id(jobID);

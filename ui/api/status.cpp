@@ -14,21 +14,41 @@ util::Error StatusError(const grpc::Status& s) {
                      code);
 }
 
-util::Error Settle(Conn& conn, const grpc::Status& s) {
-  switch (s.error_code()) {
-    case grpc::StatusCode::UNAVAILABLE:
-      conn.unreachable.store(true, std::memory_order_relaxed);
-      break;
-    // A call given up on, by its deadline or by the client, tells nothing
-    // about the connection.
-    case grpc::StatusCode::DEADLINE_EXCEEDED:
-    case grpc::StatusCode::CANCELLED:
-      break;
-    default:
-      conn.unreachable.store(false, std::memory_order_relaxed);
-      break;
-  }
+// Whether anything of the call came back from the server. The framework
+// hands on none of the headers of a plain status and hides whether its
+// trailers came over the wire, so what it does report decides: a reply or a
+// stream message; headers or details the server added; a deadline status
+// before the deadline, which only the server can send then; for any other
+// failure, a connection still up after it, since a transport failure takes
+// the connection down with the call, while a server's own status leaves it.
+static bool answered(Conn& conn, const grpc::ClientContext& ctx, const grpc::Status& s,
+                     bool received) {
+  if (s.ok() || received) return true;
+  if (!ctx.GetServerInitialMetadata().empty() || !ctx.GetServerTrailingMetadata().empty() ||
+      !s.error_details().empty())
+    return true;
+  // The framework's timer may fire a little before the deadline by this
+  // clock: only a status well before it is the server's.
+  if (s.error_code() == grpc::StatusCode::DEADLINE_EXCEEDED)
+    return std::chrono::system_clock::now() + std::chrono::milliseconds(100) < ctx.deadline();
+  return conn.channel->GetState(false) == GRPC_CHANNEL_READY;
+}
+
+util::Error Settle(Conn& conn, const grpc::ClientContext& ctx, const grpc::Status& s,
+                   bool received) {
+  // A call the client gave up on tells nothing about the connection.
+  if (s.error_code() != grpc::StatusCode::CANCELLED || received)
+    conn.unreachable.store(!answered(conn, ctx, s, received), std::memory_order_relaxed);
   return StatusError(s);
+}
+
+grpc::Status UnaryStatus(const grpc::ClientContext& ctx, grpc::Status s) {
+  // The framework turns a reply it received with an OK status but could not
+  // decode into Unimplemented of its own, without the core's error record that
+  // every status it got from the call carries.
+  if (s.error_code() == grpc::StatusCode::UNIMPLEMENTED && ctx.debug_error_string().empty())
+    return grpc::Status(grpc::StatusCode::INTERNAL, UnreadableReply);
+  return s;
 }
 
 // The framework aborts the process on a metadata value it cannot send, and a
@@ -39,8 +59,10 @@ static bool headerValueOK(const std::string& v) {
   return true;
 }
 
-util::Error PrepareContext(grpc::ClientContext& ctx, const CallAuth& auth) {
-  if (auth.deadline) ctx.set_deadline(std::chrono::system_clock::now() + CallTimeout);
+util::Error PrepareContext(const Conn& conn, grpc::ClientContext& ctx, const CallAuth& auth) {
+  if (auth.deadline)
+    ctx.set_deadline(std::chrono::system_clock::now() +
+                     std::chrono::milliseconds(conn.timeoutMs.load(std::memory_order_relaxed)));
   if (!auth.bearer.empty()) {
     if (!headerValueOK(auth.bearer)) return "api: token is not a valid header value";
     ctx.AddMetadata("authorization", "Bearer " + auth.bearer);
