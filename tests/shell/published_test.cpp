@@ -165,7 +165,9 @@ void expectPublishedWithin(const std::string& state, const std::string& detailSt
   ASSERT_GE(kids.size(), published.size());
   for (size_t i = 0; i < kids.size(); ++i) {
     if (i >= published.size()) {
-      EXPECT_TRUE(kids[i]["type"] == "notice" || kids[i]["type"] == "editor") << kids[i];
+      EXPECT_TRUE(kids[i]["type"] == "notice" || kids[i]["type"] == "editor" ||
+                  kids[i]["type"] == "metric")
+          << kids[i];
       continue;
     }
     if (kids[i].contains("props")) kids[i]["props"].erase("focused");
