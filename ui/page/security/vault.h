@@ -39,6 +39,7 @@ std::map<std::string, std::string> rowsToData(const std::vector<toolkit::Editor>
 // Policies split at every comma, each trimmed; empty parts kept.
 std::vector<std::string> splitPolicies(std::string_view text);
 toolkit::Color auditOpColour(std::string_view op);
+toolkit::Color runnerStatusColour(std::string_view status);
 
 // What the Status card shows: the seal state last read, "Loading..." before
 // any, and, once a status check failed, that the state is not known (until a
@@ -48,7 +49,6 @@ struct SealLook {
   toolkit::Color Colour;
 };
 SealLook sealLook(const std::optional<api::VaultHealth>& health, bool checkFailed);
-toolkit::Color runnerStatusColour(std::string_view status);
 
 // What an entry row showed: the entry and the folder it was listed under.
 struct DrawnEntry {
