@@ -496,7 +496,9 @@ TEST(VaultServerGone, TheStateIsUnknownAndAFolderNeverListedIsNotEmpty) {
     for (const Shown& s : shown) {
       places.push_back(s.Place);
       EXPECT_EQ(s.Kind, "error") << s.Place << ": " << s.Text;
-      if (s.Place == "secrets") EXPECT_EQ(s.Text.rfind("Could not list this folder: ", 0), 0u);
+      if (s.Place == "secrets") {
+        EXPECT_EQ(s.Text.rfind("Could not list this folder: ", 0), 0u) << s.Text;
+      }
     }
     if (c.seenBefore) {
       // The folder listed before stays, as it was.
