@@ -166,7 +166,7 @@ void expectPublishedWithin(const std::string& state, const std::string& detailSt
   for (size_t i = 0; i < kids.size(); ++i) {
     if (i >= published.size()) {
       EXPECT_TRUE(kids[i]["type"] == "notice" || kids[i]["type"] == "editor" ||
-                  kids[i]["type"] == "chip_row")
+                  kids[i]["type"] == "chip_row" || kids[i]["type"] == "metric")
           << kids[i];
       continue;
     }

@@ -105,6 +105,10 @@ void App::Frame(Context& gtx) {
   processCommands();
   handleKeys(gtx);
   update(gtx);
+  if (route != shownRoute) {
+    screenAt(shownRoute).Leave();
+    shownRoute = route;
+  }
   syncDebugState();
   buildTree();
   // A request for the detail form is answered from this frame's layout.

@@ -55,6 +55,8 @@ struct App {
 
   theme::Theme th;
   Route route = RouteLogin;
+  // The route laid out last: a screen is told when it is left.
+  Route shownRoute = RouteLogin;
   std::shared_ptr<api::Client> client;
   std::optional<api::User> user;
   std::string err;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/e2e/clipboard.h"
+#include "tests/e2e/notice_probe.h"
 
 namespace zelmora::tests::e2e {
 namespace {
@@ -445,6 +446,70 @@ TEST(VaultFirstVisit, ListsAnOpenVaultAndNotASealedOne) {
         std::chrono::seconds(20)));
   }
   EXPECT_EQ(ui.Close(), 0);
+}
+
+// The Status card's value and sub-line, from the tree's detail form.
+std::pair<std::string, std::string> statusCard(UIProcess& ui) {
+  for (const auto& n : AppChildren(ui))
+    if (n.value("name", "") == "vault_status" && n.contains("props"))
+      return {n["props"].value("value", ""), n["props"].value("sub", "")};
+  return {};
+}
+
+// A status check that fails says so on the Status card instead of standing
+// at "Loading..." or at what an earlier check read, and a folder that was
+// never listed does not pass for an empty one.
+TEST(VaultServerGone, TheStateIsUnknownAndAFolderNeverListedIsNotEmpty) {
+  struct Case {
+    std::string name;
+    bool seenBefore;
+  };
+  for (const Case& c : {Case{"first visit", false}, Case{"seen before", true}}) {
+    SCOPED_TRACE(c.name);
+    TestServerProcess srv;
+    ASSERT_TRUE(srv.Ready());
+    UIProcess ui(ClientArgs(srv));
+    ASSERT_TRUE(ui.Ready());
+    ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
+    ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix(ui, "dashboard|loaded|"); }));
+    if (c.seenBefore) {
+      ASSERT_EQ(ui.Post("/cmd/navigate?route=vault").Body, "ok: navigated to vault");
+      ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("secrets") == "2"; }));
+      ASSERT_TRUE(ui.WaitFor([&] { return statusCard(ui).first == "Unsealed"; }));
+    }
+    srv.Kill();
+    if (c.seenBefore)
+      XKey("F5");
+    else
+      ASSERT_EQ(ui.Post("/cmd/navigate?route=vault").Body, "ok: navigated to vault");
+    ASSERT_TRUE(ui.WaitFor([&] { return statusCard(ui).first == "Unknown"; }, 20s))
+        << statusCard(ui).first;
+    EXPECT_EQ(statusCard(ui).second, "status check failed");
+    // The check's own error stands on the message line.
+    bool logged = false;
+    for (const auto& e : Events(ui))
+      logged = logged || (e.rfind("vault|health|sealed=false err=", 0) == 0 &&
+                          e.size() > std::string("vault|health|sealed=false err=").size());
+    EXPECT_TRUE(logged);
+    const std::vector<Shown> shown = ShownNotices(ui);
+    std::vector<std::string> places;
+    for (const Shown& s : shown) {
+      places.push_back(s.Place);
+      EXPECT_EQ(s.Kind, "error") << s.Place << ": " << s.Text;
+      if (s.Place == "secrets") {
+        EXPECT_EQ(s.Text.rfind("Could not list this folder: ", 0), 0u) << s.Text;
+      }
+    }
+    if (c.seenBefore) {
+      // The folder listed before stays, as it was.
+      EXPECT_THAT(places, ElementsAre("message"));
+      EXPECT_EQ(ui.Screen("secrets"), "2");
+    } else {
+      EXPECT_THAT(places, ElementsAre("message", "secrets"));
+    }
+    ui.Screenshot(c.seenBefore ? "vault-check-failed-after-seen" : "vault-first-visit-server-gone");
+    EXPECT_EQ(ui.Close(), 0);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <imgui.h>
 
+#include <functional>
+
 #include "tests/page/home/home_fixture.h"
 #include "ui/page/home/dashboard_words.h"
 #include "ui/theme/theme.h"
@@ -277,7 +279,7 @@ TEST_F(DashboardTest, FiguresArriveAsTheLoadProceeds) {
   EXPECT_FALSE(dash.loading);
 }
 
-TEST_F(DashboardTest, OneLoadAtATimeAndAReloadMeanwhileWaits) {
+TEST_F(DashboardTest, OneLoadAtATimeAndAReloadMeanwhileStopsTheRunningOne) {
   client->Hold("ListRepos");
   dash.Reload();
   draw();
@@ -288,12 +290,60 @@ TEST_F(DashboardTest, OneLoadAtATimeAndAReloadMeanwhileWaits) {
   EXPECT_TRUE(dash.needLoad);
   client->Release("ListRepos");
   toolkit::WaitAndApply();
-  EXPECT_EQ(client->Ops().front(), "GetSystemStatus");
-  EXPECT_EQ(client->Calls().size(), 9u);
+  // The running load stops at its next call; the new one has not begun.
+  EXPECT_THAT(client->Ops(), ElementsAre("GetSystemStatus", "ListRepos"));
+  EXPECT_FALSE(dash.loading);
   draw();  // the pending reload starts now
   toolkit::WaitAndApply();
-  EXPECT_EQ(client->Calls().size(), 18u);
+  EXPECT_EQ(client->Calls().size(), 2u + 9u);
   EXPECT_FALSE(dash.needLoad);
+  EXPECT_THAT(events(), ElementsAre("dashboard|stopped|calls=2",
+                                    "dashboard|loaded|repos=3 pipes=12 tasks=3 runners=5"));
+}
+
+// A load that nobody wants any more stops between two calls, wherever it
+// is; the call under way when it was superseded is the last it makes.
+TEST_F(DashboardTest, ASupersededLoadStopsBeforeItsNextCall) {
+  struct Case {
+    const char* name;
+    const char* heldOp;
+    std::function<void(page::Dashboard&)> supersede;
+    std::vector<std::string> made;  // by the stopped load
+    bool loadsAgain;
+  };
+  const std::vector<std::string> toPipelines = {"GetSystemStatus", "ListRepos", "ListRunners",
+                                                "ListPipelines"};
+  std::vector<std::string> toTasks = toPipelines;
+  toTasks.insert(toTasks.end(), {"ListPipelines", "ListPipelines", "ListProjects", "ListTasks"});
+  const std::vector<Case> cases = {
+      {"reload among the pipelines", "ListPipelines", [](page::Dashboard& d) { d.Reload(); },
+       toPipelines, true},
+      {"reload among the tasks", "ListTasks", [](page::Dashboard& d) { d.Reload(); }, toTasks,
+       true},
+      {"screen left", "ListPipelines", [](page::Dashboard& d) { d.Leave(); }, toPipelines, false},
+      {"sign-out", "ListTasks", [](page::Dashboard& d) { d.SignOut(); }, toTasks, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    debug::ResetForTest();
+    debug::Enable();
+    dash = page::Dashboard{};
+    dash.Client = client;
+    client->ClearCalls();
+    client->Hold(c.heldOp);
+    dash.Reload();
+    draw();
+    ASSERT_TRUE(reached(c.heldOp));
+    c.supersede(dash);
+    client->Release(c.heldOp);
+    toolkit::WaitAndApply();
+    EXPECT_EQ(client->Ops(), c.made);
+    EXPECT_FALSE(dash.loading);
+    EXPECT_THAT(events(), ElementsAre("dashboard|stopped|calls=" + std::to_string(c.made.size())));
+    draw();
+    toolkit::WaitAndApply();
+    EXPECT_EQ(client->Calls().size(), c.made.size() + (c.loadsAgain ? 9u : 0u));
+  }
 }
 
 TEST_F(DashboardTest, WithoutAClientItNeverLoads) {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "tests/page/common/page_fixture.h"
 #include "tests/page/kanban/kanban_client.h"
 #include "ui/theme/theme.h"
@@ -350,6 +352,45 @@ TEST_F(KanbanTest, AReloadDuringALoadMakesExactlyOneMore) {
     toolkit::WaitAndApply();
   }
   EXPECT_EQ(calls("ListProjects").size(), 2u);
+}
+
+// Superseded while it lists one project's tasks, a load makes no further
+// call and shows no board of what it found so far.
+TEST_F(KanbanTest, ASupersededLoadStopsBeforeItsNextProjectAndShowsNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(page::Kanban&)> supersede;
+    bool loadsAgain;
+  };
+  const std::vector<Case> cases = {
+      {"reload", [](page::Kanban& k) { k.Reload(); }, true},
+      {"screen left", [](page::Kanban& k) { k.Leave(); }, false},
+      {"sign-out", [](page::Kanban& k) { k.SignOut(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    debug::ResetForTest();
+    debug::Enable();
+    screen = page::Kanban{};
+    screen.Client = client;
+    client->ClearCalls();
+    client->Hold("ListTasks");
+    screen.Reload();
+    draw();
+    ASSERT_TRUE(client->WaitReached("ListTasks"));
+    c.supersede(screen);
+    client->Release("ListTasks");
+    toolkit::WaitAndApply();
+    EXPECT_THAT(client->Calls(), ElementsAre(Call{"ListProjects", {}}, Call{"ListTasks", {"p1"}}));
+    EXPECT_FALSE(screen.loading);
+    EXPECT_EQ(screen.ColumnCount(), 0);
+    EXPECT_EQ(screen.ActiveProjectID(), "");
+    EXPECT_THAT(events(), ElementsAre("kanban|stopped|calls=2"));
+    draw();
+    toolkit::WaitAndApply();
+    EXPECT_EQ(client->Calls().size(), c.loadsAgain ? 5u : 2u);
+    EXPECT_EQ(screen.allTasks.size(), c.loadsAgain ? 4u : 0u);
+  }
 }
 
 TEST_F(KanbanTest, WithoutAClientTheBoardShowsEmptyColumnsAndCreatesNothing) {

@@ -235,6 +235,63 @@ TEST_F(VaultTest, AFolderThatCouldNotBeListedSaysWhyInsteadOfLookingEmpty) {
               ElementsAre("error:message:" + unavailable, "empty:secrets:No secrets at this path"));
 }
 
+TEST(VaultWords, TheStatusCardSaysWhatIsKnownOfTheSealState) {
+  using namespace theme;
+  struct Case {
+    const char* name;
+    std::optional<bool> sealed;  // the state last read, if any
+    bool checkFailed;
+    std::string value, sub;
+    toolkit::Color colour;
+  };
+  const std::vector<Case> cases = {
+      {"before any check", std::nullopt, false, "Loading...", "vault state", ColorTextSubtle},
+      {"sealed", true, false, "Sealed", "vault state", ColorWarning},
+      {"unsealed", false, false, "Unsealed", "vault state", ColorSuccess},
+      {"first check failed", std::nullopt, true, "Unknown", "status check failed", ColorDanger},
+      {"failed after unsealed", false, true, "Unknown", "status check failed", ColorDanger},
+      {"failed after sealed", true, true, "Unknown", "status check failed", ColorDanger},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<api::VaultHealth> h;
+    if (c.sealed) h = api::VaultHealth{*c.sealed, true, "1.0"};
+    const page::SealLook look = page::sealLook(h, c.checkFailed);
+    EXPECT_EQ(look.Value, c.value);
+    EXPECT_EQ(look.Sub, c.sub);
+    EXPECT_EQ(look.Colour, c.colour);
+  }
+}
+
+// A first visit whose status check fails never lists the folder: it is
+// not shown as empty, nor as loading, but as not listed, with the reason.
+TEST_F(VaultTest, AFolderNeverListedIsNotEmpty) {
+  client->Hold("Health");
+  screen.Reload();
+  draw();
+  ASSERT_TRUE(client->WaitReached("Health"));
+  // While the first check runs the listing is still to come.
+  EXPECT_TRUE(screen.listPending());
+  EXPECT_TRUE(screen.DebugNotices().empty());
+  client->SetFail("Health", unavailable);
+  client->Release("Health");
+  settleDraw();
+  EXPECT_FALSE(screen.listPending());
+  EXPECT_THAT(Shown(screen.DebugNotices()),
+              ElementsAre("error:message:" + unavailable,
+                          "error:secrets:Could not list this folder: " + unavailable));
+  EXPECT_EQ(page::sealLook(screen.health, !screen.healthErr.empty()).Value, "Unknown");
+
+  // The server back, the next check lists the folder and the state is known.
+  client->ClearFails();
+  screen.Reload();
+  settleDraw();
+  EXPECT_THAT(client->Ops(), ElementsAre("Health", "Health", "ListSecrets"));
+  EXPECT_TRUE(screen.DebugNotices().empty());
+  EXPECT_EQ(screen.SecretCount(), 2);
+  EXPECT_EQ(page::sealLook(screen.health, !screen.healthErr.empty()).Value, "Unsealed");
+}
+
 TEST_F(VaultTest, AnEntryClickDuringAListingUsesTheListedFolder) {
   clickTab(0);
   client->Hold("ListSecrets");

@@ -24,19 +24,28 @@ Notice ListNotice(const char* place, bool hasRows, const std::string& err, std::
 }  // namespace zelmora::ui::page
 
 #include <memory>
+#include <type_traits>
 
 #include "ui/api/client.h"
+#include "ui/page/common/load_turn.h"
 
 namespace zelmora::ui::page {
 
 // What most screens share: a load that the shell requests by Reload and that
-// the screen starts when it is next laid out.
+// the screen starts when it is next laid out. A Reload while a load runs
+// supersedes it: a load that calls once per item stops at its next call, and
+// the one asked for starts when it has.
 struct Loadable : ClientScreen {
-  void Reload() override { needLoad = true; }
+  void Reload() override {
+    needLoad = true;
+    loads.Supersede();
+  }
   bool Busy() const override { return needLoad || loading; }
 
   bool needLoad = false;
   bool loading = false;
+  // The running load's ticket comes from here (Take, at its start).
+  LoadTurn loads;
 };
 
 // Hands back the steps of a task that reports as it goes (toolkit::Post),
@@ -60,6 +69,8 @@ inline StepPoster postSteps(const unsigned long& gen) {
 // still on its way is dropped when it lands.
 template <class S>
 void startOver(S& s, unsigned long S::*gen) {
+  // A load still making calls for the old user stops at its next one.
+  if constexpr (std::is_base_of_v<Loadable, S>) s.loads.Supersede();
   S fresh;
   fresh.Client = std::move(s.Client);
   fresh.*gen = s.*gen + 1;

@@ -46,6 +46,9 @@ class Screen {
   // Forgets everything of the signed-in user and voids results still on
   // their way to the screen.
   virtual void SignOut() = 0;
+  // The shell shows another route now. A screen that loads again when it is
+  // shown again lets a load still under way stop.
+  virtual void Leave() {}
   // Whether a load is asked for or under way.
   virtual bool Busy() const { return false; }
   // Which of its views (a tab, a detail) the screen shows: a page scrolled

@@ -39,6 +39,12 @@ void fullWidth() {
 
 // ---- layout ---------------------------------------------------------------------
 
+void Dashboard::Leave() {
+  // Shown again, it loads again: what the rest of this load brings is not
+  // wanted.
+  loads.Supersede();
+}
+
 void Dashboard::SignOut() {
   const std::string version = Version;
   startOver(*this, &Dashboard::gen);
@@ -307,18 +313,30 @@ Rect Dashboard::emptyHint(const Theme& th, const Notice& n) {
 // One call after the other; a failed list counts as empty, and its error is
 // kept for the error line. Each step's figures are handed back as soon as it
 // is done, in order, so a frame drawn meanwhile shows the load as far as it
-// has come.
+// has come. A superseded load stops before its next call: the load that
+// superseded it, if any, starts from the beginning anyway.
 void Dashboard::loadData() {
   using F = fmt::LoadFailures;
   // Each step lands only in the session that started the load.
-  Go([this, c = Client, post = postSteps(gen)]() -> Apply {
+  Go([this, c = Client, post = postSteps(gen), turn = loads.Take()]() -> Apply {
+    int calls = 0;
+    const auto stopped = [&] {
+      if (!turn.Stale()) return false;
+      debug::Logf("dashboard", "stopped", "calls=%d", calls);
+      post([this] { loading = false; });
+      return true;
+    };
+
     auto status = c->GetSystemStatus();
+    ++calls;
     post([this, status = std::move(status)] {
       if (status.Ok()) serverVersion = status.Value.Version;
       failures.Err[F::Status] = status.Err;
     });
+    if (stopped()) return {};
 
     auto repoRes = c->ListRepos();
+    ++calls;
     auto repoList = std::move(repoRes.Value);
     const int repoN = static_cast<int>(repoList.size());
     std::vector<std::pair<std::string, std::string>> repoRefs;
@@ -329,8 +347,10 @@ void Dashboard::loadData() {
       repoCount = static_cast<int>(repos.size());
       failures.Err[F::Repos] = err;
     });
+    if (stopped()) return {};
 
     auto runnerRes = c->ListRunners();
+    ++calls;
     const int runnerN = static_cast<int>(runnerRes.Value.size());
     post([this, r = std::move(runnerRes)]() mutable {
       runners = std::move(r.Value);
@@ -348,7 +368,9 @@ void Dashboard::loadData() {
     int pipeN = 0;
     size_t kept = 0;
     for (const auto& [id, name] : repoRefs) {
+      if (stopped()) return {};
       auto pipes = c->ListPipelines(id, 10);
+      ++calls;
       if (!pipes.Ok()) {
         post([this, err = pipes.Err] { failures.Note(F::Pipelines, err); });
         continue;
@@ -368,7 +390,9 @@ void Dashboard::loadData() {
       });
     }
 
+    if (stopped()) return {};
     const auto projectRes = c->ListProjects();
+    ++calls;
     post([this, err = projectRes.Err] {
       taskCount = openTasks = doneTasks = 0;
       failures.Err[F::Projects] = err;
@@ -376,7 +400,9 @@ void Dashboard::loadData() {
     });
     int taskN = 0;
     for (const auto& p : projectRes.Value) {
+      if (stopped()) return {};
       const auto tasks = c->ListTasks(p.ID);
+      ++calls;
       if (!tasks.Ok()) {
         post([this, err = tasks.Err] { failures.Note(F::Tasks, err); });
         continue;

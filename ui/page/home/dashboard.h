@@ -23,6 +23,7 @@ struct Dashboard : Loadable {
   // Sign-out: every figure and list goes, and a load still running lands
   // nowhere.
   void SignOut() override;
+  void Leave() override;
 
   struct Figures {
     int Repos = 0, Pipelines = 0, Tasks = 0;

@@ -47,6 +47,11 @@ void Kanban::SignOut() {
   startOver(*this, &Kanban::session);
 }
 
+void Kanban::Leave() {
+  // The board is loaded again when it is shown again.
+  loads.Supersede();
+}
+
 // ---- input ----------------------------------------------------------------------
 
 void Kanban::takeCardInput() {
@@ -201,10 +206,20 @@ void Kanban::startLoad() {
   if (!needLoad || loading || !Client) return;
   loading = true;
   needLoad = false;
-  Go([c = Client, s = session, this]() -> Apply {
+  Go([c = Client, s = session, turn = loads.Take(), this]() -> Apply {
+    // Superseded (a newer load asked for, sign-out, the board left), the load
+    // stops before its next call and its board is not shown: the newer load
+    // brings a whole one.
+    const auto stop = [&](size_t calls) -> Apply {
+      debug::Logf("kanban", "stopped", "calls=%d", calls);
+      return [this, s] {
+        if (s == session) loading = false;
+      };
+    };
     // A failed listing counts as an empty one: the board shows what was
     // found, and the error line says what was not.
     const auto projects = c->ListProjects();
+    size_t calls = 1;
     std::string first;
     std::vector<api::Task> tasks;
     std::string err = projects.Ok() ? "" : "Could not load the projects: " + projects.Err;
@@ -213,7 +228,9 @@ void Kanban::startLoad() {
       size_t failed = 0;
       std::string firstErr;
       for (const auto& p : projects.Value) {
+        if (turn.Stale()) return stop(calls);
         auto r = c->ListTasks(p.ID);
+        ++calls;
         if (!r.Ok()) {
           if (failed++ == 0) firstErr = r.Err;
           continue;

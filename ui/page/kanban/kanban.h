@@ -51,6 +51,7 @@ struct Kanban : Loadable {
   // Forgets every task, view and text the signed-in user saw; results still
   // on their way are dropped.
   void SignOut() override;
+  void Leave() override;
 
   std::string projectID;
   std::vector<kanbanColumn> columns;

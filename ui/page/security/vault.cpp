@@ -101,18 +101,21 @@ Rect Vault::Layout(Context& gtx, const Theme& th) {
   });
 }
 
+SealLook sealLook(const std::optional<api::VaultHealth>& health, bool checkFailed) {
+  // A state read before the failure may no longer hold.
+  if (checkFailed) return {"Unknown", "status check failed", ColorDanger};
+  if (!health) return {"Loading...", "vault state", ColorTextSubtle};
+  if (health->Sealed) return {"Sealed", "vault state", ColorWarning};
+  return {"Unsealed", "vault state", ColorSuccess};
+}
+
 Rect Vault::layoutHealth(Context& gtx, const Theme& th) {
-  std::string status = "Loading...";
-  Color statusColour = ColorTextSubtle;
-  if (health) {
-    status = health->Sealed ? "Sealed" : "Unsealed";
-    statusColour = health->Sealed ? ColorWarning : ColorSuccess;
-  }
+  const SealLook status = sealLook(health, !healthErr.empty());
   const std::string version = health ? health->Version : std::string("-");
   Flex row("##vault_health", Axis::Horizontal, Align::Start);
   row.Flexed(1, [&] {
     Inset({0, 6, 0, 0},
-          [&] { vaultMetricCard(gtx, th, "Status", status, "vault state", statusColour); });
+          [&] { vaultMetricCard(gtx, th, "Status", status.Value, status.Sub, status.Colour); });
   });
   row.Flexed(1, [&] {
     Inset({0, 3, 0, 3},
@@ -190,7 +193,7 @@ Notices Vault::DebugNotices() const {
   // A new token's line is a secret, not a notice.
   if (!err.empty() && newToken.empty()) out.push_back({Notice::Error, err, "message"});
   const bool listShown = !(health && health->Sealed) && tab == 0 && !currentSecret;
-  if (listShown && !secretLoading)
+  if (listShown && !listPending())
     if (Notice n = secretsNotice()) out.push_back(std::move(n));
   return out;
 }
@@ -248,6 +251,7 @@ void Vault::startHealthLoad() {
       // session may hold by now.
       if (s != session) return;
       loading = false;
+      healthErr = r.Err;
       if (r.Ok()) {
         health = r.Value;
         err.clear();
@@ -285,6 +289,13 @@ void Vault::PublishState(DebugState& m) const {
 
 void Vault::PublishTree(DebugNodes& nodes) const {
   nodes.push_back(DebugNode("panel", "vault", {{"secrets", std::to_string(SecretCount())}}));
+}
+
+void Vault::PublishDetail(DebugState&, DebugNodes& nodes) const {
+  const SealLook status = sealLook(health, !healthErr.empty());
+  nodes.push_back(
+      DebugNode("metric", "vault_status",
+                {{"value", std::string(status.Value)}, {"sub", std::string(status.Sub)}}));
 }
 
 }  // namespace zelmora::ui::page

@@ -41,6 +41,15 @@ std::vector<std::string> splitPolicies(std::string_view text);
 toolkit::Color auditOpColour(std::string_view op);
 toolkit::Color runnerStatusColour(std::string_view status);
 
+// What the Status card shows: the seal state last read, "Loading..." before
+// any, and, once a status check failed, that the state is not known (until a
+// check succeeds).
+struct SealLook {
+  std::string_view Value, Sub;
+  toolkit::Color Colour;
+};
+SealLook sealLook(const std::optional<api::VaultHealth>& health, bool checkFailed);
+
 // What an entry row showed: the entry and the folder it was listed under.
 struct DrawnEntry {
   std::string Prefix, Entry;
@@ -59,6 +68,8 @@ struct Vault : Screen {
   Rect Layout(Context& gtx, const Theme& th) override;
   void PublishState(DebugState& m) const override;
   void PublishTree(DebugNodes& nodes) const override;
+  // The Status card's texts.
+  void PublishDetail(DebugState& m, DebugNodes& nodes) const override;
   void Reload() override { needLoad = true; }
   bool Busy() const override { return needLoad || loading || secretLoading; }
   // The vault client of the same connection, and the client itself.
@@ -74,6 +85,8 @@ struct Vault : Screen {
 
   // ---- frame ----
   std::optional<api::VaultHealth> health;
+  // Of the last status check; empty once one succeeds.
+  std::string healthErr;
   bool loading = false;
   bool needLoad = false;
   std::string err;
@@ -87,6 +100,7 @@ struct Vault : Screen {
   std::string secretPrefix;
   std::string listedPrefix;  // the folder secretPaths were listed for
   std::string listErr;       // of the last listing, until one succeeds
+  bool listed = false;       // a listing has ended since the sign-in
   // A listing was started since the sign-in: the first open status lists the
   // folder only while this is clear.
   bool listedSinceSignIn = false;
@@ -157,6 +171,9 @@ struct Vault : Screen {
   Rect layoutSecrets(Context& gtx, const Theme& th);
   Rect layoutSecretList(Context& gtx, const Theme& th);
   Notice secretsNotice() const;
+  // The folder's listing is on its way: started, or to follow the status
+  // check of a first visit.
+  bool listPending() const;
   Rect layoutSecretPathRow(Context& gtx, const Theme& th, size_t i);
   Rect layoutSecretDetail(Context& gtx, const Theme& th);
   Rect layoutKVRow(Context& gtx, const Theme& th, size_t i);

@@ -179,6 +179,7 @@ void Vault::loadSecretPaths() {
       if (s != session) return;
       listedPrefix = prefix;
       listErr = r.Err;
+      listed = true;
       if (r.Ok()) {
         secretPaths = std::move(r.Value);
         err.clear();
@@ -247,7 +248,7 @@ Rect Vault::layoutSecretList(Context& gtx, const Theme& th) {
       layoutNewSecretForm(gtx, th);
       Gap(12);
     }
-    if (secretLoading)
+    if (listPending())
       Label("Loading...", th.Text(th.Body(), ColorTextSubtle));
     else if (const Notice n = secretsNotice())
       LayoutNotice(th, n, th.Text(th.Body(), ColorTextSubtle));
@@ -258,9 +259,16 @@ Rect Vault::layoutSecretList(Context& gtx, const Theme& th) {
   });
 }
 
-// A folder that could not be listed is not an empty one.
+// A folder that could not be listed is not an empty one, nor is one that a
+// failed status check kept from being listed at all.
 Notice Vault::secretsNotice() const {
+  if (!listed && !healthErr.empty() && secretPaths.empty())
+    return {Notice::Error, "Could not list this folder: " + healthErr, "secrets"};
   return ListNotice("secrets", !secretPaths.empty(), listErr, "No secrets at this path");
+}
+
+bool Vault::listPending() const {
+  return secretLoading || (!listedSinceSignIn && loading && healthErr.empty());
 }
 
 Rect Vault::layoutSecretPathRow(Context&, const Theme& th, size_t i) {
