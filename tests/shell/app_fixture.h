@@ -69,7 +69,9 @@ class AppTest : public AppOn<FakeClient> {
   std::vector<std::string> events() {
     std::vector<std::string> out;
     for (const auto& e : debug::GetEvents()) {
-      if (e.Action.find("load") != std::string::npos) continue;
+      // A load that stops on leaving reports from its own thread, whenever it
+      // next looks.
+      if (e.Action.find("load") != std::string::npos || e.Action == "stopped") continue;
       out.push_back(e.Source + "|" + e.Action + "|" + e.Detail);
     }
     return out;
