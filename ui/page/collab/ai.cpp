@@ -68,8 +68,10 @@ Rect AI::Layout(Context& gtx, const Theme& th) {
       }
       const auto& t = tops.Get(MessageCount(), version,
                                [&](int i) { return messageHeight(th, static_cast<size_t>(i), w); });
-      OffsetList("##messages", t, ImVec2(0, 0),
-                 [&](int i) { layoutMessage(gtx, th, messages[static_cast<size_t>(i)]); });
+      // A new message shows when the view was at the bottom.
+      OffsetList(
+          "##messages", t, ImVec2(0, 0),
+          [&](int i) { layoutMessage(gtx, th, messages[static_cast<size_t>(i)]); }, true);
     });
   });
   col.Rigid([&] {
