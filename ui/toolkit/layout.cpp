@@ -312,8 +312,10 @@ void BeginScroll(const char* id, ImVec2 size, bool horizontal, bool scrollbar, b
   sticking.push_back(stickToEnd && w->Scroll.y >= w->ScrollMax.y - 0.5f);
 }
 
-void EndScroll() {
+ScrollSpot EndScroll() {
   PopRegion();
+  const ImGuiWindow* cur = ImGui::GetCurrentWindow();
+  const ScrollSpot spot{cur->Scroll.y, cur->ScrollMax.y};
   if (!sticking.empty()) {
     if (sticking.back()) {
       // The bottom of what this frame laid out; ImGui scrolls at the next
@@ -329,6 +331,7 @@ void EndScroll() {
     sticking.pop_back();
   }
   ImGui::EndChild();
+  return spot;
 }
 
 float ScrollbarWidth() {

@@ -151,7 +151,12 @@ class Flex {
 // arrives; a view scrolled up stays where it is.
 void BeginScroll(const char* id, ImVec2 size = ImVec2(0, 0), bool horizontal = false,
                  bool scrollbar = true, bool stickToEnd = false);
-void EndScroll();
+// Where a scroll area stood as laid out: its offset and the farthest offset
+// its content allows (pixels).
+struct ScrollSpot {
+  float Offset = 0, End = 0;
+};
+ScrollSpot EndScroll();
 // The width a scroll bar takes from an area that overflows (pixels).
 float ScrollbarWidth();
 

@@ -338,9 +338,11 @@ TEST(LogText, KeepsTheTextExactlyAsAppended) {
   t.Set("Connecting...\n");
   for (const char* chunk : {"a", "b\n\nc", "", "\n", "d"}) t.Append(chunk);
   EXPECT_EQ(t.Text(), "Connecting...\nab\n\nc\nd");
+  EXPECT_EQ(t.Size(), t.Text().size());
   EXPECT_EQ(t.LineCount(), 5u);
   t.Clear();
   EXPECT_EQ(t.Text(), "");
+  EXPECT_EQ(t.Size(), 0u);
   EXPECT_EQ(t.LineCount(), 1u);
 }
 

@@ -14,6 +14,7 @@ size_t bytesOf(const LogRow& r) {
 }  // namespace
 
 void LogText::Append(std::string_view chunk) {
+  size += chunk.size();
   size_t start = 0;
   while (true) {
     const size_t nl = chunk.find('\n', start);
@@ -29,6 +30,7 @@ void LogText::Append(std::string_view chunk) {
 
 void LogText::Clear() {
   lines.assign(1, std::string());
+  size = 0;
   ++epoch;
 }
 

@@ -22,6 +22,8 @@ class LogText {
 
   // The whole text, as appended.
   std::string Text() const;
+  // The whole text's length in bytes.
+  size_t Size() const { return size; }
   size_t LineCount() const { return lines.size(); }
   const std::string& Line(size_t i) const { return lines[i]; }
   // Changes with every Clear: rows wrapped before it are void.
@@ -30,6 +32,7 @@ class LogText {
  private:
   // Never empty; only the last line still grows.
   std::vector<std::string> lines{std::string()};
+  size_t size = 0;
   unsigned long epoch = 0;
 };
 
