@@ -407,6 +407,7 @@ void Editor::Forget() {
   submits = 0;
   wantFocus = false;
   refocusFrame = -1;
+  notedAt = nullptr;
 }
 
 void Editor::Wipe() {
@@ -423,7 +424,13 @@ bool Editor::Submitted() {
 Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, float heightPx) {
   ImFont* font = FontOf(s.Text);
   // A masked field draws bullets: what its text holds is nobody's business.
-  if (!Mask) NoteText(font, Text);
+  // A read-only text, which may be long, is looked at again only when it
+  // changed length or storage: it changes by being set or added to.
+  if (!Mask && (!ReadOnly || Text.size() != notedLen || Text.data() != notedAt)) {
+    NoteText(font, Text);
+    notedLen = Text.size();
+    notedAt = Text.data();
+  }
   NoteText(font, hint);
   const float px = PixelSize(s.Text);
   const float width = widthPx > 0 ? widthPx : ImMax(1.0f, AvailWidth());

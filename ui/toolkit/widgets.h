@@ -155,7 +155,10 @@ class Editor {
   bool Focused() const { return focused; }
   // A field being edited takes up a text set from outside at once instead of
   // writing its own back over it.
-  void SetText(std::string_view t) { Text = t; }
+  void SetText(std::string_view t) {
+    Text = t;
+    notedAt = nullptr;
+  }
   // Empties the field and what it kept of its text, overwriting both first;
   // a pending submit or focus request goes too. The flags stay.
   void Forget();
@@ -173,6 +176,9 @@ class Editor {
   ImGuiID shownID = 0;     // ImGui's id of the field, as last laid out
   int submits = 0;
   int refocusFrame = -1;  // the frame whose layout takes the keyboard back after a submit
+  // The text whose characters were last noted for the font, by length and storage.
+  size_t notedLen = 0;
+  const char* notedAt = nullptr;
   bool wantFocus = false;
   bool focused = false;
 
