@@ -314,13 +314,12 @@ void BeginScroll(const char* id, ImVec2 size, bool horizontal, bool scrollbar, b
 
 ScrollSpot EndScroll() {
   PopRegion();
-  const ImGuiWindow* cur = ImGui::GetCurrentWindow();
-  const ScrollSpot spot{cur->Scroll.y, cur->ScrollMax.y};
+  ImGuiWindow* w = ImGui::GetCurrentWindow();
+  const ScrollSpot spot{w->Scroll.y, w->ScrollMax.y};
   if (!sticking.empty()) {
     if (sticking.back()) {
       // The bottom of what this frame laid out; ImGui scrolls at the next
       // frame's start, so that frame is asked for.
-      ImGuiWindow* w = ImGui::GetCurrentWindow();
       const float content = w->DC.CursorMaxPos.y - w->DC.CursorStartPos.y;
       const float bottom = ImMax(0.0f, content + w->WindowPadding.y * 2 - w->InnerRect.GetHeight());
       if (bottom > w->Scroll.y + 0.5f) {
