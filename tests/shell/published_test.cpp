@@ -144,7 +144,9 @@ void expectPublishedWithin(const std::string& state, const std::string& detailSt
   json s = json::parse(detailState);
   s.erase("editors");
   if (s.contains("screen")) {
-    for (const char* extra : {"focus", "input_len", "input_focused"}) s["screen"].erase(extra);
+    for (const char* extra : {"focus", "input_len", "input_focused", "list_offset", "list_end",
+                              "log_bytes", "log_streaming"})
+      s["screen"].erase(extra);
     if (s["screen"].empty()) s.erase("screen");
   }
   EXPECT_EQ(s, json::parse(state));
@@ -300,7 +302,7 @@ TEST_F(Published, EveryRouteAndSituationAnswersThePublishedFormAndTheDetailFormA
        R"("user":"alice","screen":{"messages":1}})",
        8,
        "app [ai] {user=alice}\n  chat [ai_chat] {messages=1}\n",
-       {R"("input_focused":false)", R"("input_len":0)"}},
+       {R"("input_focused":false)", R"("input_len":0)", R"("list_end":0)", R"("list_offset":0)"}},
       {"users",
        signedIn(RouteAdmin),
        R"({"route":"admin","sidebar_active":10,"sidebar_label":"Users","loading":false,)"

@@ -12,6 +12,8 @@ namespace zelmora::ui::toolkit {
 namespace {
 
 std::vector<Rect> regions;
+// Per open scroll area: whether it follows its content's end this frame.
+std::vector<bool> sticking;
 
 struct InsetFrame {
   ImVec2 start;
@@ -295,7 +297,7 @@ Rect Flex::End() {
 
 // ---- scrolling ------------------------------------------------------------------
 
-void BeginScroll(const char* id, ImVec2 size, bool horizontal, bool scrollbar) {
+void BeginScroll(const char* id, ImVec2 size, bool horizontal, bool scrollbar, bool stickToEnd) {
   const Rect region = Region();
   const ImVec2 at = Cursor();
   if (size.x <= 0) size.x = ImMax(1.0f, region.Max.x - at.x);
@@ -305,11 +307,34 @@ void BeginScroll(const char* id, ImVec2 size, bool horizontal, bool scrollbar) {
   if (!scrollbar) flags |= ImGuiWindowFlags_NoScrollbar;
   ImGui::BeginChild(id, size, false, flags);
   PushRegion(windowRegion());
+  // Scroll and its limit are still those of the content laid out last frame.
+  const ImGuiWindow* w = ImGui::GetCurrentWindow();
+  sticking.push_back(stickToEnd && w->Scroll.y >= w->ScrollMax.y - 0.5f);
 }
 
-void EndScroll() {
+ScrollSpot EndScroll() {
   PopRegion();
+  ImGuiWindow* w = ImGui::GetCurrentWindow();
+  const ScrollSpot spot{w->Scroll.y, w->ScrollMax.y};
+  if (!sticking.empty()) {
+    if (sticking.back()) {
+      // The bottom of what this frame laid out; ImGui scrolls at the next
+      // frame's start, so that frame is asked for.
+      const float content = w->DC.CursorMaxPos.y - w->DC.CursorStartPos.y;
+      const float bottom = ImMax(0.0f, content + w->WindowPadding.y * 2 - w->InnerRect.GetHeight());
+      if (bottom > w->Scroll.y + 0.5f) {
+        ImGui::SetScrollY(bottom);
+        RequestFrame();
+      }
+    }
+    sticking.pop_back();
+  }
   ImGui::EndChild();
+  return spot;
+}
+
+float ScrollbarWidth() {
+  return ImGui::GetStyle().ScrollbarSize;
 }
 
 // ---- ids ------------------------------------------------------------------------

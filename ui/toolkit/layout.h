@@ -146,10 +146,19 @@ class Flex {
 // ---- scrolling ----------------------------------------------------------------
 // A region of the given size (pixels; 0 fills the region) whose content
 // scrolls vertically; a scroll bar shows when it overflows, unless turned off
-// (the wheel still scrolls).
+// (the wheel still scrolls). Sticking to the end, a view that was at the
+// bottom stays there when the content grows, as a chat or a log follows what
+// arrives; a view scrolled up stays where it is.
 void BeginScroll(const char* id, ImVec2 size = ImVec2(0, 0), bool horizontal = false,
-                 bool scrollbar = true);
-void EndScroll();
+                 bool scrollbar = true, bool stickToEnd = false);
+// Where a scroll area stood as laid out: its offset and the farthest offset
+// its content allows (pixels).
+struct ScrollSpot {
+  float Offset = 0, End = 0;
+};
+ScrollSpot EndScroll();
+// The width a scroll bar takes from an area that overflows (pixels).
+float ScrollbarWidth();
 
 template <class F>
 void Scroll(const char* id, ImVec2 size, F&& body) {

@@ -42,12 +42,14 @@ class RowTops {
 };
 
 // Scrolls inside its own area of the given size (pixels; 0 fills the region).
-// tops as RowTops makes it; row(i) lays out row i at the cursor.
+// tops as RowTops makes it; row(i) lays out row i at the cursor. Sticking to
+// the end, as BeginScroll.
 template <class F>
-void OffsetList(const char* id, const std::vector<float>& tops, ImVec2 size, F&& row) {
-  BeginScroll(id, size);
+ScrollSpot OffsetList(const char* id, const std::vector<float>& tops, ImVec2 size, F&& row,
+                      bool stickToEnd = false) {
+  BeginScroll(id, size, false, true, stickToEnd);
   InlineOffsetList(tops, row);
-  EndScroll();
+  return EndScroll();
 }
 
 }  // namespace zelmora::ui::toolkit

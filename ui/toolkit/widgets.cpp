@@ -316,27 +316,83 @@ std::string JoinLines(std::string_view text) {
 
 namespace {
 
+// While a field is laid out it reads and writes the clipboard through this.
 // ImGui drops the line breaks of a paste into a single-line field, gluing the
-// lines together: while such a field is laid out, the clipboard it reads
-// hands it the text with the breaks made blanks.
-struct OneLinePaste {
+// lines together: such a field is handed the text with the breaks made
+// blanks. A copy from a read-only field puts exactly the bytes of Text it
+// selected on the clipboard: ImGui would hand out its 16-bit copy, which
+// cannot hold characters beyond the first plane.
+struct FieldClipboard {
   const char* (*get)(void*);
+  void (*set)(void*, const char*);
   void* user;
+  bool oneLine = false;
+  const Editor* readOnly = nullptr;
+  ImGuiID id = 0;
   std::string text;
 
-  ~OneLinePaste() {
+  FieldClipboard() {
+    ImGuiIO& io = ImGui::GetIO();
+    get = io.GetClipboardTextFn;
+    set = io.SetClipboardTextFn;
+    user = io.ClipboardUserData;
+  }
+  ~FieldClipboard() {
     // What was pasted may be a password.
     std::fill(text.begin(), text.end(), '\0');
+    ImGuiIO& io = ImGui::GetIO();
+    io.GetClipboardTextFn = get;
+    io.SetClipboardTextFn = set;
+    io.ClipboardUserData = user;
   }
+  void Install();
 };
 
-const char* oneLineClipboard(void* p) {
-  auto* paste = static_cast<OneLinePaste*>(p);
-  const char* t = paste->get ? paste->get(paste->user) : nullptr;
-  if (!t) return nullptr;
-  std::fill(paste->text.begin(), paste->text.end(), '\0');
-  paste->text = JoinLines(t);
-  return paste->text.c_str();
+const char* fieldGetClipboard(void* p) {
+  auto* c = static_cast<FieldClipboard*>(p);
+  const char* t = c->get ? c->get(c->user) : nullptr;
+  if (!t || !c->oneLine) return t;
+  std::fill(c->text.begin(), c->text.end(), '\0');
+  c->text = JoinLines(t);
+  return c->text.c_str();
+}
+
+// The byte offset in text of character n, counting characters as ImGui
+// decodes them into its 16-bit copy.
+size_t byteOfChar(const std::string& text, int n) {
+  const char* b = text.c_str();
+  const char* e = b + text.size();
+  const char* p = b;
+  for (int i = 0; i < n && p < e && *p; ++i) {
+    unsigned int c = 0;
+    p += ImTextCharFromUtf8(&c, p, e);
+  }
+  return static_cast<size_t>(std::min(p, e) - b);
+}
+
+void fieldSetClipboard(void* p, const char* text) {
+  auto* c = static_cast<FieldClipboard*>(p);
+  if (!c->set) return;
+  const ImGuiInputTextState* st = c->readOnly ? ImGui::GetInputTextState(c->id) : nullptr;
+  if (!st) {
+    c->set(c->user, text);
+    return;
+  }
+  // As ImGui copies: the selection, or all of the text without one.
+  const bool sel = st->Stb.select_start != st->Stb.select_end;
+  const int from = sel ? std::min(st->Stb.select_start, st->Stb.select_end) : 0;
+  const int to = sel ? std::max(st->Stb.select_start, st->Stb.select_end) : st->CurLenW;
+  const std::string& t = c->readOnly->Text;
+  const size_t b = byteOfChar(t, from), e = std::max(b, byteOfChar(t, to));
+  const std::string exact = c->readOnly->CopyOf ? c->readOnly->CopyOf(b, e) : t.substr(b, e - b);
+  c->set(c->user, exact.c_str());
+}
+
+void FieldClipboard::Install() {
+  ImGuiIO& io = ImGui::GetIO();
+  io.GetClipboardTextFn = fieldGetClipboard;
+  io.SetClipboardTextFn = fieldSetClipboard;
+  io.ClipboardUserData = this;
 }
 
 }  // namespace
@@ -350,6 +406,8 @@ void Editor::Forget() {
   }
   submits = 0;
   wantFocus = false;
+  refocusFrame = -1;
+  notedAt = nullptr;
 }
 
 void Editor::Wipe() {
@@ -366,7 +424,13 @@ bool Editor::Submitted() {
 Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, float heightPx) {
   ImFont* font = FontOf(s.Text);
   // A masked field draws bullets: what its text holds is nobody's business.
-  if (!Mask) NoteText(font, Text);
+  // A read-only text, which may be long, is looked at again only when it
+  // changed length or storage: it changes by being set or added to.
+  if (!Mask && (!ReadOnly || Text.size() != notedLen || Text.data() != notedAt)) {
+    NoteText(font, Text);
+    notedLen = Text.size();
+    notedAt = Text.data();
+  }
   NoteText(font, hint);
   const float px = PixelSize(s.Text);
   const float width = widthPx > 0 ? widthPx : ImMax(1.0f, AvailWidth());
@@ -385,11 +449,16 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
   // While a field is being edited ImGui shows and writes back its own copy of
   // the text: a text set from outside makes it start over from the new one,
   // with the focus kept so the caret stays in the field.
+  // A read-only field always shows its live text, keeping its selection.
   shownID = ImGui::GetID("##e");
-  if (ImGui::GetActiveID() == shownID && Text != editedText) {
+  if (!ReadOnly && ImGui::GetActiveID() == shownID && Text != editedText) {
     ImGui::ClearActiveID();
     wantFocus = true;
   }
+  // ImGui lets go of a single-line field on Enter; one that submits takes the
+  // keyboard back in the frame after, if it is still shown then.
+  if (refocusFrame == ImGui::GetFrameCount()) wantFocus = true;
+  refocusFrame = -1;
   if (wantFocus) {
     ImGui::SetKeyboardFocusHere();
     wantFocus = false;
@@ -406,16 +475,17 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
     if (Submit) flags |= ImGuiInputTextFlags_EnterReturnsTrue;
     ImGui::SetNextItemWidth(width);
     const std::string hintText(hint);
-    ImGuiIO& io = ImGui::GetIO();
-    OneLinePaste paste{io.GetClipboardTextFn, io.ClipboardUserData, {}};
-    io.GetClipboardTextFn = oneLineClipboard;
-    io.ClipboardUserData = &paste;
+    FieldClipboard clip;
+    clip.oneLine = true;
+    if (ReadOnly) clip.readOnly = this, clip.id = shownID;
+    clip.Install();
     submitted = ImGui::InputTextWithHint("##e", hintText.c_str(), &Text, flags);
-    io.GetClipboardTextFn = paste.get;
-    io.ClipboardUserData = paste.user;
     if (!Submit) submitted = false;
   } else {
     const float h = heightPx > 0 ? heightPx : px * 4;
+    FieldClipboard clip;
+    if (ReadOnly) clip.readOnly = this, clip.id = shownID;
+    clip.Install();
     ImGui::InputTextMultiline("##e", &Text, ImVec2(width, h), flags);
     if (Text.empty() && !hint.empty()) {
       TextStyle hs = s.Text;
@@ -424,7 +494,8 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
     }
   }
   focused = ImGui::IsItemActive();
-  if (focused) editedText = Text;
+  // Only an editable field can have its text set from outside while edited.
+  if (focused && !ReadOnly) editedText = Text;
   const Rect r{ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
   if (RecordingLayout()) {
     const bool hidden = Mask || ReadOnly || Secret;
@@ -437,6 +508,7 @@ Rect Editor::Layout(const EditorStyle& s, std::string_view hint, float widthPx, 
   ImGui::PopFont();
   if (submitted) {
     ++submits;
+    refocusFrame = ImGui::GetFrameCount() + 1;
     RequestFrame();
   }
   return r;

@@ -3,6 +3,7 @@
 // at the layout cursor and advances it, ImGui style.
 #include <imgui.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,15 +142,23 @@ class Editor {
   bool Mask = false;      // one line of mask glyphs; cannot be copied or cut from
   bool ReadOnly = false;  // the text can be selected and copied, not changed
   bool Secret = false;    // shown, but its text never reaches the debug tree
+  // ReadOnly: what a copy of bytes [begin, end) of Text puts on the
+  // clipboard, for a Text that shows another text laid out (its own line
+  // breaks added); unset, those bytes as they are.
+  std::function<std::string(size_t begin, size_t end)> CopyOf;
 
   // Consumes the submit event of an Enter pressed in a single-line field.
+  // The field keeps the keyboard after it: the next text typed goes on in it.
   bool Submitted();
   // Asks for the keyboard focus at the next layout.
   void Focus() { wantFocus = true; }
   bool Focused() const { return focused; }
   // A field being edited takes up a text set from outside at once instead of
   // writing its own back over it.
-  void SetText(std::string_view t) { Text = t; }
+  void SetText(std::string_view t) {
+    Text = t;
+    notedAt = nullptr;
+  }
   // Empties the field and what it kept of its text, overwriting both first;
   // a pending submit or focus request goes too. The flags stay.
   void Forget();
@@ -166,6 +175,10 @@ class Editor {
   std::string editedText;  // the text as the active field last left it
   ImGuiID shownID = 0;     // ImGui's id of the field, as last laid out
   int submits = 0;
+  int refocusFrame = -1;  // the frame whose layout takes the keyboard back after a submit
+  // The text whose characters were last noted for the font, by length and storage.
+  size_t notedLen = 0;
+  const char* notedAt = nullptr;
   bool wantFocus = false;
   bool focused = false;
 

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "tests/e2e/screen_probe.h"
+#include "tests/e2e/clipboard.h"
 
 namespace zelmora::tests::e2e {
 namespace {
@@ -174,6 +174,61 @@ TEST_F(PipelinesE2E, DetailCancelAndLiveLogs) {
   // "< Back to Pipelines" stands where "< Back to Pipeline" stood.
   ClickAt(logBack->CX(), logBack->CY());
   EXPECT_TRUE(ui.WaitFor([&] { return runButton().has_value(); }));
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+// A job's log is text to select and copy: Ctrl+A and Ctrl+C, or a drag over
+// it, copy exactly what streamed, wrapped rows and characters beyond the
+// font's reach included.
+TEST_F(PipelinesE2E, AJobsLogIsCopiedExactly) {
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += "word" + std::to_string(i) + " ";
+  const std::vector<std::string> chunks = {"$ make all\n",
+                                           "caf\xC3\xA9 \xE2\x9C\x93 passed \xF0\x9F\x9A\x80\n",
+                                           "  " + words + "\n", "last line, no break"};
+  json stream = json::array();
+  for (const auto& c : chunks) stream.push_back({{"job_id", "pl-3-build"}, {"content", c}});
+  ASSERT_EQ(srv.Script(json({{"method", cicd + "StreamJobLogs"}, {"stream", stream}}).dump()), 200);
+  std::string want = "Connecting...\n";
+  for (const auto& c : chunks) want += c;
+  want += "\n[Stream ended]\n";
+
+  openFirst();
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "pipelines|detail|id=pl-3 jobs=3"); }));
+  const auto header = FindColour(ui.Screenshot("probe"), surface, ContentArea());
+  ASSERT_TRUE(header);
+  const auto jobs =
+      FindColour(ui.Screenshot("probe"), surfaceAlt, Box{240, header->Y + header->H, 1000, 400});
+  ASSERT_TRUE(jobs);
+  ClickAt(640, jobs->Y + 20);
+  ASSERT_TRUE(ui.WaitFor([&] {
+    return ui.Screen("log_streaming") == "false" &&
+           ui.Screen("log_bytes") == std::to_string(want.size());
+  })) << ui.Get("/state?detail=1").Body;
+  const auto log = EditorBox(ui, "field");  // a field without a hint
+  ASSERT_TRUE(log);
+  shots("pipeline-log-copy");
+
+  // The keyboard: everything.
+  EXPECT_TRUE(CopiedWithKeys(ui, log->CX(), log->CY(), want)) << Clipboard();
+
+  // The pointer: from the first character to below the last line.
+  ASSERT_TRUE(SetClipboard(ui, "before"));
+  const auto step = [](const std::vector<std::string>& args) {
+    const long shown = FramesShown();
+    std::vector<std::string> cmd = {"/usr/bin/xdotool"};
+    cmd.insert(cmd.end(), args.begin(), args.end());
+    RunCommand(cmd, std::chrono::seconds(10));
+    Settle(shown);
+  };
+  step({"mousemove", std::to_string(log->X + 1), std::to_string(log->Y + 2)});
+  step({"mousedown", "1"});
+  step({"mousemove", std::to_string(log->X + log->W - 20), std::to_string(log->Y + log->H - 4)});
+  RunCommand({"/usr/bin/xdotool", "mouseup", "1"}, std::chrono::seconds(10));
+  Settle();
+  ui.Screenshot("pipeline-log-selected");
+  XKey("ctrl+c");
+  EXPECT_TRUE(ui.WaitFor([&] { return Clipboard() == want; })) << Clipboard();
   EXPECT_EQ(ui.Close(), 0);
 }
 

@@ -68,6 +68,32 @@ TEST(LoginScreen, TypingAndEnterSignIn) {
   EXPECT_EQ(ui.Close(), 0);
 }
 
+// After a refused sign-in by Enter the password field still has the
+// keyboard: the corrected password is typed on and sent with no click.
+TEST(LoginScreen, AfterARefusedSignInThePasswordFieldKeepsTheKeyboard) {
+  TestServerProcess srv;
+  ASSERT_TRUE(srv.Ready());
+  UIProcess ui(ClientArgs(srv));
+  ASSERT_TRUE(ui.Ready());
+  LoginCard card;
+  ASSERT_TRUE(TypeIntoLogin(ui, card.x(), card.username(), "username", "admin"));
+  ASSERT_TRUE(TypeIntoLogin(ui, card.x(), card.password(), "password", "wrong"));
+  XKey("Return");
+  ASSERT_TRUE(ui.WaitFor([&] { return Calls(srv, "/zelmora.v1.AuthService/Login").size() == 1; }));
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.State("loading") == "false"; }));
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("focus") == "password"; }));
+  for (int i = 0; i < 5; ++i) XKey("BackSpace");
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("password_len") == "0"; }));
+  XType("admin");
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("password_len") == "5"; }));
+  XKey("Return");
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "dashboard"; }));
+  const auto logins = Calls(srv, "/zelmora.v1.AuthService/Login");
+  ASSERT_EQ(logins.size(), 2u);
+  EXPECT_EQ(logins[1]["request"], json({{"username", "admin"}, {"password", "admin"}}));
+  EXPECT_EQ(ui.Close(), 0);
+}
+
 TEST(LoginScreen, CreateAccountThenSignOutKeepsTheName) {
   TestServerProcess srv;
   ASSERT_TRUE(srv.Ready());

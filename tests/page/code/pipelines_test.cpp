@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "tests/page/code/code_fixture.h"
 #include "ui/page/code/log_text.h"
 #include "ui/page/code/pipeline_words.h"
@@ -336,9 +338,11 @@ TEST(LogText, KeepsTheTextExactlyAsAppended) {
   t.Set("Connecting...\n");
   for (const char* chunk : {"a", "b\n\nc", "", "\n", "d"}) t.Append(chunk);
   EXPECT_EQ(t.Text(), "Connecting...\nab\n\nc\nd");
+  EXPECT_EQ(t.Size(), t.Text().size());
   EXPECT_EQ(t.LineCount(), 5u);
   t.Clear();
   EXPECT_EQ(t.Text(), "");
+  EXPECT_EQ(t.Size(), 0u);
   EXPECT_EQ(t.LineCount(), 1u);
 }
 
@@ -371,6 +375,52 @@ TEST_F(ScmTest, LogRowsWrapOnlyWhatChangedAndMatchAFullWrap) {
   const auto wide = rowsOf(live, t, 5000);
   EXPECT_EQ(wide.size(), 4u);
   EXPECT_EQ(wide[1], "1:second words go on " + longLine);
+}
+
+// The field shows the rows one per line; a copy of any part of it gives the
+// log's own bytes, whatever the wrap dropped or added.
+TEST_F(ScmTest, LogRowsShowTheRowsAndCopyTheLogItself) {
+  const toolkit::TextStyle s = th.Text(11, theme::ColorSuccess);
+  const auto update = [&](page::LogRows& rows, const page::LogText& t, float width,
+                          std::string& shown) {
+    hl.BeginFrame();
+    const auto& r = rows.Update(t, s, width, &shown);
+    std::string joined;
+    for (size_t i = 0; i < r.size(); ++i) {
+      if (i) joined += '\n';
+      joined += t.Line(r[i].Line).substr(r[i].Begin, r[i].End - r[i].Begin);
+    }
+    hl.EndFrame();
+    return joined;
+  };
+  page::LogText t;
+  page::LogRows rows;
+  std::string shown;
+  t.Set("Connecting...\n");
+  for (const std::string& chunk : std::vector<std::string>{
+           "$ make all   with many words that wrap at a narrow width", "\n\nok \xE2\x9C\x93 ",
+           "\xF0\x9F\x9A\x80 done\n", std::string(300, 'x') + "\n[Stream ended]\n"}) {
+    t.Append(chunk);
+    EXPECT_EQ(update(rows, t, 120, shown), shown);
+  }
+  EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'), 8);  // wrapped rows
+  const std::string log = t.Text();
+  EXPECT_EQ(rows.Original(t, 0, shown.size()), log);
+  // Every part: a copy that starts and ends at any byte of a row.
+  for (size_t b = 0; b < shown.size(); b += 7) {
+    const std::string part = rows.Original(t, b, shown.size());
+    ASSERT_LE(part.size(), log.size());
+    EXPECT_EQ(log.substr(log.size() - part.size()), part) << b;
+  }
+  // A new width, or a text that is not what the rows wrote, is written anew.
+  const std::string wide = update(rows, t, 4000, shown);
+  EXPECT_EQ(wide, shown);
+  EXPECT_EQ(rows.Original(t, 0, shown.size()), log);
+  shown = "changed";
+  EXPECT_EQ(update(rows, t, 4000, shown), shown);
+  t.Clear();
+  EXPECT_EQ(update(rows, t, 4000, shown), "");
+  EXPECT_EQ(shown, "");
 }
 
 TEST_F(PipelinesTest, RowHeightsMatchTheRowsAsLaidOut) {

@@ -22,6 +22,8 @@ class LogText {
 
   // The whole text, as appended.
   std::string Text() const;
+  // The whole text's length in bytes.
+  size_t Size() const { return size; }
   size_t LineCount() const { return lines.size(); }
   const std::string& Line(size_t i) const { return lines[i]; }
   // Changes with every Clear: rows wrapped before it are void.
@@ -30,6 +32,7 @@ class LogText {
  private:
   // Never empty; only the last line still grows.
   std::vector<std::string> lines{std::string()};
+  size_t size = 0;
   unsigned long epoch = 0;
 };
 
@@ -43,10 +46,24 @@ class LogRows {
  public:
   // The rows of t wrapped at widthPx in style s. Only lines that changed since
   // the last call are wrapped again, all of them after a new width or style.
-  const std::vector<LogRow>& Update(const LogText& t, const toolkit::TextStyle& s, float widthPx);
+  // With shown, that text is kept as the rows, each on a line of its own (a
+  // read-only field shows it), changed only where the rows changed.
+  const std::vector<LogRow>& Update(const LogText& t, const toolkit::TextStyle& s, float widthPx,
+                                    std::string* shown = nullptr);
+
+  // What bytes [begin, end) of the shown text stand for in t: t's own text,
+  // with the blanks a wrap dropped and without the breaks it added.
+  std::string Original(const LogText& t, size_t begin, size_t end) const;
 
  private:
+  struct At {
+    size_t Line = 0, Byte = 0;
+  };
+  At at(size_t shownOffset) const;
+
   std::vector<LogRow> rows;
+  std::vector<size_t> starts;  // where each row starts in the shown text
+  size_t shownLen = 0;         // the shown text's length as last written
   float width = -1, px = -1;
   unsigned long epoch = ~0ul;
   size_t done = 0;  // lines whose rows are final

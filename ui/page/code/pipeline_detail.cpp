@@ -34,10 +34,6 @@ float Pipelines::estimateJobRowHeight(const Theme& th) {
   return Dp(24) + std::max({Sp(th.Base()), badgeH, Sp(th.Caption())}) + Dp(6);
 }
 
-float Pipelines::logRowHeight() {
-  return Sp(logTextSize);
-}
-
 // ---- detail ---------------------------------------------------------------------
 
 Rect Pipelines::layoutDetail(Context& gtx, const Theme& th) {
@@ -129,20 +125,23 @@ Rect Pipelines::layoutLogs(Context&, const Theme& th) {
     StrokeRoundRect(card, Dp(8), Dp(1), theme::ColorBorder);
     Inset({12, 16, 12, 16}, [&] {
       const TextStyle s = th.Text(logTextSize, theme::ColorSuccess);
-      // Wrapped at the width the list's rows had last frame (the scroll bar
-      // takes its share once the log overflows); a change re-wraps once.
-      if (logWidth <= 0) logWidth = AvailWidth();
-      const auto& rows = logRows.Update(logContent, s, logWidth);
-      float seen = 0;
-      List("##log", static_cast<int>(rows.size()), logRowHeight(), ImVec2(0, 0), [&](int i) {
-        if (seen == 0) seen = AvailWidth();
-        const LogRow& r = rows[static_cast<size_t>(i)];
-        Label(std::string_view(logContent.Line(r.Line)).substr(r.Begin, r.End - r.Begin), s);
-      });
-      if (seen > 0 && std::abs(seen - logWidth) > 0.5f) {
-        logWidth = seen;
-        RequestFrame();
+      const float w = AvailWidth(), h = std::max(1.0f, Region().Max.y - Cursor().y);
+      // Wrapped inside the field's text area, which a scroll bar narrows once
+      // the rows overflow; crossing that line wraps once more.
+      const auto wrapAt = [&] {
+        return std::max(1.0f, w - (logOverflow ? ScrollbarWidth() : 0) - Dp(2));
+      };
+      const size_t n = logRows.Update(logContent, s, wrapAt(), &logEd.Text).size();
+      if ((static_cast<float>(n) * PixelSize(s) > h) != logOverflow) {
+        logOverflow = !logOverflow;
+        logRows.Update(logContent, s, wrapAt(), &logEd.Text);
       }
+      logEd.ReadOnly = true;
+      logEd.SingleLine = false;
+      logEd.CopyOf = [this](size_t b, size_t e) { return logRows.Original(logContent, b, e); };
+      EditorStyle es = th.Editor();
+      es.Text = s;
+      logEd.Layout(es, "", w, h);
     });
   });
 }

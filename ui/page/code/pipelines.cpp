@@ -172,7 +172,11 @@ void Pipelines::PublishTree(DebugNodes& nodes) const {
   nodes.push_back(DebugNode("list", "pipelines", {{"count", std::to_string(Count())}}));
 }
 
-void Pipelines::PublishDetail(DebugState&, DebugNodes& nodes) const {
+void Pipelines::PublishDetail(DebugState& m, DebugNodes& nodes) const {
+  if (showLogs) {
+    m["log_bytes"] = Figure(logContent.Size());
+    m["log_streaming"] = logLoading;
+  }
   if (View() != 0) return;
   const auto box = [](debug::TreeNode& n, const Rect& r) {
     const auto px = [](float v) { return std::to_string(static_cast<int>(v)); };

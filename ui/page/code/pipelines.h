@@ -61,7 +61,6 @@ struct Pipelines : Loadable {
   float jobRowHeight(const Theme& th);
   static float estimatePipelineCardHeight(const Theme& th);
   static float estimateJobRowHeight(const Theme& th);
-  static float logRowHeight();
 
  private:
   void handleEvents(Context& gtx);
@@ -96,7 +95,9 @@ struct Pipelines : Loadable {
   // The runner chips as last laid out.
   toolkit::ChipRowLaid runnerRow;
   LogRows logRows;
-  float logWidth = 0;  // the log rows' width last frame (pixels)
+  // The log as the rows show it, selectable and copied as the log itself.
+  toolkit::Editor logEd;
+  bool logOverflow = false;  // the rows were wrapped leaving room for a scroll bar
 };
 
 }  // namespace zelmora::ui::page

@@ -68,8 +68,10 @@ Rect AI::Layout(Context& gtx, const Theme& th) {
       }
       const auto& t = tops.Get(MessageCount(), version,
                                [&](int i) { return messageHeight(th, static_cast<size_t>(i), w); });
-      OffsetList("##messages", t, ImVec2(0, 0),
-                 [&](int i) { layoutMessage(gtx, th, messages[static_cast<size_t>(i)]); });
+      // A new message shows when the view was at the bottom.
+      listSpot = OffsetList(
+          "##messages", t, ImVec2(0, 0),
+          [&](int i) { layoutMessage(gtx, th, messages[static_cast<size_t>(i)]); }, true);
     });
   });
   col.Rigid([&] {
@@ -206,6 +208,8 @@ void AI::PublishState(DebugState& m) const {
 void AI::PublishDetail(DebugState& m, DebugNodes&) const {
   m["input_len"] = Figure(inputEd.Text.size());
   m["input_focused"] = inputEd.Focused();
+  m["list_offset"] = Figure(static_cast<long>(listSpot.Offset));
+  m["list_end"] = Figure(static_cast<long>(listSpot.End));
 }
 
 void AI::PublishTree(DebugNodes& nodes) const {

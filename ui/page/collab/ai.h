@@ -54,6 +54,7 @@ struct AI : ClientScreen {
   float heightsWidth = -1;
   unsigned long version = 0;
   toolkit::RowTops tops;
+  toolkit::ScrollSpot listSpot;  // as last laid out, for the debug detail
 };
 
 AI NewAI();
