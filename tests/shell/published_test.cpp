@@ -159,7 +159,7 @@ void expectPublishedWithin(const std::string& state, const std::string& detailSt
   d[0].erase("props");
   EXPECT_EQ(d[0], t[0]);
   json& app = d[1];
-  for (const char* extra : {"loading", "reloads", "org_answers"})
+  for (const char* extra : {"loading", "reloads", "org_answers", "presses", "dropped"})
     EXPECT_EQ(app["props"].erase(extra), 1u);
   EXPECT_EQ(app["props"], t[1]["props"]);
   const json published = t[1].value("children", json::array());

@@ -115,6 +115,10 @@ void App::Frame(Context& gtx) {
   const uint64_t detailAsked = debug::DetailAsked();
   if (detailAsked) RecordLayout(true);
   const Route laid = route;
+  if (const Shown now{route, modal.Active, showOnboarding}; now != shown) {
+    shown = now;
+    ChangedUnderPointer();
+  }
   layout(gtx);
   if (detailAsked) publishDetail(detailAsked, laid);
 }

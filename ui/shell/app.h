@@ -107,6 +107,15 @@ struct App {
   // so that a harness can tell a tree drawn after its request from one drawn
   // before.
   unsigned long reloadsAsked = 0;
+  // What the last frame showed: another route, dialog or wizard puts other
+  // things under the pointer.
+  struct Shown {
+    Route At = RouteLogin;
+    ModalType Dialog = ModalNone;
+    bool Wizard = false;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown shown;
 
   // Runs the frame loop until the window is destroyed; the window's error.
   std::string Run(toolkit::Window& w);

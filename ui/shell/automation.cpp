@@ -25,6 +25,8 @@ std::string paramsText(const std::map<std::string, std::string>& params) {
 
 void App::processCommands() {
   while (auto cmd = debug::NextCommand()) {
+    // A command between two presses makes them two aims, not a double-click.
+    InterruptPresses();
     debug::Log("cmd", cmd->Action, paramsText(cmd->Params));
     const auto param = [&](const char* k) {
       auto it = cmd->Params.find(k);

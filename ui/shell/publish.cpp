@@ -55,6 +55,7 @@ debug::TreeNode clickables() {
   for (const LaidClickable& c : ClickablesLaidOut()) {
     debug::TreeNode node = page::DebugNode("clickable", name(c.Name));
     addBox(node.Props, c.Box);
+    if (c.Inert) node.Props["inert"] = "true";
     out.Children.push_back(std::move(node));
   }
   return out;
@@ -124,6 +125,10 @@ void App::publishDetail(uint64_t asked, Route laid) {
   app.Props["loading"] = shown.Busy() ? "true" : "false";
   app.Props["reloads"] = std::to_string(reloadsAsked);
   app.Props["org_answers"] = std::to_string(orgAnswers);
+  // Pointer presses ended and presses dropped so far: a harness can tell
+  // when the window has taken in every press it sent.
+  app.Props["presses"] = std::to_string(Presses().PressesEnded());
+  app.Props["dropped"] = std::to_string(Presses().PressesDropped());
   // What stands in the lists' places instead of rows: an empty text, or why
   // the list could not be loaded.
   for (const page::Notice& n : shown.DebugNotices())

@@ -41,8 +41,8 @@ void NoteEditor(LaidEditor e) {
   if (recording) editors.push_back(std::move(e));
 }
 
-void NoteClickable(std::string_view name, const Rect& box) {
-  if (recording) clickables.push_back({util::CutUTF8(name, ClickableNameBytes), box});
+void NoteClickable(std::string_view name, const Rect& box, bool inert) {
+  if (recording) clickables.push_back({util::CutUTF8(name, ClickableNameBytes), box, inert});
 }
 
 void BeginClickName() {

@@ -27,6 +27,7 @@ struct LaidEditor {
 struct LaidClickable {
   std::string Name;
   Rect Box;
+  bool Inert = false;  // an armed confirmation that takes no press yet
 };
 
 // The longest name a clickable gets from the texts inside it.
@@ -45,7 +46,7 @@ const std::vector<LaidClickable>& ClickablesLaidOut();
 // drawn.
 void BeginLayoutRecord();
 void NoteEditor(LaidEditor e);
-void NoteClickable(std::string_view name, const Rect& box);
+void NoteClickable(std::string_view name, const Rect& box, bool inert = false);
 void BeginClickName();
 std::string EndClickName();
 void NoteShownText(std::string_view text);

@@ -8,6 +8,7 @@
 #include "ui/toolkit/laid_out.h"
 #include "ui/toolkit/layout.h"
 #include "ui/toolkit/list.h"
+#include "ui/toolkit/press_guard.h"
 #include "ui/toolkit/units.h"
 #include "ui/toolkit/wheel_scroll.h"
 #include "ui/toolkit/widgets.h"

@@ -11,6 +11,7 @@
 #include "ui/toolkit/edit_state.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/laid_out.h"
+#include "ui/toolkit/press_guard.h"
 #include "ui/toolkit/ripple.h"
 #include "ui/toolkit/units.h"
 #include "ui/util/text.h"
@@ -183,22 +184,56 @@ void Clickable::Click() {
   RequestFrame();
 }
 
+void Clickable::Arm() {
+  armed = true;
+  armedAt = ImGui::GetCurrentContext() ? ImGui::GetTime() : 0;
+  pending = 0;
+}
+
+bool Clickable::Inert() const {
+  return armed && ImGui::GetCurrentContext() && ImGui::GetTime() < armedAt + DoubleClickSeconds;
+}
+
 void Clickable::Layout(const Rect& area, std::string_view name) {
+  layout(area, name, 0);
+}
+
+void Clickable::layout(const Rect& area, std::string_view name, uint64_t face) {
   const ImGuiID id = idOf(uid);
   const ImRect bb(area.Min, area.Max);
   const bool wasPressed = pressed;
   hovered = pressed = false;
   laidAt = area.Min;
   if (!ImGui::ItemAdd(bb, id)) return;
-  NoteClickable(name, area);
+  NoteClickable(name, area, Inert());
+  PressGuard& guard = Presses();
+  guard.Shown(uid, face);
+  const ImGuiIO& io = ImGui::GetIO();
+  // A press starting on the area is put to the guard before ImGui takes it;
+  // a dropped one stays the area's, so no area around it takes it either.
+  if (ImGui::IsMouseClicked(0) && ImGui::ItemHoverable(bb, id)) {
+    const double t = io.MouseClickedTime[0];
+    const bool inert = armed && t < armedAt + DoubleClickSeconds;
+    if (!guard.Take({t, io.MouseClickedPos[0], uid, face}, Dp(DoubleClickSlopDp), inert)) {
+      hovered = true;
+      return;
+    }
+  }
   bool h = false, held = false;
-  if (ImGui::ButtonBehavior(bb, id, &h, &held)) Click();
+  if (ImGui::ButtonBehavior(bb, id, &h, &held)) {
+    // A press held while what lay under it changed, or begun before the
+    // button was armed, confirms nothing.
+    const bool stale = pressBegan <= guard.ChangedAt();
+    const bool early = armed && pressBegan < armedAt + DoubleClickSeconds;
+    if (!stale && !early) Click();
+  }
   hovered = h;
   pressed = held;
   if (held && !wasPressed) {
-    pressAt = ImGui::GetIO().MouseClickedPos[0] - area.Min;
+    pressAt = io.MouseClickedPos[0] - area.Min;
     pressTime = ImGui::GetTime();
   }
+  if (held && io.MouseClicked[0]) pressBegan = io.MouseClickedTime[0];
   if (h) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
 }
 
@@ -283,7 +318,7 @@ Rect Button(Clickable& c, std::string_view label, const ButtonStyle& s) {
                     ImMax(text.y, px) + Dp(s.Inset.Top) + Dp(s.Inset.Bottom));
   const Rect r{at, at + size};
   ImGui::ItemSize(ImRect(r.Min, r.Max));
-  if (!s.Disabled) c.Layout(r, label);
+  if (!s.Disabled) c.layout(r, label, FaceOf(label));
   Color bg = s.Background;
   if (s.Disabled) {
     bg.A = static_cast<uint8_t>(bg.A / 2);

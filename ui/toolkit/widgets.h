@@ -16,8 +16,12 @@
 namespace zelmora::ui::toolkit {
 
 // ---- click state ----------------------------------------------------------------
+struct ButtonStyle;
+
 // Remembers clicks seen while laid out until they are asked for: a click seen
-// in one frame's layout is answered by Clicked in a later step.
+// in one frame's layout is answered by Clicked in a later step. Pointer
+// presses go through the frame's press guard first, so the second press of a
+// double-click that changed what lay under the pointer is dropped.
 class Clickable {
  public:
   Clickable();
@@ -29,20 +33,37 @@ class Clickable {
   bool Hovered() const { return hovered; }
   bool Pressed() const { return pressed; }
 
+  // A two-step action's confirmation: once armed, the click state takes no
+  // press until the double-click time has passed, and never one that began
+  // before it was armed, so a double-click cannot both arm and confirm.
+  // Clicks waiting when it is armed are dropped.
+  void Arm();
+  void Disarm() { armed = false; }
+  bool Armed() const { return armed; }
+  // Armed and still refusing presses.
+  bool Inert() const;
+
   // Makes the area this frame's pointer target of this click state; name is
   // what the debug server's detail form calls it.
   void Layout(const Rect& area, std::string_view name = {});
   // Draws the ripple of the last press while it runs, within shape rounded
   // by radiusPx, and asks for the frames it needs until it has faded.
   void Ripple(const Rect& shape, float radiusPx);
-  // Records a click as the pointer would (automation and tests).
+  // Records a click as the pointer would (automation and tests). A command
+  // is no double-click: neither the guard nor the arming holds it back.
   void Click();
 
  private:
+  friend Rect Button(Clickable& c, std::string_view label, const ButtonStyle& s);
+  void layout(const Rect& area, std::string_view name, uint64_t face);
+
   unsigned uid;
   int pending = 0;
   bool hovered = false;
   bool pressed = false;
+  bool armed = false;
+  double armedAt = 0;     // the frame clock when armed
+  double pressBegan = 0;  // the frame clock at the press being held
   ImVec2 laidAt;          // the area's corner as last laid out
   ImVec2 pressAt;         // the last press, from that corner: the ripple follows a scroll
   double pressTime = -1;  // ImGui's clock at that press; negative once its ripple ended

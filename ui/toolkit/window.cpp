@@ -140,6 +140,7 @@ void Window::uploadAtlas() {
 Window::Window() : batch(std::make_unique<InputBatch>()) {}
 
 Window::~Window() {
+  if (&Presses() == &presses) UsePressGuard(nullptr);
   if (!win) return;
   if (fontTexture) glDeleteTextures(1, &fontTexture);
   ImGui_ImplOpenGL3_Shutdown();
@@ -243,11 +244,13 @@ Context& Window::BeginFrame() {
   if (pointerInside) ImGui::GetIO().MousePos = ImVec2(pointerX, pointerY);
   const double t = now();
   BlinkCaret(t, lastInput);
+  UsePressGuard(&presses);
   ImGui::NewFrame();
   ctx.Max = ImGui::GetIO().DisplaySize;
   ctx.Now = t;
   ctx.NewKeys(std::move(frameKeys));
   frameKeys.clear();
+  NotePointerFrame(ctx.Keys);
   BeginRoot();
   return ctx;
 }
@@ -292,6 +295,7 @@ Headless::Headless(float width, float height) {
 }
 
 Headless::~Headless() {
+  if (&Presses() == &presses) UsePressGuard(nullptr);
   ImGui::DestroyContext(static_cast<ImGuiContext*>(imgui));
 }
 
@@ -300,10 +304,12 @@ Context& Headless::BeginFrame() {
   ExtendFonts(ImGui::GetIO());
   ctx.Now += 1.0 / 60;
   BlinkCaret(ctx.Now, lastInput);
+  UsePressGuard(&presses);
   ImGui::NewFrame();
   ctx.Max = ImGui::GetIO().DisplaySize;
   ctx.NewKeys(std::move(nextKeys));
   nextKeys.clear();
+  NotePointerFrame(ctx.Keys);
   BeginRoot();
   return ctx;
 }

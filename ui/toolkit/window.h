@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/press_guard.h"
 #include "ui/util/result.h"
 
 struct SDL_Window;
@@ -68,6 +69,7 @@ class Window {
   std::atomic<bool> wakePending{false};
   double lastInput = -1e9;  // seconds, of the last key press, click or typed text
   unsigned fontTexture = 0;
+  PressGuard presses;
   bool force = true;
   bool quit = false;
   uint64_t lastHash = 0;
@@ -93,6 +95,7 @@ class Headless {
  private:
   void* imgui = nullptr;
   Context ctx;
+  PressGuard presses;
   std::vector<KeyEvent> nextKeys;
   double lastInput = -1e9;
 };

@@ -202,18 +202,18 @@ TEST_F(RepoDetailTest, DeleteNeedsASecondClickAndLoadArmsItAgain) {
   open("r1");
   screen.deleteBtn.Click();
   draw();
-  EXPECT_TRUE(screen.confirmDel);
+  EXPECT_TRUE(screen.deleteBtn.Armed());
   EXPECT_TRUE(client->Calls().size() == 2u);  // nothing deleted yet
   // Opening any repository disarms it.
   open("r2");
-  EXPECT_FALSE(screen.confirmDel);
+  EXPECT_FALSE(screen.deleteBtn.Armed());
 
   client->SetFail("DeleteRepo", "rpc error: code = PermissionDenied desc = no");
   screen.deleteBtn.Click();
   draw();
   screen.deleteBtn.Click();
   draw();
-  EXPECT_FALSE(screen.confirmDel);
+  EXPECT_FALSE(screen.deleteBtn.Armed());
   toolkit::WaitAndApply();
   EXPECT_EQ(screen.deleteMsg, "rpc error: code = PermissionDenied desc = no");
   EXPECT_EQ(backs, 0);

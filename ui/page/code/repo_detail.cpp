@@ -19,7 +19,8 @@ void RepoDetail::Load(const std::string& repoID) {
   commits.clear();
   prs.clear();
   Repo.reset();
-  confirmDel = false;
+  deleteBtn.Disarm();
+  deleting = false;
   deleteMsg.clear();
   prMsg.clear();
   repoErr.clear();
@@ -107,7 +108,7 @@ Rect RepoDetail::layoutHeader(Context& gtx, const Theme& th) {
   }
   row.Flexed(1, [] {});
   row.Rigid([&] {
-    Button(deleteBtn, confirmDel ? "Confirm Delete?" : "Delete",
+    Button(deleteBtn, deleteBtn.Armed() ? "Confirm Delete?" : "Delete",
            ButtonLook(theme::ColorDanger, th.ContrastFg, th.Body(), 4, Insets::VH(4, 12)));
   });
   return row.End();
@@ -124,11 +125,11 @@ void RepoDetail::handleInput() {
     }
   }
   if (backBtn.Clicked() && OnBack) OnBack();
-  if (deleteBtn.Clicked()) {
-    if (!confirmDel) {
-      confirmDel = true;
+  if (deleteBtn.Clicked() && !deleting) {
+    if (!deleteBtn.Armed()) {
+      deleteBtn.Arm();
     } else {
-      confirmDel = false;
+      deleteBtn.Disarm();
       startDelete();
     }
   }
@@ -254,17 +255,22 @@ void RepoDetail::startTabLoad(int tab, bool countsAsLoading) {
 
 void RepoDetail::startDelete() {
   if (!Client) return;
+  deleting = true;
   Go([c = Client, id = RepoID, g = gen, this]() -> Apply {
     const util::Error err = c->DeleteRepo(id);
     if (!err.empty()) {
       debug::Log("repo", "delete_error", err);
       return [this, g, err] {
-        if (g == gen) deleteMsg = err;
+        if (g != gen) return;
+        deleting = false;
+        deleteMsg = err;
       };
     }
     debug::Logf("repo", "deleted", "id=%s", id);
     return [this, g] {
-      if (g == gen && OnBack) OnBack();
+      if (g != gen) return;
+      deleting = false;
+      if (OnBack) OnBack();
     };
   });
 }

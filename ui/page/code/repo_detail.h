@@ -48,7 +48,8 @@ struct RepoDetail : Loadable {
   std::string path;
   std::string ref;
   std::string deleteMsg;
-  bool confirmDel = false;
+  // deleteBtn armed is the confirmation: its next click deletes.
+  bool deleting = false;  // the delete task runs; clicks on Delete meanwhile are dropped
   DrawnClicks<std::string> prMergeBtns;  // by pull request ID
   DrawnClicks<std::string> prCloseBtns;
   std::string prMsg;

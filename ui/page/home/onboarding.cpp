@@ -203,6 +203,8 @@ void Onboarding::doStep() {
       if (s == StepOrg) orgID = id;
       if (s == StepTeam) teamID = id;
       step = s + 1;
+      // The next step's field and button are where this step's were.
+      ChangedUnderPointer();
     };
   });
 }

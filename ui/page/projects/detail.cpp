@@ -37,6 +37,8 @@ void ProjectDetail::SignOut() {
   whMsg.clear();
   fbMsg.clear();
   relMsg.clear();
+  relBusy = false;
+  ++relCreates;
   for (Clickable& c : tabBtns)
     while (c.Clicked()) {
     }
@@ -293,15 +295,24 @@ void ProjectDetail::startLoad() {
 
 void ProjectDetail::startCreateRelease(std::string tag, std::string title, std::string notes) {
   if (!Client) return;
-  Go([c = Client, id = ProjectID, g = gen, tag, title, notes, this]() -> Apply {
+  relBusy = true;
+  const unsigned long mine = ++relCreates;
+  Go([c = Client, id = ProjectID, g = gen, mine, tag, title, notes, this]() -> Apply {
     auto r = c->CreateRelease(id, tag, title, notes, tag, "main");
-    if (!r.Ok()) return [this, e = r.Err] { relMsg = e; };
+    if (!r.Ok())
+      return [this, mine, e = r.Err] {
+        if (mine == relCreates) relBusy = false;
+        relMsg = e;
+      };
     auto list = c->ListReleases(id).Value;
-    return [this, g, tag, list = std::move(list)]() mutable {
+    return [this, g, mine, tag, list = std::move(list)]() mutable {
+      if (mine == relCreates) relBusy = false;
       relMsg = "Release " + tag + " created";
       relTagEd.Text.clear();
       relTitleEd.Text.clear();
       relNotesEd.Text.clear();
+      // The form under the pointer is a new one now.
+      ChangedUnderPointer();
       if (current(g)) setReleases(std::move(list));
     };
   });

@@ -76,6 +76,10 @@ struct ProjectDetail : ClientScreen {
   toolkit::Clickable relCreateBtn;
   DrawnClicks<std::string> relVerifyBtns, relNotesBtns;  // by release ID
   std::string relMsg;
+  // A creation runs; "+ Release" takes no click meanwhile. Its answer counts
+  // only for the newest creation (a sign-out starts over).
+  bool relBusy = false;
+  unsigned long relCreates = 0;
 
   int activeTab = TabOverview;
   std::array<toolkit::Clickable, 10> tabBtns;

@@ -150,6 +150,7 @@ Rect ProjectDetail::layoutReleasesList(Context& gtx, const Theme& th) {
   relNotesBtns.Take(releases.size(), releaseID,
                     [&](size_t, const std::string& id) { startNotes(id); });
   while (relCreateBtn.Clicked()) {
+    if (relBusy) continue;
     std::string tag = util::Trim(relTagEd.Text), title = util::Trim(relTitleEd.Text);
     if (tag.empty() || title.empty())
       relMsg = "Tag and title are required";
