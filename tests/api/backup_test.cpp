@@ -1,8 +1,10 @@
 // The backup download: a private archive under its final name only after a
 // normal end of the stream; nothing left behind on any failure.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -154,6 +156,38 @@ TEST_F(BackupTest, ExistingFolderKeepsItsArchives) {
   ASSERT_TRUE(r.Ok()) << r.Err;
   EXPECT_EQ(files().size(), 2u);
   EXPECT_EQ(read(folder + "/older.tar.gz"), "old");
+}
+
+TEST_F(BackupTest, ASecondArchiveNeverReplacesTheFirstAndStaleLeftoversGo) {
+  // What a client that died in a download left, an hour ago.
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const std::string left = ".zelmora-backup-20260102-030405.AbC123";
+  std::ofstream(folder + "/" + left) << "cut short";
+  const time_t hourAgo = time(nullptr) - 3600;
+  const timespec t[2] = {{hourAgo, 0}, {hourAgo, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (folder + "/" + left).c_str(), t, 0), 0);
+
+  scriptChunks({{"first", 0}});
+  auto a = client->CreateBackup(false);
+  ASSERT_TRUE(a.Ok()) << a.Err;
+  scriptChunks({{"second", 0}});
+  auto b = client->CreateBackup(false);
+  ASSERT_TRUE(b.Ok()) << b.Err;
+  // Within one second the second takes " (2)"; either way each keeps its own.
+  EXPECT_NE(a.Value.Path, b.Value.Path);
+  EXPECT_EQ(read(a.Value.Path), "first");
+  EXPECT_EQ(read(b.Value.Path), "second");
+  const std::string second = b.Value.Path.substr(folder.size() + 1);
+  const std::string firstName = a.Value.Path.substr(folder.size() + 1);
+  // The same second's " (2)", or the plain name of a later second.
+  const std::string stem = firstName.substr(0, firstName.size() - std::string(".tar.gz").size());
+  EXPECT_TRUE(second == stem + " (2).tar.gz" ||
+              (second.size() == firstName.size() && second.rfind("zelmora-backup-", 0) == 0))
+      << second;
+  std::vector<std::string> now = files();
+  std::sort(now.begin(), now.end());
+  EXPECT_EQ(now.size(), 2u);
+  EXPECT_EQ(std::count(now.begin(), now.end(), left), 0);
 }
 
 TEST_F(BackupTest, TheStoreStreamsItsArchive) {

@@ -1,9 +1,10 @@
 // The backup download: the server streams one archive, written to a file of our
 // own naming in ~/zelmora-backups. The archive holds the server's keys, so the
-// folder and the file are private to the user, and a file appears under its
-// final name only when the whole stream arrived.
+// folder and the file are private to the user; a file appears under its final
+// name only when the whole stream arrived, and never in place of another.
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "ui/api/backup_files.h"
 #include "ui/api/client.h"
 #include "ui/api/conn.h"
 #include "ui/util/format.h"
@@ -77,15 +79,20 @@ util::Result<BackupFile> Client::CreateBackup(bool includeImages) {
 
   const std::string home = homeFolder();
   const std::string folder = home.empty() ? "zelmora-backups" : home + "/zelmora-backups";
-  const std::string path = folder + "/zelmora-backup-" + stamp + ".tar.gz";
+  const std::string path = folder + "/" + BackupName(stamp, 1);
   PartFile part;
   // Made at the server's first message, so that a refused backup touches no file.
   auto open = [&]() -> util::Error {
     makeFolders(folder);
-    std::string tmpl = folder + "/.zelmora-backup-" + stamp + ".XXXXXX";
+    // What a download cut short by the client's own end left behind.
+    RemoveStaleBackupTemps(folder, std::time(nullptr));
+    std::string tmpl = BackupTempPattern(folder, stamp);
     part.fd = ::mkstemp(tmpl.data());
     if (part.fd < 0) return util::Format("create file: open %s: %s", path, std::strerror(errno));
     part.path = tmpl;
+    // Held while the file is written: the lock tells a running download's
+    // file from one left by a client that died.
+    ::flock(part.fd, LOCK_EX);
     ::fchmod(part.fd, 0600);
     return {};
   };
@@ -111,10 +118,12 @@ util::Result<BackupFile> Client::CreateBackup(bool includeImages) {
   part.fd = -1;
   if (::fsync(fd) != 0 || ::close(fd) != 0)
     return R::Failure(util::Format("write chunk: write %s: %s", path, std::strerror(errno)));
-  if (::rename(part.path.c_str(), path.c_str()) != 0)
-    return R::Failure(util::Format("create file: rename %s: %s", path, std::strerror(errno)));
+  // Another archive of the same second keeps its name: this one takes the
+  // next free one.
+  auto kept = KeepUnderFreeName(part.path, folder, stamp);
+  if (!kept.Ok()) return R::Failure("create file: " + kept.Err);
   part.kept = true;
-  return R::Success(BackupFile{path, size});
+  return R::Success(BackupFile{kept.Value, size});
 }
 
 }  // namespace zelmora::ui::api
