@@ -284,4 +284,60 @@ inline void ClickAt(int x, int y) {
   Settle();
 }
 
+// Pointer presses the window has seen end, and those it dropped, from the
+// tree's detail form.
+struct PressCount {
+  long Ended = -1, Dropped = -1;
+};
+
+inline PressCount Presses(UIProcess& ui) {
+  PressCount out;
+  const json t = Tree(ui);
+  if (!t.is_array()) return out;
+  for (const auto& n : t) {
+    if (n.value("type", "") != "app" || !n.contains("props")) continue;
+    out.Ended = std::stol("0" + n["props"].value("presses", ""));
+    out.Dropped = std::stol("0" + n["props"].value("dropped", ""));
+  }
+  return out;
+}
+
+// Whether a press where the last one was would be dropped now, as the second
+// press of a double-click that changed what lay under the pointer.
+inline bool PressesHeld(UIProcess& ui) {
+  for (const auto& n : Tree(ui))
+    if (n.value("type", "") == "app" && n.contains("props"))
+      return n["props"].value("holding", "") == "true";
+  return true;
+}
+
+// A person's fast clicks at one spot, by xdotool's own repeat: n clicks
+// 120 ms apart, within the double-click time. Waits until the window has
+// seen every press end; a tree asked for after that one was drawn after the
+// frame that handled their clicks. What changed is returned (presses ended,
+// presses dropped).
+inline PressCount FastClicks(UIProcess& ui, int x, int y, int n) {
+  const PressCount before = Presses(ui);
+  RunCommand({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click",
+              "--repeat", std::to_string(n), "--delay", "120", "1"},
+             std::chrono::seconds(10));
+  EXPECT_TRUE(ui.WaitFor([&] { return Presses(ui).Ended >= before.Ended + n; }));
+  const PressCount after = Presses(ui);
+  return {after.Ended - before.Ended, after.Dropped - before.Dropped};
+}
+
+// Whether the clickable area of this name is laid out and takes presses (an
+// armed confirmation takes none for a moment).
+inline bool TakesPresses(UIProcess& ui, const std::string& name) {
+  const json t = Tree(ui);
+  if (!t.is_array()) return false;
+  for (const auto& n : t) {
+    if (n.value("type", "") != "clickables" || !n.contains("children")) continue;
+    for (const auto& c : n["children"])
+      if (c.value("name", "") == name)
+        return c.value("props", json::object()).value("inert", "") != "true";
+  }
+  return false;
+}
+
 }  // namespace zelmora::tests::e2e

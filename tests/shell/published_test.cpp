@@ -145,7 +145,7 @@ void expectPublishedWithin(const std::string& state, const std::string& detailSt
   s.erase("editors");
   if (s.contains("screen")) {
     for (const char* extra : {"focus", "input_len", "input_focused", "list_offset", "list_end",
-                              "log_bytes", "log_streaming"})
+                              "log_bytes", "log_streaming", "message"})
       s["screen"].erase(extra);
     if (s["screen"].empty()) s.erase("screen");
   }
@@ -159,7 +159,7 @@ void expectPublishedWithin(const std::string& state, const std::string& detailSt
   d[0].erase("props");
   EXPECT_EQ(d[0], t[0]);
   json& app = d[1];
-  for (const char* extra : {"loading", "reloads", "org_answers", "presses", "dropped"})
+  for (const char* extra : {"loading", "reloads", "org_answers", "presses", "dropped", "holding"})
     EXPECT_EQ(app["props"].erase(extra), 1u);
   EXPECT_EQ(app["props"], t[1]["props"]);
   const json published = t[1].value("children", json::array());

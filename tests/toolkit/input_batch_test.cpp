@@ -26,7 +26,8 @@ constexpr Key keys[] = {{"ctrl", SDL_SCANCODE_LCTRL, SDLK_LCTRL},
                         {"left", SDL_SCANCODE_LEFT, SDLK_LEFT}};
 
 // An event from its label: "+a" a press, "-a" a release, "*a" a repeat,
-// "'a'" typed text, "~" a pointer motion. A key's modifiers are Ctrl's state
+// "'a'" typed text, "~" a pointer motion, "!1" and "^1" a press and a release
+// of the pointer's first button. A key's modifiers are Ctrl's state
 // after the events before it, as SDL reports them.
 std::vector<SDL_Event> queueOf(const std::string& labels) {
   std::vector<SDL_Event> out;
@@ -36,6 +37,9 @@ std::vector<SDL_Event> queueOf(const std::string& labels) {
     SDL_Event e{};
     if (l == "~") {
       e.type = SDL_MOUSEMOTION;
+    } else if (l[0] == '!' || l[0] == '^') {
+      e.type = l[0] == '!' ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.button = static_cast<Uint8>(l[1] - '0');
     } else if (l[0] == '\'') {
       e.type = SDL_TEXTINPUT;
       SDL_strlcpy(e.text.text, l.substr(1, l.size() - 2).c_str(), sizeof(e.text.text));
@@ -98,6 +102,11 @@ TEST(InputBatch, EveryPressIsSeenWithItsModifiersInTheOrderTyped) {
       // Text after a backspace would be typed before it.
       {"+bs 'b' -bs", "+bs | 'b' -bs"},
       {"+left *left *left ~", "+left *left *left ~"},
+      // A double-click that came in at once: each press and release alone.
+      {"~ !1 ^1 ~ !1 ^1", "~ !1 | ^1 ~ | !1 | ^1"},
+      // Other buttons, and keys, are apart from the first.
+      {"!1 !3 ^3 ^1", "!1 !3 | ^3 ^1"},
+      {"+a !1 -a ^1", "+a !1 | -a ^1"},
   };
   for (const Case& c : cases) EXPECT_EQ(frames(c.queue), c.want) << c.queue;
 }

@@ -108,6 +108,19 @@ TEST(PressGuard, AnAreaAroundTheOneAskedFirstGetsTheSameAnswerForTheSamePress) {
   EXPECT_DOUBLE_EQ(g.ChangedAt(), 0.01);
 }
 
+TEST(PressGuard, HoldsWhileASecondPressWouldBeDropped) {
+  PressGuard g;
+  EXPECT_FALSE(g.Holds(0));
+  ASSERT_TRUE(g.Take({1, {100, 100}, button, label}, slop));
+  EXPECT_FALSE(g.Holds(1.1));  // nothing changed
+  g.Changed(1.05);
+  EXPECT_TRUE(g.Holds(1.1));
+  EXPECT_TRUE(g.Holds(1.49));
+  EXPECT_FALSE(g.Holds(1.5));
+  g.Interrupt();
+  EXPECT_FALSE(g.Holds(1.1));
+}
+
 TEST(PressGuard, FacesAreLabelsAndNoLabelIsZero) {
   EXPECT_EQ(FaceOf("Delete"), FaceOf(std::string("Delete")));
   EXPECT_NE(FaceOf("Delete"), FaceOf("Confirm Delete?"));

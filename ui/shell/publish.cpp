@@ -125,10 +125,13 @@ void App::publishDetail(uint64_t asked, Route laid) {
   app.Props["loading"] = shown.Busy() ? "true" : "false";
   app.Props["reloads"] = std::to_string(reloadsAsked);
   app.Props["org_answers"] = std::to_string(orgAnswers);
-  // Pointer presses ended and presses dropped so far: a harness can tell
-  // when the window has taken in every press it sent.
+  // Pointer presses ended and presses dropped so far, and whether a press
+  // at the last one's spot would be dropped now: a harness can tell when the
+  // window has taken in every press it sent, and when a deliberate second
+  // click at one spot counts.
   app.Props["presses"] = std::to_string(Presses().PressesEnded());
   app.Props["dropped"] = std::to_string(Presses().PressesDropped());
+  app.Props["holding"] = Presses().Holds(ImGui::GetTime()) ? "true" : "false";
   // What stands in the lists' places instead of rows: an empty text, or why
   // the list could not be loaded.
   for (const page::Notice& n : shown.DebugNotices())

@@ -19,6 +19,7 @@ bool isCommandKey(const SDL_KeyboardEvent& k) {
 
 std::optional<SDL_Event> InputBatch::Begin() {
   changed.reset();
+  buttons.reset();
   pressed = commandKey = false;
   std::optional<SDL_Event> e = held;
   held.reset();
@@ -33,6 +34,13 @@ bool InputBatch::Take(const SDL_Event& e) {
 
 bool InputBatch::takes(const SDL_Event& e) {
   if (e.type == SDL_TEXTINPUT) return !commandKey;
+  if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+    const size_t b = e.button.button;
+    if (b >= buttons.size()) return true;
+    if (buttons.test(b)) return false;
+    buttons.set(b);
+    return true;
+  }
   if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return true;
   const SDL_Scancode sc = e.key.keysym.scancode;
   // A repeat changes no state, so it never needs a frame of its own.

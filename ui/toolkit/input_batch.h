@@ -5,7 +5,9 @@
 // takes the chord apart, and a key pressed before typed text is handled after
 // it. So a frame ends after a key's press (only the text it types may follow),
 // at a second change of the same key, and at text after a key ImGui takes as
-// a command; the event that ends it starts the next frame.
+// a command; the event that ends it starts the next frame. The pointer's
+// buttons are read the same way: a second change of a button ends the frame,
+// so each press of a fast double-click is seen, and ends, on its own.
 #include <SDL.h>
 
 #include <bitset>
@@ -25,6 +27,7 @@ class InputBatch {
   bool takes(const SDL_Event& e);
 
   std::bitset<SDL_NUM_SCANCODES> changed;
+  std::bitset<8> buttons;   // pointer buttons changed in this frame
   bool pressed = false;     // a key other than a modifier went down
   bool commandKey = false;  // and ImGui acts on it rather than on its text
   std::optional<SDL_Event> held;

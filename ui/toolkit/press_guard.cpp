@@ -46,6 +46,10 @@ void PressGuard::Shown(unsigned target, uint64_t face) {
   if (last && last->Target == target && last->Face != face) changedSince = true;
 }
 
+bool PressGuard::Holds(double t) const {
+  return last && changedSince && t - last->Time < DoubleClickSeconds;
+}
+
 void PressGuard::Interrupt() {
   last.reset();
   changedSince = false;

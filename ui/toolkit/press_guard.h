@@ -49,6 +49,8 @@ class PressGuard {
   // Input between two presses (a key, typed text, an automation command)
   // makes them two aims rather than one double-click.
   void Interrupt();
+  // Whether a press at the last one's spot at time t would be dropped.
+  bool Holds(double t) const;
   // A press began at or before this time never clicks.
   double ChangedAt() const { return changedAt; }
 

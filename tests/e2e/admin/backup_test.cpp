@@ -110,7 +110,8 @@ TEST_F(BackupE2E, DownloadsAPrivateArchiveAndAFailedStreamLeavesNoFile) {
   ASSERT_EQ(srv.Script(R"({"method":")" + admin + R"(CreateBackup","stream":[
       {"data":"AAAA"},{"data":"BBBB"}],"code":"Unavailable","message":"connection lost"})"),
             200);
-  std::this_thread::sleep_for(1100ms);  // a name of its own second
+  // The same spot again: once a press there is no second one of a double-click.
+  ASSERT_TRUE(ui.WaitFor([&] { return !PressesHeld(ui); }));
   ClickAt(backupBtn.CX(), backupBtn.CY());
   ASSERT_TRUE(ui.WaitFor([&] {
     for (const auto& e : Events(ui))
@@ -121,6 +122,22 @@ TEST_F(BackupE2E, DownloadsAPrivateArchiveAndAFailedStreamLeavesNoFile) {
   EXPECT_EQ(ui.Screen("history"), "1");
   EXPECT_EQ(archives().size(), 1u);
   shots("backup-stream-failed");
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST_F(BackupE2E, ADoubleClickMakesOneArchive) {
+  const PressCount p = FastClicks(ui, backupBtn.CX(), backupBtn.CY(), 2);
+  EXPECT_EQ(p.Ended, 2);
+  // The second press met the button busy or just done: dropped.
+  EXPECT_EQ(p.Dropped, 1);
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("history") == "1"; }));
+  Settle();
+  EXPECT_EQ(ui.Screen("busy"), "false");
+  EXPECT_EQ(ui.Screen("history"), "1");
+  EXPECT_EQ(Calls(srv, admin + "CreateBackup").size(), 1u);
+  const auto files = archives();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(readFile(files[0]), std::string("\x1f\x8b\x08\x00", 4) + std::string(4096, 'z'));
   EXPECT_EQ(ui.Close(), 0);
 }
 

@@ -214,6 +214,8 @@ TEST_F(RepoDetailE2E, DeleteNeedsItsConfirmationAndAFailureStaysOnTheScreen) {
   EXPECT_GT(armed->W, del->W);
   ui.Screenshot("repo-detail-confirm-delete");
   EXPECT_TRUE(gitCalls() == std::vector<std::string>({"GetRepo", "GetTree"}));
+  // The confirmation takes a press once the double-click time has passed.
+  ASSERT_TRUE(ui.WaitFor([&] { return TakesPresses(ui, "Confirm Delete?"); }));
   ClickAt(armed->CX(), armed->CY());
   ASSERT_TRUE(ui.WaitFor([&] {
     return HasEvent(ui,
@@ -234,11 +236,34 @@ TEST_F(RepoDetailE2E, DeleteNeedsItsConfirmationAndAFailureStaysOnTheScreen) {
   ClickAt(d2->CX(), d2->CY());
   const auto c2 = headerButton("#F85149");
   ASSERT_TRUE(c2);
+  ASSERT_TRUE(ui.WaitFor([&] { return TakesPresses(ui, "Confirm Delete?"); }));
   ClickAt(c2->CX(), c2->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "repos"; }));
   EXPECT_TRUE(HasEvent(ui, "repo|deleted|id=repo-3"));
   EXPECT_TRUE(ui.WaitFor([&] { return ui.Screen("count") == "2"; }));
   EXPECT_THAT(gitCalls(), ElementsAre("GetRepo", "GetTree", "DeleteRepo", "ListRepos"));
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST_F(RepoDetailE2E, ADoubleClickOnDeleteOnlyArmsIt) {
+  open(0, "zelmora-server");
+  const auto del = ClickableBox(ui, "Delete");
+  ASSERT_TRUE(del);
+  const PressCount p = FastClicks(ui, del->CX(), del->CY(), 2);
+  EXPECT_EQ(p.Ended, 2);
+  EXPECT_EQ(p.Dropped, 1);
+  // Armed, not confirmed: nothing sent, the screen stays.
+  EXPECT_TRUE(ClickableBox(ui, "Confirm Delete?"));
+  EXPECT_FALSE(ClickableBox(ui, "Delete"));
+  EXPECT_EQ(ui.State("route"), "repo_detail");
+  EXPECT_THAT(gitCalls(), ElementsAre("GetRepo", "GetTree"));
+  ui.Screenshot("repo-detail-double-click-delete");
+  // The repository is still listed.
+  XKey("Escape");
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "repos"; }));
+  ASSERT_TRUE(ui.WaitFor([&] { return Calls(srv, git + "ListRepos").size() == 1; }));
+  EXPECT_TRUE(ui.WaitFor([&] { return ui.Screen("count") == "3"; }));
+  EXPECT_TRUE(Calls(srv, git + "DeleteRepo").empty());
   EXPECT_EQ(ui.Close(), 0);
 }
 

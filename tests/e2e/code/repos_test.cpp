@@ -12,6 +12,11 @@ const std::string listRepos = "/zelmora.v1.GitService/ListRepos";
 
 using Repos = SignedInTest;
 
+std::string repoJSON(int i) {
+  const std::string n = std::to_string(i);
+  return R"({"id":"r-)" + n + R"(","name":"repo-)" + n + R"("})";
+}
+
 TEST_F(Repos, ListsTheServersRepositoriesAndOpensTheOneClicked) {
   ASSERT_TRUE(ui.WaitFor([&] {
     for (const auto& e : Events(ui))
@@ -77,6 +82,61 @@ TEST_F(Repos, AFailedReloadShowsItsErrorAboveTheCardsOfTheLastLoad) {
   ASSERT_TRUE(err);
   ASSERT_TRUE(cards);
   EXPECT_LT(err->Y + err->H, cards->Y);
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+// The clickable area that holds the point, from the tree's detail form; its
+// name, empty when there is none.
+std::string ClickableAt(UIProcess& ui, int x, int y) {
+  for (const auto& n : Tree(ui)) {
+    if (n.value("type", "") != "clickables" || !n.contains("children")) continue;
+    for (const auto& c : n["children"]) {
+      const json p = c.value("props", json::object());
+      const auto at = [&](const char* k) { return std::stoi(p.value(k, "0")); };
+      if (x >= at("x") && x < at("x") + at("w") && y >= at("y") && y < at("y") + at("h"))
+        return c.value("name", "");
+    }
+  }
+  return "";
+}
+
+TEST_F(Repos, ATripleClickOnCreateMakesOneRepositoryAndOpensNothingBehindTheDialog) {
+  // A list long enough that a card lies behind the dialog's buttons.
+  std::string repos;
+  for (int i = 1; i <= 14; ++i) repos += (i > 1 ? "," : "") + repoJSON(i);
+  ASSERT_EQ(srv.Script(R"({"method":")" + listRepos + R"(","times":0,"reply":{"repos":[)" + repos +
+                       "]}}"),
+            200);
+  EXPECT_EQ(ui.Post("/cmd/navigate?route=repos").Body, "ok: navigated to repos");
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("count") == "14"; }));
+  const auto add = ClickableBox(ui, "+ New Repo");
+  ASSERT_TRUE(add);
+  ClickAt(add->CX(), add->CY());
+  ASSERT_TRUE(ui.WaitFor([&] { return EditorBox(ui, "my-project").has_value(); }));
+  // The dialog gives its first field the keyboard.
+  XType("fast-clicks");
+  ASSERT_TRUE(ui.WaitFor([&] {
+    const json e = json::parse(ui.State("editors"), nullptr, false);
+    return e.is_object() && e.value("my-project", "") == "fast-clicks";
+  }));
+  const auto create = ClickableBox(ui, "Create");
+  ASSERT_TRUE(create);
+  srv.ClearCalls();
+
+  const PressCount p = FastClicks(ui, create->CX(), create->CY(), 3);
+  EXPECT_EQ(p.Ended, 3);
+  ASSERT_TRUE(ui.WaitFor([&] { return Calls(srv, listRepos).size() == 1; }));
+  Settle();
+  // Closed, on the list, a card under the pointer, and that card not opened.
+  EXPECT_FALSE(ClickableBox(ui, "Create"));
+  EXPECT_EQ(ui.State("route"), "repos");
+  EXPECT_NE(ClickableAt(ui, create->CX(), create->CY()).find("repo-"), std::string::npos);
+  const auto made = Calls(srv, "/zelmora.v1.GitService/CreateRepo");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0]["request"].value("name", ""), "fast-clicks");
+  EXPECT_TRUE(Calls(srv, "/zelmora.v1.GitService/GetRepo").empty());
+  for (const auto& e : Events(ui)) EXPECT_NE(e.rfind("repos|click|", 0), 0u) << e;
+  ui.Screenshot("repos-triple-click-create");
   EXPECT_EQ(ui.Close(), 0);
 }
 

@@ -101,6 +101,33 @@ TEST(Onboarding, WalksThroughOrganisationTeamAndProject) {
   EXPECT_EQ(ui.Close(), 0);
 }
 
+TEST(Onboarding, ADoubleClickOnNextRunsOneStepAndTheNextStepAsksForNothingYet) {
+  TestServerProcess srv({"-no-orgs"});
+  ASSERT_TRUE(srv.Ready());
+  UIProcess ui(ClientArgs(srv));
+  ASSERT_TRUE(ui.Ready());
+  signIn(ui, LoginCard{});
+  WizardCard w;
+  typeInto(w, "Acme");
+  ASSERT_TRUE(ui.WaitFor([&] {
+    const json e = json::parse(ui.State("editors"), nullptr, false);
+    return e.is_object() && e.value("e.g. My Company", "") == "Acme";
+  }));
+  const auto next = ClickableBox(ui, "Next");
+  ASSERT_TRUE(next);
+
+  const PressCount p = FastClicks(ui, next->CX(), next->CY(), 2);
+  EXPECT_EQ(p.Ended, 2);
+  // One organisation made; the team step shows, with no complaint about an
+  // empty team name.
+  ASSERT_TRUE(ui.WaitFor([&] { return EditorBox(ui, "e.g. Development").has_value(); }));
+  const std::string shot = ui.Screenshot("onboarding-double-click-next");
+  EXPECT_FALSE(FindColour(shot, "#F85149", Box{w.cx() - 250, w.cy() - 200, 500, 400}, 20));
+  EXPECT_EQ(Calls(srv, "/zelmora.v1.OrgService/CreateOrg").size(), 1u);
+  EXPECT_TRUE(Calls(srv, "/zelmora.v1.OrgService/CreateTeam").empty());
+  EXPECT_EQ(ui.Close(), 0);
+}
+
 TEST(Onboarding, SignInNeverWaitsForTheOrganisationCheckAndASignOutVoidsItsAnswer) {
   TestServerProcess srv({"-no-orgs"});
   ASSERT_TRUE(srv.Ready());

@@ -280,8 +280,10 @@ TEST_F(ProjectsE2E, TheReleaseFormChecksKeepsItsTextOnFailureAndEmptiesOnSuccess
     EXPECT_EQ(c["request"]["project_id"], "proj-1");
   }
   ui.Screenshot("project-release-created");
-  // Emptied: another click only complains.
+  // Emptied: another click only complains (once a press on the emptied form
+  // is no second press of the click that emptied it).
   srv.ClearCalls();
+  ASSERT_TRUE(ui.WaitFor([&] { return !PressesHeld(ui); }));
   ClickAt(add->CX(), y);
   EXPECT_TRUE(callsOf(proj).empty());
 
@@ -291,6 +293,34 @@ TEST_F(ProjectsE2E, TheReleaseFormChecksKeepsItsTextOnFailureAndEmptiesOnSuccess
   ClickAt(verify->X + 10, verify->Y + 5);
   ASSERT_TRUE(ui.WaitFor([&] { return !Calls(srv, proj + "VerifyRelease").empty(); }));
   EXPECT_EQ(Calls(srv, proj + "VerifyRelease")[0]["request"]["id"], "rel-1");
+  EXPECT_EQ(ui.Close(), 0);
+}
+
+TEST_F(ProjectsE2E, ADoubleClickOnPlusReleaseCreatesOneReleaseAndNoComplaint) {
+  open(0, "Platform");
+  tab(3);
+  const auto tagBox = EditorBox(ui, "Tag (v1.0.0)");
+  const auto titleBox = EditorBox(ui, "Release title");
+  ASSERT_TRUE(tagBox);
+  ASSERT_TRUE(titleBox);
+  typeInto(tagBox->CX(), tagBox->CY(), "v3.0.0");
+  typeInto(titleBox->CX(), titleBox->CY(), "Third");
+  ASSERT_TRUE(ui.WaitFor([&] {
+    const json e = json::parse(ui.State("editors"), nullptr, false);
+    return e.is_object() && e.value("Release title", "") == "Third";
+  }));
+  const auto add = ClickableBox(ui, "+ Release");
+  ASSERT_TRUE(add);
+  srv.ClearCalls();
+
+  const PressCount p = FastClicks(ui, add->CX(), add->CY(), 2);
+  EXPECT_EQ(p.Ended, 2);
+  ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("message") == "Release v3.0.0 created"; }));
+  Settle();
+  // The second press met the emptied form: it is dropped, not a complaint.
+  EXPECT_EQ(ui.Screen("message"), "Release v3.0.0 created");
+  EXPECT_THAT(callsOf(proj), ElementsAre("CreateRelease", "ListReleases"));
+  ui.Screenshot("project-release-double-click");
   EXPECT_EQ(ui.Close(), 0);
 }
 

@@ -399,6 +399,10 @@ void ProjectDetail::PublishState(DebugState& m) const {
   m["project_id"] = id;
 }
 
+void ProjectDetail::PublishDetail(DebugState& m, DebugNodes&) const {
+  if (activeTab == TabReleases) m["message"] = relMsg;
+}
+
 void ProjectDetail::PublishTree(DebugNodes& nodes) const {
   const auto [tab, id] = DebugInfo();
   nodes.push_back(DebugNode("tabs", "project_tabs", {{"active", tab}, {"project_id", id}}));

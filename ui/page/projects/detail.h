@@ -37,6 +37,8 @@ struct ProjectDetail : ClientScreen {
   // The documentation tab calls the server through the same client.
   void Connect(std::shared_ptr<api::Client> c) override;
   void PublishState(DebugState& m) const override;
+  // The releases tab adds its message line.
+  void PublishDetail(DebugState& m, DebugNodes& nodes) const override;
   void PublishTree(DebugNodes& nodes) const override;
   // Opens the screen on a project and starts its load at once.
   void Load(const std::string& projectID);
