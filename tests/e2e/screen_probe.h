@@ -81,6 +81,16 @@ inline json DefaultTree(UIProcess& ui) {
   return json::parse(ui.Get("/tree?format=json").Body, nullptr, false);
 }
 
+// The sidebar's connection line as the tree's detail form names it.
+inline std::string ConnectionLine(UIProcess& ui) {
+  const json t = Tree(ui);
+  if (!t.is_array()) return "";
+  for (const auto& n : t)
+    if (n.value("type", "") == "sidebar" && n.contains("props"))
+      return n["props"].value("connection", "");
+  return "";
+}
+
 // The app node's children in a tree.
 inline json ChildrenOfApp(const json& tree) {
   if (!tree.is_array()) return json::array();

@@ -26,16 +26,6 @@ std::string Light(UIProcess& ui, const std::string& name) {
   return "";
 }
 
-// The sidebar's connection line as the widget tree reports it.
-std::string ConnectionLine(UIProcess& ui) {
-  const json t = Tree(ui);
-  if (!t.is_array()) return "";
-  for (const auto& n : t)
-    if (n.value("type", "") == "sidebar" && n.contains("props"))
-      return n["props"].value("connection", "");
-  return "";
-}
-
 const std::string online = "gRPC \xC2\xB7 online";
 const std::string offline = "gRPC \xC2\xB7 offline";
 

@@ -37,16 +37,6 @@ const Entry entries[] = {
     {"messages", {"channels"}},
 };
 
-// The sidebar's connection line as the tree names it.
-std::string connectionLine(UIProcess& ui) {
-  const json t = Tree(ui);
-  if (!t.is_array()) return "";
-  for (const auto& n : t)
-    if (n.value("type", "") == "sidebar" && n.contains("props"))
-      return n["props"].value("connection", "");
-  return "";
-}
-
 class Offline : public ServerGoneTest {
  protected:
   // Opens the route as its sidebar entry does and waits until its screen is
@@ -88,7 +78,7 @@ TEST_F(Offline, EveryScreenSaysWhyItIsEmptyAfterTheServerDied) {
     SCOPED_TRACE(e.route);
     open(e, true);
     EXPECT_TRUE(OnlyErrorsAt(*ui, {})) << "online\n" << DescribeNotices(*ui);
-    EXPECT_EQ(connectionLine(*ui), "gRPC \xC2\xB7 online");
+    EXPECT_EQ(ConnectionLine(*ui), "gRPC \xC2\xB7 online");
   }
 
   srv.reset();
@@ -99,8 +89,8 @@ TEST_F(Offline, EveryScreenSaysWhyItIsEmptyAfterTheServerDied) {
     // still be running.
     ASSERT_NO_FATAL_FAILURE(reload(open(e, false)));
     EXPECT_TRUE(ui->WaitFor([&] { return OnlyErrorsAt(*ui, e.errors); })) << DescribeNotices(*ui);
-    EXPECT_TRUE(ui->WaitFor([&] { return connectionLine(*ui) == "gRPC \xC2\xB7 offline"; }))
-        << connectionLine(*ui);
+    EXPECT_TRUE(ui->WaitFor([&] { return ConnectionLine(*ui) == "gRPC \xC2\xB7 offline"; }))
+        << ConnectionLine(*ui);
     Shots(*ui, std::string("offline-") + e.route);
   }
   EXPECT_EQ(FramesAtRest(*ui, x), 0) << "at rest on the last screen offline";
