@@ -32,6 +32,20 @@ inline constexpr int Normal = 0;
 inline constexpr int Medium = 100;
 inline constexpr int Bold = 300;
 
+// A button's size: its text, its corners and the room around its text.
+struct ButtonSize {
+  float TextSp;
+  float RadiusDp;
+  toolkit::Insets Inset;
+};
+
+// The sizes buttons come in. Small and Compact sit in rows and cards, Medium
+// in toolbars and beside fields, Regular is a form's or a dialog's own action.
+inline constexpr ButtonSize ButtonTiny{11, 4, toolkit::Insets::VH(3, 8)};
+inline constexpr ButtonSize ButtonSmall{11, 4, toolkit::Insets::VH(4, 10)};
+inline constexpr ButtonSize ButtonCompact{12, 4, toolkit::Insets::VH(4, 10)};
+inline constexpr ButtonSize ButtonMedium{12, 6, toolkit::Insets::VH(6, 12)};
+
 struct Theme {
   Color Bg;
   Color Fg;
@@ -62,6 +76,9 @@ struct Theme {
     s.Selection = toolkit::WithAlpha(ColorAccent, 96);
     return s;
   }
+
+  // A form's or a dialog's own action: body text.
+  ButtonSize ButtonRegular() const { return {Body(), 6, toolkit::Insets::VH(8, 20)}; }
 
   // A button's style: contrast colours, body text, radius 4, inset 10/12.
   toolkit::ButtonStyle Button() const {

@@ -27,8 +27,8 @@ struct Rect {
 struct Insets {
   float Top = 0, Right = 0, Bottom = 0, Left = 0;  // dp
 
-  static Insets All(float v) { return {v, v, v, v}; }
-  static Insets VH(float v, float h) { return {v, h, v, h}; }
+  static constexpr Insets All(float v) { return {v, v, v, v}; }
+  static constexpr Insets VH(float v, float h) { return {v, h, v, h}; }
 };
 
 // ---- regions ----------------------------------------------------------------

@@ -27,7 +27,7 @@ Notice ListNotice(const char* place, bool hasRows, const std::string& err, std::
 #include <type_traits>
 
 #include "ui/api/client.h"
-#include "ui/page/common/load_turn.h"
+#include "ui/page/common/ticket.h"
 
 namespace zelmora::ui::page {
 
@@ -38,19 +38,35 @@ namespace zelmora::ui::page {
 struct Loadable : ClientScreen {
   void Reload() override {
     needLoad = true;
-    loads.Supersede();
+    loads.Void();
   }
   bool Busy() const override { return needLoad || loading; }
 
   bool needLoad = false;
   bool loading = false;
   // The running load's ticket comes from here (Take, at its start).
-  LoadTurn loads;
+  Turn loads;
 };
 
-// Hands back the steps of a task that reports as it goes (toolkit::Post),
-// each landing only while gen keeps the value it had when the poster was
-// made, on the UI thread, as the task started.
+// Sign-out: the screen as it was made, but for its client. Every turn of the
+// old record is voided as it is overwritten, so whatever was started for the
+// old user and is still on its way is dropped when it lands, and a load still
+// making calls for the old user stops at its next one.
+template <class S>
+void startOver(S& s) {
+  S fresh;
+  fresh.Client = std::move(s.Client);
+  s = std::move(fresh);
+}
+
+// The steps of a task started now that report into s as they go, for the
+// session s is in.
+template <class S>
+Steps<S> stepsFor(S& s) {
+  return Steps<S>(s, s.session.Take());
+}
+
+// ---- until every screen uses the ticket ---------------------------------------------
 struct StepPoster {
   const unsigned long* gen;
   unsigned long at;
@@ -63,18 +79,11 @@ struct StepPoster {
 inline StepPoster postSteps(const unsigned long& gen) {
   return {&gen, gen};
 }
-
-// Sign-out: the screen as it was made, but for its client, with its
-// generation moved on so that whatever was started for the old user and is
-// still on its way is dropped when it lands.
 template <class S>
 void startOver(S& s, unsigned long S::*gen) {
-  // A load still making calls for the old user stops at its next one.
-  if constexpr (std::is_base_of_v<Loadable, S>) s.loads.Supersede();
-  S fresh;
-  fresh.Client = std::move(s.Client);
-  fresh.*gen = s.*gen + 1;
-  s = std::move(fresh);
+  const unsigned long g = s.*gen;
+  startOver(s);
+  s.*gen = g + 1;
 }
 
 }  // namespace zelmora::ui::page

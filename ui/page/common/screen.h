@@ -10,6 +10,7 @@
 
 #include "ui/api/client.h"
 #include "ui/debug/records.h"
+#include "ui/page/common/ticket.h"
 #include "ui/theme/theme.h"
 #include "ui/toolkit/toolkit.h"
 
@@ -78,6 +79,9 @@ class Screen {
 // A screen that calls the server through the shared client.
 struct ClientScreen : Screen {
   std::shared_ptr<api::Client> Client;
+  // The signed-in user's: voided when the record starts over at sign-out, so
+  // nothing started for one user lands for the next.
+  Turn session;
 
   void Connect(std::shared_ptr<api::Client> c) override { Client = std::move(c); }
 };

@@ -99,11 +99,16 @@ float PillHeight(const Theme& th);
 // around the text.
 toolkit::ButtonStyle ButtonLook(toolkit::Color bg, toolkit::Color fg, float textSp, float radiusDp,
                                 toolkit::Insets inset);
+// The same in one of the theme's sizes.
+inline toolkit::ButtonStyle ButtonLook(toolkit::Color bg, toolkit::Color fg,
+                                       const theme::ButtonSize& size) {
+  return ButtonLook(bg, fg, size.TextSp, size.RadiusDp, size.Inset);
+}
 
 // The button that leads from a detail screen back to its list: the
 // alternate surface, caption-sized contrast text.
 inline toolkit::ButtonStyle BackButtonStyle(const Theme& th) {
-  return ButtonLook(theme::ColorSurfaceAlt, th.ContrastFg, 12, 6, toolkit::Insets::VH(6, 12));
+  return ButtonLook(theme::ColorSurfaceAlt, th.ContrastFg, theme::ButtonMedium);
 }
 
 // Its height and width in pixels, for rows placed before they are laid out.

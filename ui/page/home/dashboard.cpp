@@ -42,12 +42,12 @@ void fullWidth() {
 void Dashboard::Leave() {
   // Shown again, it loads again: what the rest of this load brings is not
   // wanted.
-  loads.Supersede();
+  loads.Void();
 }
 
 void Dashboard::SignOut() {
   const std::string version = Version;
-  startOver(*this, &Dashboard::gen);
+  startOver(*this);
   Version = version;
 }
 
@@ -318,20 +318,20 @@ Rect Dashboard::emptyHint(const Theme& th, const Notice& n) {
 void Dashboard::loadData() {
   using F = fmt::LoadFailures;
   // Each step lands only in the session that started the load.
-  Go([this, c = Client, post = postSteps(gen), turn = loads.Take()]() -> Apply {
+  Go([c = Client, post = stepsFor(*this), turn = loads.Take()]() -> Apply {
     int calls = 0;
     const auto stopped = [&] {
       if (!turn.Stale()) return false;
       debug::Logf("dashboard", "stopped", "calls=%d", calls);
-      post([this] { loading = false; });
+      post([](Dashboard& d) { d.loading = false; });
       return true;
     };
 
     auto status = c->GetSystemStatus();
     ++calls;
-    post([this, status = std::move(status)] {
-      if (status.Ok()) serverVersion = status.Value.Version;
-      failures.Err[F::Status] = status.Err;
+    post([status = std::move(status)](Dashboard& d) {
+      if (status.Ok()) d.serverVersion = status.Value.Version;
+      d.failures.Err[F::Status] = status.Err;
     });
     if (stopped()) return {};
 
@@ -342,28 +342,28 @@ void Dashboard::loadData() {
     std::vector<std::pair<std::string, std::string>> repoRefs;
     repoRefs.reserve(repoList.size());
     for (const auto& r : repoList) repoRefs.emplace_back(r.ID, r.Name);
-    post([this, list = std::move(repoList), err = repoRes.Err]() mutable {
-      repos = std::move(list);
-      repoCount = static_cast<int>(repos.size());
-      failures.Err[F::Repos] = err;
+    post([list = std::move(repoList), err = repoRes.Err](Dashboard& d) mutable {
+      d.repos = std::move(list);
+      d.repoCount = static_cast<int>(d.repos.size());
+      d.failures.Err[F::Repos] = err;
     });
     if (stopped()) return {};
 
     auto runnerRes = c->ListRunners();
     ++calls;
     const int runnerN = static_cast<int>(runnerRes.Value.size());
-    post([this, r = std::move(runnerRes)]() mutable {
-      runners = std::move(r.Value);
-      runnerCount = static_cast<int>(runners.size());
-      runnerOnline = fmt::CountOnline(runners);
-      failures.Err[F::Runners] = r.Err;
+    post([r = std::move(runnerRes)](Dashboard& d) mutable {
+      d.runners = std::move(r.Value);
+      d.runnerCount = static_cast<int>(d.runners.size());
+      d.runnerOnline = fmt::CountOnline(d.runners);
+      d.failures.Err[F::Runners] = r.Err;
     });
 
     // The first pipelines in repository order, not the newest overall.
-    post([this] {
-      recentPipes.clear();
-      pipelineCount = successPipes = failedPipes = 0;
-      failures.Err[F::Pipelines].clear();
+    post([](Dashboard& d) {
+      d.recentPipes.clear();
+      d.pipelineCount = d.successPipes = d.failedPipes = 0;
+      d.failures.Err[F::Pipelines].clear();
     });
     int pipeN = 0;
     size_t kept = 0;
@@ -372,7 +372,7 @@ void Dashboard::loadData() {
       auto pipes = c->ListPipelines(id, 10);
       ++calls;
       if (!pipes.Ok()) {
-        post([this, err = pipes.Err] { failures.Note(F::Pipelines, err); });
+        post([err = pipes.Err](Dashboard& d) { d.failures.Note(F::Pipelines, err); });
         continue;
       }
       for (auto& p : pipes.Value) p.RepoName = name;
@@ -382,21 +382,21 @@ void Dashboard::loadData() {
       std::vector<api::Pipeline> add;
       for (auto& p : pipes.Value)
         if (kept < recentShown) add.push_back(std::move(p)), ++kept;
-      post([this, t, add = std::move(add)]() mutable {
-        pipelineCount += t.Listed;
-        successPipes += t.Success;
-        failedPipes += t.Failed;
-        for (auto& p : add) recentPipes.push_back(std::move(p));
+      post([t, add = std::move(add)](Dashboard& d) mutable {
+        d.pipelineCount += t.Listed;
+        d.successPipes += t.Success;
+        d.failedPipes += t.Failed;
+        for (auto& p : add) d.recentPipes.push_back(std::move(p));
       });
     }
 
     if (stopped()) return {};
     const auto projectRes = c->ListProjects();
     ++calls;
-    post([this, err = projectRes.Err] {
-      taskCount = openTasks = doneTasks = 0;
-      failures.Err[F::Projects] = err;
-      failures.Err[F::Tasks].clear();
+    post([err = projectRes.Err](Dashboard& d) {
+      d.taskCount = d.openTasks = d.doneTasks = 0;
+      d.failures.Err[F::Projects] = err;
+      d.failures.Err[F::Tasks].clear();
     });
     int taskN = 0;
     for (const auto& p : projectRes.Value) {
@@ -404,21 +404,21 @@ void Dashboard::loadData() {
       const auto tasks = c->ListTasks(p.ID);
       ++calls;
       if (!tasks.Ok()) {
-        post([this, err = tasks.Err] { failures.Note(F::Tasks, err); });
+        post([err = tasks.Err](Dashboard& d) { d.failures.Note(F::Tasks, err); });
         continue;
       }
       const fmt::TaskTally t = fmt::TallyTasks(tasks.Value);
       taskN += t.Listed;
-      post([this, t] {
-        taskCount += t.Listed;
-        openTasks += t.Open;
-        doneTasks += t.Done;
+      post([t](Dashboard& d) {
+        d.taskCount += t.Listed;
+        d.openTasks += t.Open;
+        d.doneTasks += t.Done;
       });
     }
 
     debug::Logf("dashboard", "loaded", "repos=%d pipes=%d tasks=%d runners=%d", repoN, pipeN, taskN,
                 runnerN);
-    post([this] { loading = false; });
+    post([](Dashboard& d) { d.loading = false; });
     return {};
   });
 }

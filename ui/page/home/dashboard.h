@@ -61,8 +61,6 @@ struct Dashboard : Loadable {
   Notice tasksNotice() const;
   Notice reposNotice() const;
   Notice runnersNotice() const;
-  // Bumped at sign-out: what a load of the old session hands back is dropped.
-  unsigned long gen = 0;
 
   void layoutMetrics(const Theme& th);
   void layoutPipesAndTasks(Context& gtx, const Theme& th);

@@ -49,7 +49,7 @@ void Kanban::SignOut() {
 
 void Kanban::Leave() {
   // The board is loaded again when it is shown again.
-  loads.Supersede();
+  loads.Void();
 }
 
 // ---- input ----------------------------------------------------------------------

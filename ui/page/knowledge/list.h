@@ -29,31 +29,19 @@ Rect layoutKBList(const Theme& th, const char* id, int count, bool loading, cons
 // A requested load of one list (the screen's needLoad, loading and Client):
 // fetch(client) runs off the UI thread; a failed load empties the list and
 // leaves its error, which stands in for the hint until a load succeeds. A
-// result started before gen changed (sign-out) is dropped.
+// result started before the session ended is dropped.
 template <class T, class Fetch>
-void startKBLoad(Loadable& screen, std::vector<T>& items, std::string& err,
-                 const unsigned long& gen, Fetch fetch) {
+void startKBLoad(Loadable& screen, std::vector<T>& items, std::string& err, Fetch fetch) {
   if (!screen.needLoad || screen.loading || !screen.Client) return;
   screen.loading = true;
   screen.needLoad = false;
-  toolkit::Go([c = screen.Client, g = gen, &screen, &items, &err, &gen, fetch]() -> toolkit::Apply {
-    auto r = fetch(*c);
-    return [&screen, &items, &err, &gen, g, r = std::move(r)]() mutable {
-      if (g != gen) return;
-      items = std::move(r.Value);
-      err = r.Err;
-      screen.loading = false;
-    };
-  });
-}
-
-// Sign-out: the list, its error and any load still running are gone.
-template <class T>
-void clearKB(Loadable& screen, std::vector<T>& items, std::string& err, unsigned long& gen) {
-  items.clear();
-  err.clear();
-  screen.needLoad = screen.loading = false;
-  ++gen;
+  GoFor(
+      screen.session.Take(), [c = screen.Client, fetch] { return fetch(*c); },
+      [&screen, &items, &err](auto r) {
+        items = std::move(r.Value);
+        err = r.Err;
+        screen.loading = false;
+      });
 }
 
 }  // namespace zelmora::ui::page

@@ -18,11 +18,11 @@ Rect Notes::Layout(Context&, const Theme& th) {
 }
 
 void Notes::SignOut() {
-  clearKB(*this, notes, err, gen);
+  startOver(*this);
 }
 
 void Notes::startLoad() {
-  startKBLoad(*this, notes, err, gen, [](api::Client& c) { return c.ListNotes(); });
+  startKBLoad(*this, notes, err, [](api::Client& c) { return c.ListNotes(); });
 }
 
 Notice Notes::notice() const {

@@ -21,7 +21,6 @@ struct Notes : Loadable {
  private:
   void startLoad();
   Notice notice() const;
-  unsigned long gen = 0;
 };
 
 std::string noteMeta(const api::Note& n);

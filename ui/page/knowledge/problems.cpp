@@ -19,11 +19,11 @@ Rect Problems::Layout(Context&, const Theme& th) {
 }
 
 void Problems::SignOut() {
-  clearKB(*this, problems, err, gen);
+  startOver(*this);
 }
 
 void Problems::startLoad() {
-  startKBLoad(*this, problems, err, gen, [](api::Client& c) { return c.ListProblems(); });
+  startKBLoad(*this, problems, err, [](api::Client& c) { return c.ListProblems(); });
 }
 
 Notice Problems::notice() const {

@@ -21,7 +21,6 @@ struct Problems : Loadable {
  private:
   void startLoad();
   Notice notice() const;
-  unsigned long gen = 0;
 };
 
 std::string problemMeta(const api::Problem& p);
