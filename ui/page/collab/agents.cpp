@@ -30,13 +30,19 @@ ButtonStyle bigButton(Color bg, Color fg) {
   return ButtonLook(bg, fg, 13, 6, Insets::VH(10, 12));
 }
 ButtonStyle deleteButton() {
-  return ButtonLook(theme::ColorSurfaceAlt, theme::ColorDanger, 11, 4, Insets::VH(4, 10));
+  return ButtonLook(theme::ColorSurfaceAlt, theme::ColorDanger, theme::ButtonSmall);
 }
 ButtonStyle revokeButton() {
-  return ButtonLook(theme::ColorSurfaceAlt, theme::ColorDanger, 11, 4, Insets::VH(3, 8));
+  return ButtonLook(theme::ColorSurfaceAlt, theme::ColorDanger, theme::ButtonTiny);
 }
 TextStyle cellStyle(const Theme& th) {
   return th.Text(th.Caption(), theme::ColorTextMuted);
+}
+// An empty list's hint, wrapped.
+TextStyle subtleText(const Theme& th) {
+  TextStyle s = th.Text(th.Body(), theme::ColorTextSubtle);
+  s.Wrap = true;
+  return s;
 }
 TextStyle fieldStyle(const Theme& th) {
   return th.Text(th.Base(), theme::ColorText);
@@ -66,9 +72,7 @@ Rect Agents::Layout(Context& gtx, const Theme& th) {
     r = Inset({16, 24, 0, 24}, [&] {
       layoutTabRow(th);
       Gap(16);
-      TextStyle e = th.Text(th.Body(), theme::ColorDanger);
-      e.Wrap = true;
-      ReservedLine(err, e, 0, 0);
+      ReservedLine(err, ErrorTextStyle(th, th.Body()), 0, 0);
       if (showCreate) {
         layoutCreateForm(th);
         Gap(16);
@@ -92,7 +96,7 @@ Rect Agents::Layout(Context& gtx, const Theme& th) {
 
 void Agents::SignOut() {
   dropToken();  // overwritten, not just freed
-  startOver(*this, &Agents::gen);
+  startOver(*this);
 }
 
 // ---- drawing ----------------------------------------------------------------------
@@ -149,7 +153,7 @@ Rect Agents::layoutTokenForm(const Theme& th) {
 Rect Agents::layoutTokenResult(const Theme& th) {
   return Card(wrapStyle, nullptr, [&] {
     if (newToken.empty()) {
-      WrapLabel(tokenResult, th.Text(th.Body(), theme::ColorDanger));
+      LayoutErrorText(th, tokenResult, th.Body());
     } else {
       const TextStyle s = th.Text(th.Body(), theme::ColorSuccess);
       LayoutSecretLine(th, "Token: ", newTokenBox, newToken, s);
@@ -164,8 +168,7 @@ Rect Agents::layoutTokenResult(const Theme& th) {
 Rect Agents::layoutAgentsList(Context& gtx, const Theme& th) {
   return Box([&] {
     if (agents.empty()) {
-      if (const Notice n = agentsNotice())
-        WrapLabel(n.Text, th.Text(th.Body(), theme::ColorTextSubtle));
+      if (const Notice n = agentsNotice()) LayoutNotice(th, n, subtleText(th));
       return;
     }
     deleteBtns.BeginRows();
@@ -206,9 +209,7 @@ Rect Agents::layoutAgentCard(Context& gtx, const Theme& th, size_t i) {
 Rect Agents::layoutKeysList(Context& gtx, const Theme& th) {
   return Box([&] {
     if (keys.empty()) {
-      if (const Notice n = keysNotice())
-        WrapLabel(n.Text, th.Text(th.Body(), n.What == Notice::Error ? theme::ColorDanger
-                                                                     : theme::ColorTextSubtle));
+      if (const Notice n = keysNotice()) LayoutNotice(th, n, subtleText(th));
       return;
     }
     const float tableW = AvailWidth();
@@ -384,63 +385,65 @@ void Agents::startLoad() {
   if (!needLoad || loading || !Client) return;
   loading = true;
   needLoad = false;
-  Go([c = Client, g = gen, this]() -> Apply {
-    auto list = c->ListAgents("");
-    auto ks = c->ListAgentKeys();
-    return [this, g, list = std::move(list), ks = std::move(ks)]() mutable {
-      if (g != gen) return;
-      if (list.Ok()) {
-        agents = std::move(list.Value);
-        err.clear();
-        agentsFailed = false;
-      } else {
-        err = list.Err;
-        agentsFailed = true;
-      }
-      keys = std::move(ks.Value);
-      keysErr = ks.Err;
-      ++keysVersion;
-      // Only the busy flag: a reload asked meanwhile runs next.
-      loading = false;
-    };
-  });
+  GoFor(
+      session.Take(),
+      [c = Client] {
+        auto list = c->ListAgents("");
+        auto ks = c->ListAgentKeys();
+        return std::pair{std::move(list), std::move(ks)};
+      },
+      [this](auto r) {
+        auto& [list, ks] = r;
+        if (list.Ok()) {
+          agents = std::move(list.Value);
+          err.clear();
+          agentsFailed = false;
+        } else {
+          err = list.Err;
+          agentsFailed = true;
+        }
+        keys = std::move(ks.Value);
+        keysErr = ks.Err;
+        ++keysVersion;
+        // Only the busy flag: a reload asked meanwhile runs next.
+        loading = false;
+      });
 }
 
 void Agents::startCreate() {
   if (nameEd.Text.empty() || !Client) return;
-  Go([c = Client, name = nameEd.Text, type = typeEd.Text, caps = splitCapabilities(capsEd.Text),
-      g = gen, this]() -> Apply {
-    const util::Error e = c->CreateAgent(name, type, caps).Err;
-    return [this, g, e] {
-      if (g != gen) return;
-      // A refused agent keeps its form and texts for another try.
-      if (!e.empty()) {
-        err = e;
-        return;
-      }
-      showCreate = false;
-      needLoad = true;
-    };
-  });
+  GoFor(
+      session.Take(),
+      [c = Client, name = nameEd.Text, type = typeEd.Text, caps = splitCapabilities(capsEd.Text)] {
+        return c->CreateAgent(name, type, caps).Err;
+      },
+      [this](util::Error e) {
+        // A refused agent keeps its form and texts for another try.
+        if (!e.empty()) {
+          err = std::move(e);
+          return;
+        }
+        showCreate = false;
+        needLoad = true;
+      });
 }
 
 void Agents::startToken() {
   if (tokenNameEd.Text.empty() || !Client) return;
-  Go([c = Client, name = tokenNameEd.Text, g = gen, this]() -> Apply {
-    auto r = c->CreateAgentToken(name, "24h");
-    return [this, g, r = std::move(r)] {
-      if (g != gen) return;
-      dropToken();
-      if (!r.Ok()) {
-        tokenResult = "Error: " + r.Err;
-        return;
-      }
-      newToken = r.Value.Token;
-      newTokenExpires = r.Value.ExpiresAt;
-      // The new token's key shows in the table.
-      needLoad = true;
-    };
-  });
+  GoFor(
+      session.Take(),
+      [c = Client, name = tokenNameEd.Text] { return c->CreateAgentToken(name, "24h"); },
+      [this](auto r) {
+        dropToken();
+        if (!r.Ok()) {
+          tokenResult = "Error: " + r.Err;
+          return;
+        }
+        newToken = r.Value.Token;
+        newTokenExpires = r.Value.ExpiresAt;
+        // The new token's key shows in the table.
+        needLoad = true;
+      });
 }
 
 void Agents::dropToken() {
@@ -452,22 +455,15 @@ void Agents::dropToken() {
 
 void Agents::startDelete(const std::string& id) {
   if (!Client) return;
-  Go([c = Client, id, g = gen, this]() -> Apply {
-    c->DeleteAgent(id);
-    return [this, g] {
-      if (g == gen) needLoad = true;
-    };
-  });
+  GoFor(
+      session.Take(), [c = Client, id] { c->DeleteAgent(id); }, [this] { needLoad = true; });
 }
 
 void Agents::startRevoke(const std::string& agentID) {
   if (!Client) return;
-  Go([c = Client, agentID, g = gen, this]() -> Apply {
-    c->RevokeAgentKey(agentID);
-    return [this, g] {
-      if (g == gen) needLoad = true;
-    };
-  });
+  GoFor(
+      session.Take(), [c = Client, agentID] { c->RevokeAgentKey(agentID); },
+      [this] { needLoad = true; });
 }
 
 }  // namespace zelmora::ui::page

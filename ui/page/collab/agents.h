@@ -1,6 +1,10 @@
 #pragma once
+// The agents screen: the registered agents as cards and their keys as a
+// table, each on a tab, with the forms that create an agent and a token for
+// one; a new token is shown once, until it is closed.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/page/common/helpers.h"
@@ -20,9 +24,9 @@ struct Agents : Loadable {
 
   std::vector<api::Agent> agents;
   std::vector<api::AgentKey> keys;
-  std::string err;
+  util::Error err;
   bool agentsFailed = false;  // the last agent list load failed
-  std::string keysErr;        // the last key list load's error, shown in the table's place
+  util::Error keysErr;        // the last key list load's error, shown in the table's place
   bool showCreate = false;
   toolkit::Editor nameEd, typeEd, capsEd;
   toolkit::Clickable createBtn, cancelBtn, addBtn;
@@ -73,7 +77,6 @@ struct Agents : Loadable {
   void layoutKeyRow(Context& gtx, const Theme& th, size_t i, const std::array<float, 5>& cols);
   void measureKeys(const Theme& th, float tableW);
 
-  unsigned long gen = 0;  // SignOut voids whatever was started before it
   // Key rows wrap their texts: each text's one-line width is kept for the
   // keys loaded, each row's height for the width it was measured at.
   unsigned long keysVersion = 0, measuredVersion = ~0ul, heightsVersion = 0;
