@@ -49,7 +49,7 @@ Rect Messages::Layout(Context&, const Theme& th) {
 }
 
 void Messages::SignOut() {
-  startOver(*this, &Messages::gen);
+  startOver(*this);
 }
 
 // ---- drawing ----------------------------------------------------------------------
@@ -65,7 +65,7 @@ Rect Messages::layoutChannels(const Theme& th, float heightPx) {
           [&] { Label("CHANNELS", th.Text(th.Caption(), theme::ColorTextSubtle, 600)); });
     // A failed load keeps the channels it had; its error says why no new ones came.
     if (const Notice n = channelsNotice())
-      Inset({0, 12, 8, 12}, [&] { WrapLabel(n.Text, th.Text(th.Caption(), theme::ColorDanger)); });
+      Inset({0, 12, 8, 12}, [&] { LayoutErrorText(th, n.Text, th.Caption()); });
     channelBtns.BeginRows();
     InlineList(static_cast<int>(channels.size()), channelRowHeight(th), [&](int i) {
       const api::MsgChannel& ch = channels[static_cast<size_t>(i)];
@@ -266,47 +266,42 @@ void Messages::startLoad() {
   if (!needLoad || loading || !Client) return;
   loading = true;
   needLoad = false;
-  Go([c = Client, g = gen, this]() -> Apply {
-    auto r = c->ListMsgChannels("");
-    return [this, g, r = std::move(r)]() mutable {
-      if (g != gen) return;
-      if (r.Ok()) {
-        channels = std::move(r.Value);
-        err.clear();
-      } else {
-        err = r.Err;
-      }
-      loading = false;
-    };
-  });
+  GoFor(
+      session.Take(), [c = Client] { return c->ListMsgChannels(""); },
+      [this](auto r) {
+        if (r.Ok()) {
+          channels = std::move(r.Value);
+          err.clear();
+        } else {
+          err = r.Err;
+        }
+        loading = false;
+      });
 }
 
 void Messages::startHistory(const std::string& channel) {
   if (!Client) return;
-  const unsigned long seq = ++histSeq;
-  Go([c = Client, channel, seq, g = gen, this]() -> Apply {
-    auto r = c->GetMessageHistory(channel, historyLimit);
-    return [this, channel, seq, g, r = std::move(r)]() mutable {
-      // Only the newest request of the channel still shown may land.
-      if (g != gen || seq != histSeq || channel != selectedCh) return;
-      messages = std::move(r.Value);
-      historyErr = r.Err;
-      ++msgVersion;
-    };
-  });
+  GoFor(
+      histories.Next(),
+      [c = Client, channel] { return c->GetMessageHistory(channel, historyLimit); },
+      [this, channel](auto r) {
+        // Only the newest request of the channel still shown may land.
+        if (channel != selectedCh) return;
+        messages = std::move(r.Value);
+        historyErr = r.Err;
+        ++msgVersion;
+      });
 }
 
 void Messages::startSend(const std::string& channel, const std::string& text) {
   if (!Client) return;
-  Go([c = Client, channel, text, g = gen, this]() -> Apply {
-    const util::Error e = c->SendMessage(channel, text);
-    return [this, channel, text, g, e] {
-      if (g != gen) return;
-      // Nothing typed is lost: a refused text comes back into the field.
-      if (!e.empty()) sendEd.SetText(restoreText(text, sendEd.Text));
-      if (channel == selectedCh) startHistory(channel);
-    };
-  });
+  GoFor(
+      session.Take(), [c = Client, channel, text] { return c->SendMessage(channel, text); },
+      [this, channel, text](const util::Error& e) {
+        // Nothing typed is lost: a refused text comes back into the field.
+        if (!e.empty()) sendEd.SetText(restoreText(text, sendEd.Text));
+        if (channel == selectedCh) startHistory(channel);
+      });
 }
 
 }  // namespace zelmora::ui::page

@@ -1,4 +1,6 @@
 #pragma once
+// The messages screen: the channels down the left, the chosen channel's
+// latest history beside them and a field that sends to it.
 #include <string>
 #include <vector>
 
@@ -18,8 +20,8 @@ struct Messages : Loadable {
 
   std::vector<api::MsgChannel> channels;
   std::vector<api::Msg> messages;
-  std::string err;         // the last channel load's error
-  std::string historyErr;  // the shown history's error, in the list's place
+  util::Error err;         // the last channel load's error
+  util::Error historyErr;  // the shown history's error, in the list's place
   std::string selectedCh;
   DrawnClicks<std::string> channelBtns;  // by channel ID
   toolkit::Editor sendEd;
@@ -53,8 +55,9 @@ struct Messages : Loadable {
   void layoutRow(const Theme& th, size_t i, float listW);
   float senderWidth(size_t i, float listW) const;
 
-  unsigned long gen = 0;      // SignOut voids whatever was started before it
-  unsigned long histSeq = 0;  // only the latest history request may land
+  // Only the latest history request may land; sign-out makes the record
+  // anew, which voids it too.
+  Turn histories;
   // One-line widths of each message's three texts (reply order), kept per
   // history; row heights (display order) per list width.
   struct Widths {
