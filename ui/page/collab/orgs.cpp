@@ -18,7 +18,7 @@ namespace {
 const CardStyle cardStyle{theme::ColorSurface, theme::ColorBorder, 8, {18, 20, 18, 20}, true};
 
 ButtonStyle smallButton(const Theme& th, Color bg) {
-  return ButtonLook(bg, th.ContrastFg, 11, 4, Insets::VH(4, 10));
+  return ButtonLook(bg, th.ContrastFg, theme::ButtonSmall);
 }
 
 }  // namespace
@@ -28,9 +28,7 @@ Rect Orgs::Layout(Context& gtx, const Theme& th) {
   handleEvents();
   return Inset(ContentInset, [&] {
     Scroll("##orgs", ImVec2(0, 0), [&] {
-      TextStyle e = th.Text(th.Body(), theme::ColorDanger);
-      e.Wrap = true;
-      ReservedLine(err, e, 0, 12);
+      ReservedLine(err, ErrorTextStyle(th, th.Body()), 0, 12);
       layoutOrgList(gtx, th);
       Gap(16);
       if (!selectedOrg.empty()) layoutTeamList(gtx, th);
@@ -41,7 +39,7 @@ Rect Orgs::Layout(Context& gtx, const Theme& th) {
 }
 
 void Orgs::SignOut() {
-  startOver(*this, &Orgs::gen);
+  startOver(*this);
 }
 
 // ---- drawing ----------------------------------------------------------------------
@@ -157,9 +155,9 @@ Rect Orgs::layoutListItem(const Theme& th, Clickable& c, const std::string& name
 }
 
 void Orgs::layoutEmpty(const Theme& th, const Notice& n) {
-  if (!n) return;
-  WrapLabel(n.Text, th.Text(th.Body(),
-                            n.What == Notice::Error ? theme::ColorDanger : theme::ColorTextSubtle));
+  TextStyle hint = th.Text(th.Body(), theme::ColorTextSubtle);
+  hint.Wrap = true;
+  LayoutNotice(th, n, hint);
 }
 
 Notice Orgs::orgsNotice() const {
@@ -246,12 +244,10 @@ void Orgs::startLoad() {
   if (!needLoad || loading || !Client) return;
   loading = true;
   needLoad = false;
-  Go([c = Client, org = selectedOrg, team = selectedTeam, g = gen, this]() -> Apply {
-    Loaded l = fetch(*c, org, team);
-    return [this, g, l = std::move(l)]() mutable {
-      if (g == gen) apply(std::move(l));
-    };
-  });
+  GoFor(
+      session.Take(),
+      [c = Client, org = selectedOrg, team = selectedTeam] { return fetch(*c, org, team); },
+      [this](Loaded l) { apply(std::move(l)); });
 }
 
 Orgs::Loaded Orgs::fetch(api::Client& c, const std::string& orgID, const std::string& teamID) {
@@ -302,21 +298,21 @@ void Orgs::startCreateTeam() {
 
 void Orgs::startCreate(std::function<util::Error(api::Client&)> call, bool& shown, Editor& name,
                        Editor& desc) {
-  Go([c = Client, call = std::move(call), g = gen, this, &shown, &name, &desc]() -> Apply {
-    const util::Error e = call(*c);
-    return [this, g, e, &shown, &name, &desc] {
-      if (g != gen) return;
-      // A refused creation keeps its form and texts for another try.
-      if (!e.empty()) {
-        err = e;
-        return;
-      }
-      shown = false;
-      name.SetText("");
-      desc.SetText("");
-      needLoad = true;
-    };
-  });
+  // The form's flag and fields are the record's own: a sign-out makes the
+  // record anew in the same place, and voids the ticket.
+  GoFor(
+      session.Take(), [c = Client, call = std::move(call)] { return call(*c); },
+      [this, &shown, &name, &desc](util::Error e) {
+        // A refused creation keeps its form and texts for another try.
+        if (!e.empty()) {
+          err = std::move(e);
+          return;
+        }
+        shown = false;
+        name.SetText("");
+        desc.SetText("");
+        needLoad = true;
+      });
 }
 
 }  // namespace zelmora::ui::page

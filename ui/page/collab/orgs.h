@@ -1,4 +1,7 @@
 #pragma once
+// The organisations screen: the user's organisations, the chosen one's
+// teams and the chosen team's members, each in a card, with the forms that
+// create an organisation or a team.
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,10 +22,10 @@ struct Orgs : Loadable {
   std::vector<api::Org> orgs;
   std::vector<api::Team> teams;
   std::vector<api::OrgMember> members;
-  std::string err;
+  util::Error err;
   bool orgsFailed = false;  // the last organisation list load failed
-  std::string teamsErr;     // the last team list load's error, shown in the card
-  std::string membersErr;   // the same for the members
+  util::Error teamsErr;     // the last team list load's error, shown in the card
+  util::Error membersErr;   // the same for the members
   std::string selectedOrg;
   DrawnClicks<std::string> orgBtns;  // by org ID
   std::string selectedTeam;
@@ -82,9 +85,6 @@ struct Orgs : Loadable {
   Notice orgsNotice() const;
   Notice teamsNotice() const;
   Notice membersNotice() const;
-
-  // SignOut voids whatever was started before it.
-  unsigned long gen = 0;
 };
 
 }  // namespace zelmora::ui::page
