@@ -26,12 +26,14 @@ TextStyle bubbleText(const Theme& th) {
 
 }  // namespace
 
+AI::AI() {
+  messages.push_back({"ai", greeting});
+  inputEd.SingleLine = true;
+  inputEd.Submit = true;
+}
+
 AI NewAI() {
-  AI a;
-  a.messages.push_back({"ai", greeting});
-  a.inputEd.SingleLine = true;
-  a.inputEd.Submit = true;
-  return a;
+  return AI();
 }
 
 std::vector<api::ChatMessage> aiHistory(const std::vector<aiMessage>& messages) {
@@ -49,10 +51,7 @@ void AI::ClearChat() {
 }
 
 void AI::SignOut() {
-  AI fresh = NewAI();
-  fresh.Client = std::move(Client);
-  fresh.session = session + 1;
-  *this = std::move(fresh);
+  startOver(*this);
 }
 
 Rect AI::Layout(Context& gtx, const Theme& th) {
@@ -192,13 +191,13 @@ void AI::addAIResponse(const std::string& question) {
     return;
   }
   // The history is copied here: the task never reads the conversation.
-  Go([c = Client, question, history = aiHistory(messages), s = session, this]() -> Apply {
-    auto r = c->AIChat(question, history);
-    std::string text = r.Ok() ? r.Value : "Error: " + r.Err;
-    return [this, s, text = std::move(text)]() mutable {
-      if (s == session) append("ai", std::move(text));
-    };
-  });
+  GoFor(
+      session.Take(),
+      [c = Client, question, history = aiHistory(messages)] {
+        auto r = c->AIChat(question, history);
+        return r.Ok() ? r.Value : "Error: " + r.Err;
+      },
+      [this](std::string text) { append("ai", std::move(text)); });
 }
 
 void AI::PublishState(DebugState& m) const {

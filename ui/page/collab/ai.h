@@ -23,6 +23,9 @@ inline constexpr std::array<const char*, 4> aiSuggestions = {"tasks", "pipelines
 std::vector<api::ChatMessage> aiHistory(const std::vector<aiMessage>& messages);
 
 struct AI : ClientScreen {
+  // The greeting alone, the field sending on Enter.
+  AI();
+
   Rect Layout(Context& gtx, const Theme& th) override;
   void PublishState(DebugState& m) const override;
   void PublishTree(DebugNodes& nodes) const override;
@@ -48,7 +51,6 @@ struct AI : ClientScreen {
   void append(std::string role, std::string text);
   float messageHeight(const Theme& th, size_t i, float widthPx);
 
-  unsigned long session = 0;
   // Heights of the rows, gap included, at the width they were measured for.
   std::vector<float> heights;
   float heightsWidth = -1;
