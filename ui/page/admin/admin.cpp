@@ -1,6 +1,6 @@
 // The users screen: its record's frame order, the user list and the loads and
-// actions. The profile view is in admin_profile.cpp, the modules card in
-// admin_modules.cpp.
+// actions. The profile view is in profile.cpp, the modules card in
+// modules.cpp.
 #include "ui/page/admin/admin.h"
 
 #include <algorithm>
@@ -133,7 +133,7 @@ bool isOwnProfile(const api::User& signedIn, const api::UserDetail& profile) {
 }
 
 void Admin::SignOut() {
-  startOver(*this, &Admin::gen);
+  startOver(*this);
 }
 
 // ---- user list ----------------------------------------------------------------------
@@ -206,20 +206,23 @@ void Admin::startLoad() {
   if (!needLoad || loading || !Client) return;
   loading = true;
   needLoad = false;
-  Go([c = Client, this, g = gen]() -> Apply {
-    auto u = c->ListUsers();
-    auto m = c->ListModules();
-    debug::Logf("admin", "loaded", "users=%d modules=%d", u.Value.size(), m.Value.size());
-    return [this, g, u = std::move(u), m = std::move(m)]() mutable {
-      if (g != gen) return;
-      users = std::move(u.Value);
-      usersErr = u.Err;
-      modules = std::move(m.Value);
-      modulesErr = m.Err;
-      modulesLoaded = true;
-      loading = false;
-    };
-  });
+  GoFor(
+      session.Take(),
+      [c = Client] {
+        auto u = c->ListUsers();
+        auto m = c->ListModules();
+        debug::Logf("admin", "loaded", "users=%d modules=%d", u.Value.size(), m.Value.size());
+        return std::pair{std::move(u), std::move(m)};
+      },
+      [this](auto r) {
+        auto& [u, m] = r;
+        users = std::move(u.Value);
+        usersErr = u.Err;
+        modules = std::move(m.Value);
+        modulesErr = m.Err;
+        modulesLoaded = true;
+        loading = false;
+      });
 }
 
 void Admin::openProfile(const std::string& userID) {
@@ -228,78 +231,86 @@ void Admin::openProfile(const std::string& userID) {
   showProfile = true;
   profileErr.clear();
   profile.reset();
-  const unsigned long seq = ++openSeq;
-  Go([c = Client, this, g = gen, seq, userID, self = SignedIn]() -> Apply {
-    auto d = c->GetUser(userID);
-    if (!d.Ok()) {
-      debug::Logf("admin", "profile_error", "%v", d.Err);
-      return [this, g, seq, err = d.Err] {
-        if (g == gen && profileOpen(seq)) profileErr = err;
-      };
-    }
-    // The key list names no user: on another's profile it would show one's
-    // own keys under their name, so it is asked for only on one's own.
-    const bool own = isOwnProfile(self, d.Value);
-    util::Result<std::vector<api::SSHKey>> keys;
-    if (own) keys = c->ListSSHKeys();
-    debug::Logf("admin", "profile_loaded", "user=%s", d.Value.Username);
-    return [this, g, seq, own, d = std::move(d.Value), keys = std::move(keys)]() mutable {
-      if (g != gen || !profileOpen(seq)) return;
-      profile = std::move(d);
-      ownProfile = own;
-      profileKeys = std::move(keys.Value);
-      keysErr = keys.Err;
-    };
-  });
+  struct Opened {
+    util::Result<api::UserDetail> User;
+    bool Own = false;
+    util::Result<std::vector<api::SSHKey>> Keys;
+  };
+  GoFor(
+      opens.Next(),
+      [c = Client, userID, self = SignedIn] {
+        Opened o;
+        o.User = c->GetUser(userID);
+        if (!o.User.Ok()) {
+          debug::Logf("admin", "profile_error", "%v", o.User.Err);
+          return o;
+        }
+        // The key list names no user: on another's profile it would show
+        // one's own keys under their name, so it is asked for only on one's
+        // own.
+        o.Own = isOwnProfile(self, o.User.Value);
+        if (o.Own) o.Keys = c->ListSSHKeys();
+        debug::Logf("admin", "profile_loaded", "user=%s", o.User.Value.Username);
+        return o;
+      },
+      [this](Opened o) {
+        if (!showProfile) return;
+        if (!o.User.Ok()) {
+          profileErr = o.User.Err;
+          return;
+        }
+        profile = std::move(o.User.Value);
+        ownProfile = o.Own;
+        profileKeys = std::move(o.Keys.Value);
+        keysErr = o.Keys.Err;
+      });
 }
 
 void Admin::startRoleChange() {
   debug::Logf("admin", "roles_action", "user=%s", profile->Username);
   const std::string id = profile->ID;
   std::vector<std::string> roles = nextRoles(profile->Roles);
-  Go([c = Client, this, g = gen, id, roles = std::move(roles)]() mutable -> Apply {
-    const util::Error err = c->UpdateUserRoles(id, roles);
-    return [this, g, id, err, roles = std::move(roles)]() mutable {
-      if (g != gen || !showProfile || !profile || profile->ID != id) return;
-      if (err.empty()) {
-        profileErr.clear();
-        profile->Roles = std::move(roles);
-      } else {
-        profileErr = err;
-      }
-    };
-  });
+  // The task and the landing each take their own copy.
+  GoFor(
+      session.Take(), [c = Client, id, roles] { return c->UpdateUserRoles(id, roles); },
+      [this, id, roles](util::Error err) mutable {
+        if (!showProfile || !profile || profile->ID != id) return;
+        if (err.empty()) {
+          profileErr.clear();
+          profile->Roles = std::move(roles);
+        } else {
+          profileErr = std::move(err);
+        }
+      });
 }
 
 void Admin::startDelete() {
   debug::Logf("admin", "delete_action", "user=%s", profile->Username);
   const std::string id = profile->ID;
-  Go([c = Client, this, g = gen, id]() -> Apply {
-    const util::Error err = c->DeleteUser(id);
-    return [this, g, id, err] {
-      if (g != gen) return;
-      const bool open = showProfile && profile && profile->ID == id;
-      if (err.empty()) {
-        // The list no longer holds that user, whatever is open now.
-        needLoad = true;
-        if (open) showProfile = false;
-      } else if (open) {
-        profileErr = err;
-      }
-    };
-  });
+  GoFor(
+      session.Take(), [c = Client, id] { return c->DeleteUser(id); },
+      [this, id](util::Error err) {
+        const bool open = showProfile && profile && profile->ID == id;
+        if (err.empty()) {
+          // The list no longer holds that user, whatever is open now.
+          needLoad = true;
+          if (open) showProfile = false;
+        } else if (open) {
+          profileErr = std::move(err);
+        }
+      });
 }
 
 void Admin::startModuleToggle(const api::Module& m) {
-  Go([c = Client, this, g = gen, m]() -> Apply {
-    if (m.Enabled)
-      c->DisableModule(m.Name);
-    else
-      c->EnableModule(m.Name);
-    return [this, g] {
-      if (g == gen) needLoad = true;
-    };
-  });
+  GoFor(
+      session.Take(),
+      [c = Client, m] {
+        if (m.Enabled)
+          c->DisableModule(m.Name);
+        else
+          c->EnableModule(m.Name);
+      },
+      [this] { needLoad = true; });
 }
 
 void Admin::PublishState(DebugState& m) const {

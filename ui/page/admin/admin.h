@@ -3,6 +3,7 @@
 // and a user's profile with the role, block and delete actions.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/page/common/helpers.h"
@@ -59,17 +60,17 @@ struct Admin : Loadable {
   Notices DebugNotices() const override;
 
   std::vector<api::AdminUser> users;
-  std::string usersErr;             // the failed load's text, in place of the empty-list text
+  util::Error usersErr;             // the failed load's text, in place of the empty-list text
   DrawnClicks<std::string> clicks;  // by user ID
   bool showProfile = false;
   std::optional<api::UserDetail> profile;
-  std::string profileErr;
+  util::Error profileErr;
   std::vector<api::SSHKey> profileKeys;
-  std::string keysErr;
+  util::Error keysErr;
   bool ownProfile = false;  // the profile shown is the signed-in user's
   toolkit::Clickable backBtn, rolesBtn, blockBtn, deleteBtn;
   std::vector<api::Module> modules;
-  std::string modulesErr;
+  util::Error modulesErr;
   DrawnClicks<std::string> moduleBtns;  // by module name
   bool modulesLoaded = false;
 
@@ -90,17 +91,14 @@ struct Admin : Loadable {
   void startRoleChange();
   void startDelete();
   void startModuleToggle(const api::Module& m);
-  // Whether the profile of this opening is still the one shown.
-  bool profileOpen(unsigned long seq) const { return showProfile && seq == openSeq; }
 
   Rect layoutProfileHeader(Context& gtx, const Theme& th);
   Rect layoutActions(Context& gtx, const Theme& th);
   Rect layoutProfileSSH(Context& gtx, const Theme& th);
 
-  // A sign-out voids every task started before it; an opening voids the profile
-  // tasks of the openings before it.
-  unsigned long gen = 0;
-  unsigned long openSeq = 0;
+  // An opening voids the profile tasks of the openings before it (and a
+  // sign-out, which makes the record anew, all of them).
+  Turn opens;
   float actionsHeight = 0;  // of the actions card's content, last frame (pixels)
   toolkit::KindHeights heights;
 };

@@ -65,12 +65,9 @@ Rect Admin::layoutModules(Context& gtx, const Theme& th) {
         row.Space(8);
       }
       row.Rigid([&] {
-        ButtonStyle b;
-        b.Text = th.Text(11, th.ContrastFg);
-        b.Background = m.Enabled ? theme::ColorDanger : theme::ColorSuccess;
-        b.Radius = 4;
-        b.Inset = Insets{4, 10, 4, 10};
-        Button(moduleBtns.Draw(i, m.Name), m.Enabled ? "Disable" : "Enable", b);
+        Button(moduleBtns.Draw(i, m.Name), m.Enabled ? "Disable" : "Enable",
+               ButtonLook(m.Enabled ? theme::ColorDanger : theme::ColorSuccess, th.ContrastFg,
+                          theme::ButtonSmall));
       });
       row.End();
       Gap(8);
