@@ -209,26 +209,28 @@ void Audit::startLoad() {
   if (!needLoad || loading || !Client) return;
   loading = true;
   needLoad = false;
-  Go([c = Client, this, g = gen, actor = filterActor.Text, type = filterType.Text,
-      action = filterAction.Text, project = filterProject.Text]() -> Apply {
-    auto r = c->ListAuditLog(actor, type, project, action, 100);
-    if (r.Ok())
-      debug::Logf("audit", "loaded", "entries=%d", r.Value.size());
-    else
-      debug::Logf("audit", "load_error", "%v", r.Err);
-    return [this, g, r = std::move(r)]() mutable {
-      if (g != gen) return;
-      // A failed load shows its error, not the entries of another filter.
-      entries = std::move(r.Value);
-      err = r.Err;
-      ++version;
-      loading = false;
-    };
-  });
+  GoFor(
+      session.Take(),
+      [c = Client, actor = filterActor.Text, type = filterType.Text, action = filterAction.Text,
+       project = filterProject.Text] {
+        auto r = c->ListAuditLog(actor, type, project, action, 100);
+        if (r.Ok())
+          debug::Logf("audit", "loaded", "entries=%d", r.Value.size());
+        else
+          debug::Logf("audit", "load_error", "%v", r.Err);
+        return r;
+      },
+      [this](auto r) {
+        // A failed load shows its error, not the entries of another filter.
+        entries = std::move(r.Value);
+        err = r.Err;
+        ++version;
+        loading = false;
+      });
 }
 
 void Audit::SignOut() {
-  startOver(*this, &Audit::gen);
+  startOver(*this);
 }
 
 // ---- queries ---------------------------------------------------------------------------

@@ -31,7 +31,7 @@ struct Audit : Loadable {
   Notices DebugNotices() const override;
 
   std::vector<api::AuditEntry> entries;
-  std::string err;  // of the last load, until one succeeds
+  util::Error err;  // of the last load, until one succeeds
   toolkit::Editor filterActor, filterType, filterAction, filterProject;
   toolkit::Clickable applyFilterBtn, clearFilterBtn;
 
@@ -46,7 +46,6 @@ struct Audit : Loadable {
   Notice listNotice() const;
   Rect layoutFilters(const Theme& th);
 
-  unsigned long gen = 0;
   unsigned long version = 0;  // of entries, for the row tops
   float topsWidth = 0;        // the width the row tops were made for
   toolkit::RowTops tops;
