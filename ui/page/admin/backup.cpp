@@ -240,10 +240,13 @@ Rect Backup::layoutRestore(const Theme& th) {
            actionButton(th, theme::ColorWarning));
     if (!restoreMsg.empty()) {
       Gap(8);
-      TextStyle s = wrapped(th.Text(
-          th.Caption(), isErrorMessage(restoreMsg) ? theme::ColorDanger : theme::ColorSuccess));
-      s.MaxLines = 4;
-      Label(restoreMsg, s);
+      if (isErrorMessage(restoreMsg)) {
+        LayoutErrorText(th, restoreMsg, th.Caption());
+      } else {
+        TextStyle s = wrapped(th.Text(th.Caption(), theme::ColorSuccess));
+        s.MaxLines = 4;
+        Label(restoreMsg, s);
+      }
     }
   });
 }
@@ -274,25 +277,27 @@ void Backup::startBackup() {
   backupDone = false;
   backupErr.clear();
   debug::Logf("backup", "start", "includeImages=%v", includeImages);
-  Go([c = Client, this, g = gen, images = includeImages]() -> Apply {
-    auto r = c->CreateBackup(images);
-    if (r.Ok())
-      debug::Logf("backup", "done", "size=%d file=%s", r.Value.Size, r.Value.Path);
-    else
-      debug::Logf("backup", "error", "%v", r.Err);
-    return [this, g, r = std::move(r)] {
-      if (g != gen) return;
-      if (r.Ok()) {
-        backupSize = r.Value.Size;
-        backupFile = r.Value.Path;
-        backupDone = true;
-        history.push_back({"just now", fmtSize(r.Value.Size), r.Value.Path});
-      } else {
-        backupErr = r.Err;
-      }
-      backupBusy = false;
-    };
-  });
+  GoFor(
+      session.Take(),
+      [c = Client, images = includeImages] {
+        auto r = c->CreateBackup(images);
+        if (r.Ok())
+          debug::Logf("backup", "done", "size=%d file=%s", r.Value.Size, r.Value.Path);
+        else
+          debug::Logf("backup", "error", "%v", r.Err);
+        return r;
+      },
+      [this](auto r) {
+        if (r.Ok()) {
+          backupSize = r.Value.Size;
+          backupFile = r.Value.Path;
+          backupDone = true;
+          history.push_back({"just now", fmtSize(r.Value.Size), r.Value.Path});
+        } else {
+          backupErr = r.Err;
+        }
+        backupBusy = false;
+      });
 }
 
 void Backup::startRestore() {
@@ -320,32 +325,33 @@ void Backup::startRestore() {
   restoreMsg.clear();
   debug::Logf("restore", "start", "path=%s db=%v repos=%v keys=%v", path, restoreDB, restoreRepoF,
               restoreKeyF);
-  Go([c = Client, this, g = gen, path, db = restoreDB, repos = restoreRepoF,
-      keys = restoreKeyF]() -> Apply {
-    std::string msg;
-    auto data = readArchive(path);
-    if (!data.Ok()) {
-      msg = "error: " + data.Err;
-    } else {
-      auto r = c->RestoreBackup(data.Value, db, repos, keys);
-      if (r.Ok()) {
-        msg = r.Value;
-        debug::Logf("restore", "done", "msg=%s", r.Value);
-      } else {
-        msg = "error: " + r.Err;
-        debug::Logf("restore", "error", "%v", r.Err);
-      }
-    }
-    return [this, g, msg = std::move(msg)] {
-      if (g != gen) return;
-      restoreMsg = msg;
-      restoreBusy = false;
-    };
-  });
+  GoFor(
+      session.Take(),
+      [c = Client, path, db = restoreDB, repos = restoreRepoF, keys = restoreKeyF] {
+        std::string msg;
+        auto data = readArchive(path);
+        if (!data.Ok()) {
+          msg = "error: " + data.Err;
+        } else {
+          auto r = c->RestoreBackup(data.Value, db, repos, keys);
+          if (r.Ok()) {
+            msg = r.Value;
+            debug::Logf("restore", "done", "msg=%s", r.Value);
+          } else {
+            msg = "error: " + r.Err;
+            debug::Logf("restore", "error", "%v", r.Err);
+          }
+        }
+        return msg;
+      },
+      [this](std::string msg) {
+        restoreMsg = std::move(msg);
+        restoreBusy = false;
+      });
 }
 
 void Backup::SignOut() {
-  startOver(*this, &Backup::gen);
+  startOver(*this);
 }
 
 void Backup::PublishState(DebugState& m) const {

@@ -38,7 +38,7 @@ struct Backup : ClientScreen {
   toolkit::Clickable backupBtn;
   bool backupBusy = false;
   bool backupDone = false;
-  std::string backupErr;
+  util::Error backupErr;
   int64_t backupSize = 0;
   std::string backupFile;
   bool includeImages = false;
@@ -58,8 +58,6 @@ struct Backup : ClientScreen {
   Rect layoutCreate(const Theme& th);
   Rect layoutRestore(const Theme& th);
   Rect layoutHistory(const Theme& th);
-
-  unsigned long gen = 0;
 };
 
 }  // namespace zelmora::ui::page
