@@ -310,16 +310,16 @@ TEST_F(AppTest, SignOutLeavesNoProjectOfTheOldUser) {
   app->projectDetail.ProjectID = "p1";
   app->projectDetail.project =
       api::ProjectDetail{"p1", "Secret plans", "", "secret", {}, false, "alice", ""};
-  app->projectDetail.whMsg = "Webhook 'ops' created";
-  app->projectDetail.fbMessageEd.Text = "typed by alice";
+  app->projectDetail.wh.msg = "Webhook 'ops' created";
+  app->projectDetail.fb.messageEd.Text = "typed by alice";
   app->topbar.LogoutHit = true;
   frame();
   toolkit::WaitAndApply();
   EXPECT_EQ(app->projects.Count(), 0);
   EXPECT_EQ(app->projectDetail.ProjectID, "");
   EXPECT_FALSE(app->projectDetail.project);
-  EXPECT_EQ(app->projectDetail.whMsg, "");
-  EXPECT_EQ(app->projectDetail.fbMessageEd.Text, "");
+  EXPECT_EQ(app->projectDetail.wh.msg, "");
+  EXPECT_EQ(app->projectDetail.fb.messageEd.Text, "");
 }
 
 TEST_F(AppTest, SignOutLeavesNoOrganisationAgentOrMessageDataBehind) {

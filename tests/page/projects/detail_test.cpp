@@ -115,8 +115,8 @@ TEST_F(ProjectDetailTest, TheLoadCallsEverythingInOrderAndLogsWhatItStored) {
 TEST_F(ProjectDetailTest, LoadEmptiesWhatThePreviousProjectLeftButKeepsFormsAndMessages) {
   open("p1");
   show(page::TabWebhooks);
-  screen.whNameEd.Text = "typed";
-  screen.whMsg = "Webhook 'x' created";
+  screen.wh.nameEd.Text = "typed";
+  screen.wh.msg = "Webhook 'x' created";
   client->Hold("GetProject");
   screen.Load("p2");
   EXPECT_EQ(screen.activeTab, page::TabOverview);
@@ -129,8 +129,8 @@ TEST_F(ProjectDetailTest, LoadEmptiesWhatThePreviousProjectLeftButKeepsFormsAndM
   EXPECT_TRUE(screen.qaGates.empty());
   EXPECT_TRUE(screen.webhooks.empty());
   EXPECT_TRUE(screen.feedbackEntries.empty());
-  EXPECT_EQ(screen.whNameEd.Text, "typed");
-  EXPECT_EQ(screen.whMsg, "Webhook 'x' created");
+  EXPECT_EQ(screen.wh.nameEd.Text, "typed");
+  EXPECT_EQ(screen.wh.msg, "Webhook 'x' created");
   client->Release("GetProject");
   toolkit::WaitAndApply();
   draw();
@@ -226,27 +226,27 @@ TEST_F(ProjectDetailTest, ReleaseFormChecksSendsTrimmedAndRefreshes) {
   open("p1");
   show(page::TabReleases);
   client->ClearCalls();
-  screen.relTagEd.Text = "   ";
-  screen.relTitleEd.Text = "Title";
-  click(screen.relCreateBtn);
-  EXPECT_EQ(screen.relMsg, "Tag and title are required");
+  screen.rel.tagEd.Text = "   ";
+  screen.rel.titleEd.Text = "Title";
+  click(screen.rel.createBtn);
+  EXPECT_EQ(screen.rel.msg, "Tag and title are required");
   EXPECT_TRUE(client->Calls().empty());
 
   client->SetFail("CreateRelease", "rpc error: code = AlreadyExists desc = tag");
-  screen.relTagEd.Text = " v2.0.0 ";
-  screen.relNotesEd.Text = " notes ";
-  click(screen.relCreateBtn);
-  EXPECT_EQ(screen.relMsg, "rpc error: code = AlreadyExists desc = tag");
-  EXPECT_EQ(screen.relTagEd.Text, " v2.0.0 ");
+  screen.rel.tagEd.Text = " v2.0.0 ";
+  screen.rel.notesEd.Text = " notes ";
+  click(screen.rel.createBtn);
+  EXPECT_EQ(screen.rel.msg, "rpc error: code = AlreadyExists desc = tag");
+  EXPECT_EQ(screen.rel.tagEd.Text, " v2.0.0 ");
   EXPECT_EQ(screen.releases.size(), 2u);
 
   client->ClearFails();
   client->ClearCalls();
-  click(screen.relCreateBtn);
-  EXPECT_EQ(screen.relMsg, "Release v2.0.0 created");
-  EXPECT_EQ(screen.relTagEd.Text, "");
-  EXPECT_EQ(screen.relTitleEd.Text, "");
-  EXPECT_EQ(screen.relNotesEd.Text, "");
+  click(screen.rel.createBtn);
+  EXPECT_EQ(screen.rel.msg, "Release v2.0.0 created");
+  EXPECT_EQ(screen.rel.tagEd.Text, "");
+  EXPECT_EQ(screen.rel.titleEd.Text, "");
+  EXPECT_EQ(screen.rel.notesEd.Text, "");
   EXPECT_EQ(screen.releases.size(), 3u);
   EXPECT_THAT(
       client->Calls(),
@@ -254,8 +254,8 @@ TEST_F(ProjectDetailTest, ReleaseFormChecksSendsTrimmedAndRefreshes) {
                   Call{"ListReleases", {"p1"}}));
 
   // Enter in a field sends nothing.
-  screen.relTagEd.Text = "v3";
-  screen.relTitleEd.Text = "t";
+  screen.rel.tagEd.Text = "v3";
+  screen.rel.titleEd.Text = "t";
   client->ClearCalls();
   draw();
   EXPECT_TRUE(client->Calls().empty());
@@ -265,46 +265,46 @@ TEST_F(ProjectDetailTest, VerifyAndNotesReportOnTheMessageLineForTheRowClicked) 
   open("p1");
   show(page::TabReleases);
   client->ClearCalls();
-  click(screen.relVerifyBtns.At(1));
-  EXPECT_EQ(screen.relMsg, "QA pipeline started: pl-9 (status: queued)");
+  click(screen.rel.verifyBtns.At(1));
+  EXPECT_EQ(screen.rel.msg, "QA pipeline started: pl-9 (status: queued)");
   client->Notes = "notes \xE2\x82\xAC";  // bytes, not characters
-  click(screen.relNotesBtns.At(0));
-  EXPECT_EQ(screen.relMsg, "Notes generated (9 chars)");
+  click(screen.rel.notesBtns.At(0));
+  EXPECT_EQ(screen.rel.msg, "Notes generated (9 chars)");
   EXPECT_THAT(client->Calls(), ElementsAre(Call{"VerifyRelease", {"rel-2"}},
                                            Call{"GenerateReleaseNotes", {"rel-1"}}));
   client->SetFails({{"VerifyRelease", "rpc error: code = Internal desc = v"},
                     {"GenerateReleaseNotes", "rpc error: code = Internal desc = n"}});
-  click(screen.relVerifyBtns.At(0));
-  EXPECT_EQ(screen.relMsg, "Verify error: rpc error: code = Internal desc = v");
-  click(screen.relNotesBtns.At(0));
-  EXPECT_EQ(screen.relMsg, "Notes error: rpc error: code = Internal desc = n");
+  click(screen.rel.verifyBtns.At(0));
+  EXPECT_EQ(screen.rel.msg, "Verify error: rpc error: code = Internal desc = v");
+  click(screen.rel.notesBtns.At(0));
+  EXPECT_EQ(screen.rel.msg, "Notes error: rpc error: code = Internal desc = n");
   // The message outlives a tab switch and another project.
   show(page::TabTasks);
   open("p2");
-  EXPECT_EQ(screen.relMsg, "Notes error: rpc error: code = Internal desc = n");
+  EXPECT_EQ(screen.rel.msg, "Notes error: rpc error: code = Internal desc = n");
 }
 
 TEST_F(ProjectDetailTest, WebhookFormValidatesCreatesAndDeletes) {
   open("p1");
   show(page::TabWebhooks);
   client->ClearCalls();
-  screen.whURLEd.Text = "https://x";
-  click(screen.whCreateBtn);
-  EXPECT_EQ(screen.whMsg, "Name and URL are required");
+  screen.wh.urlEd.Text = "https://x";
+  click(screen.wh.createBtn);
+  EXPECT_EQ(screen.wh.msg, "Name and URL are required");
   EXPECT_TRUE(client->Calls().empty());
 
-  screen.whNameEd.Text = "  ci  ";
-  screen.whEventsEd.Text = "git.push, task.moved,";
+  screen.wh.nameEd.Text = "  ci  ";
+  screen.wh.eventsEd.Text = "git.push, task.moved,";
   client->SetFail("CreateWebhook", "rpc error: code = InvalidArgument desc = bad url");
-  click(screen.whCreateBtn);
-  EXPECT_EQ(screen.whMsg, "Error: rpc error: code = InvalidArgument desc = bad url");
-  EXPECT_EQ(screen.whNameEd.Text, "  ci  ");
+  click(screen.wh.createBtn);
+  EXPECT_EQ(screen.wh.msg, "Error: rpc error: code = InvalidArgument desc = bad url");
+  EXPECT_EQ(screen.wh.nameEd.Text, "  ci  ");
 
   client->ClearFails();
   client->ClearCalls();
-  click(screen.whCreateBtn);
-  EXPECT_EQ(screen.whMsg, "Webhook 'ci' created");
-  for (auto* e : {&screen.whNameEd, &screen.whURLEd, &screen.whTypeEd, &screen.whEventsEd})
+  click(screen.wh.createBtn);
+  EXPECT_EQ(screen.wh.msg, "Webhook 'ci' created");
+  for (auto* e : {&screen.wh.nameEd, &screen.wh.urlEd, &screen.wh.typeEd, &screen.wh.eventsEd})
     EXPECT_EQ(e->Text, "");
   EXPECT_EQ(screen.webhooks.size(), 3u);
   EXPECT_THAT(client->Calls(),
@@ -314,16 +314,16 @@ TEST_F(ProjectDetailTest, WebhookFormValidatesCreatesAndDeletes) {
 
   draw();
   client->ClearCalls();
-  click(screen.whDeleteBtns.At(0));
+  click(screen.wh.deleteBtns.At(0));
   EXPECT_THAT(client->Calls(),
               ElementsAre(Call{"DeleteWebhook", {"wh-1"}}, Call{"ListWebhooks", {"p1"}}));
   EXPECT_EQ(screen.webhooks.size(), 2u);
-  EXPECT_EQ(screen.whMsg, "Webhook 'ci' created");  // a deletion says nothing
+  EXPECT_EQ(screen.wh.msg, "Webhook 'ci' created");  // a deletion says nothing
 
   client->SetFail("DeleteWebhook", "rpc error: code = NotFound desc = webhook");
   draw();
-  click(screen.whDeleteBtns.At(1));
-  EXPECT_EQ(screen.whMsg, "rpc error: code = NotFound desc = webhook");
+  click(screen.wh.deleteBtns.At(1));
+  EXPECT_EQ(screen.wh.msg, "rpc error: code = NotFound desc = webhook");
   EXPECT_EQ(screen.webhooks.size(), 2u);
 }
 
@@ -335,21 +335,21 @@ TEST_F(ProjectDetailTest, FeedbackIsSentAsTypedAndRefreshedWithFifty) {
   EXPECT_EQ(screen.feedbackEntries.size(), 100u);
   show(page::TabFeedback);
   client->ClearCalls();
-  click(screen.fbSubmitBtn);
+  click(screen.fb.submitBtn);
   EXPECT_TRUE(client->Calls().empty());
-  EXPECT_EQ(screen.fbMsg, "");
+  EXPECT_EQ(screen.fb.msg, "");
 
   client->SetFail("SubmitFeedback", "rpc error: code = Internal desc = no");
-  screen.fbMessageEd.Text = "   ";
-  click(screen.fbSubmitBtn);
-  EXPECT_EQ(screen.fbMsg, "rpc error: code = Internal desc = no");
-  EXPECT_EQ(screen.fbMessageEd.Text, "   ");
+  screen.fb.messageEd.Text = "   ";
+  click(screen.fb.submitBtn);
+  EXPECT_EQ(screen.fb.msg, "rpc error: code = Internal desc = no");
+  EXPECT_EQ(screen.fb.messageEd.Text, "   ");
 
   client->ClearFails();
   client->ClearCalls();
-  click(screen.fbSubmitBtn);
-  EXPECT_EQ(screen.fbMsg, "Feedback submitted");
-  EXPECT_EQ(screen.fbMessageEd.Text, "");
+  click(screen.fb.submitBtn);
+  EXPECT_EQ(screen.fb.msg, "Feedback submitted");
+  EXPECT_EQ(screen.fb.messageEd.Text, "");
   EXPECT_EQ(screen.feedbackEntries.size(), 50u);
   EXPECT_THAT(client->Calls(), ElementsAre(Call{"SubmitFeedback", {"p1", "   ", "ui", "general"}},
                                            Call{"ListFeedback", {"p1", "", "50"}}));
@@ -358,10 +358,10 @@ TEST_F(ProjectDetailTest, FeedbackIsSentAsTypedAndRefreshedWithFifty) {
 TEST_F(ProjectDetailTest, AnActionThatEndsUnderAnotherProjectReportsButTouchesNoList) {
   open("p1");
   show(page::TabWebhooks);
-  screen.whNameEd.Text = "late";
-  screen.whURLEd.Text = "https://late";
+  screen.wh.nameEd.Text = "late";
+  screen.wh.urlEd.Text = "https://late";
   client->Hold("CreateWebhook");
-  screen.whCreateBtn.Click();
+  screen.wh.createBtn.Click();
   draw();
   ASSERT_TRUE(client->WaitReached("CreateWebhook"));
   client->Webhooks["p2"] = {{"wh-9", "p2 hook", "https://p2", "generic", {}, true, "p2"}};
@@ -372,7 +372,7 @@ TEST_F(ProjectDetailTest, AnActionThatEndsUnderAnotherProjectReportsButTouchesNo
   client->Release("CreateWebhook");
   toolkit::WaitAndApply();
   draw();
-  EXPECT_EQ(screen.whMsg, "Webhook 'late' created");
+  EXPECT_EQ(screen.wh.msg, "Webhook 'late' created");
   ASSERT_EQ(screen.webhooks.size(), 1u);
   EXPECT_EQ(screen.webhooks[0].ID, "wh-9");
   // It was created, and listed, for the project it was clicked in.
@@ -386,7 +386,7 @@ TEST_F(ProjectDetailTest, ARowClickActsOnlyOnTheListItWasDrawnOn) {
   show(page::TabWebhooks);
   client->ClearCalls();
   // A click seen on the old list, then the list is replaced before it is handled.
-  screen.whDeleteBtns.At(0).Click();
+  screen.wh.deleteBtns.At(0).Click();
   client->Webhooks["p1"] = {{"wh-7", "other", "u", "t", {}, true, "p1"}};
   open("p1");
   show(page::TabWebhooks);
@@ -395,8 +395,8 @@ TEST_F(ProjectDetailTest, ARowClickActsOnlyOnTheListItWasDrawnOn) {
 
   // A click left pending on a tab that was left does not fire when it is back.
   client->ClearCalls();
-  screen.whDeleteBtns.At(0).Click();
-  screen.relVerifyBtns.Grow(2);
+  screen.wh.deleteBtns.At(0).Click();
+  screen.rel.verifyBtns.Grow(2);
   show(page::TabFeedback);
   show(page::TabWebhooks);
   toolkit::WaitAndApply();
@@ -447,8 +447,8 @@ TEST_F(ProjectDetailTest, HostileRepliesLayOutInEveryTab) {
 
 TEST_F(ProjectDetailTest, SignOutLeavesNothingOfTheUserWhoSignedOut) {
   open("p1");
-  screen.whNameEd.Text = "secret-ish";
-  screen.relMsg = "Release v1 created";
+  screen.wh.nameEd.Text = "secret-ish";
+  screen.rel.msg = "Release v1 created";
   client->Hold("ListTasks");
   screen.Load("p1");
   ASSERT_TRUE(client->WaitReached("ListTasks"));
@@ -459,8 +459,8 @@ TEST_F(ProjectDetailTest, SignOutLeavesNothingOfTheUserWhoSignedOut) {
   EXPECT_FALSE(screen.project);
   EXPECT_TRUE(screen.tasks.empty());
   EXPECT_EQ(screen.ProjectID, "");
-  EXPECT_EQ(screen.whNameEd.Text, "");
-  EXPECT_EQ(screen.relMsg, "");
+  EXPECT_EQ(screen.wh.nameEd.Text, "");
+  EXPECT_EQ(screen.rel.msg, "");
   EXPECT_FALSE(screen.loading);
 }
 

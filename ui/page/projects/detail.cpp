@@ -28,26 +28,23 @@ void ProjectDetail::Connect(std::shared_ptr<api::Client> c) {
 }
 
 void ProjectDetail::SignOut() {
-  forgetProject();
-  ProjectID.clear();
-  loading = false;
-  for (Editor* e : {&whNameEd, &whURLEd, &whTypeEd, &whEventsEd, &fbMessageEd, &relTagEd,
-                    &relTitleEd, &relNotesEd})
+  // The typed texts are wiped before the record is made anew.
+  for (Editor* e : {&wh.nameEd, &wh.urlEd, &wh.typeEd, &wh.eventsEd, &fb.messageEd, &rel.tagEd,
+                    &rel.titleEd, &rel.notesEd})
     e->Forget();
-  whMsg.clear();
-  fbMsg.clear();
-  relMsg.clear();
-  relBusy = false;
-  ++relCreates;
-  for (Clickable& c : tabBtns)
-    while (c.Clicked()) {
-    }
-  backBtn.Clicked();
+  // The measured row heights and the table's width are the layout's, not the
+  // user's: the next user's lists start from them as before.
+  toolkit::KindHeights keptHeights = std::move(heights);
+  const float keptWidth = tableWidth;
+  startOver(*this);
+  docs.Client = Client;
+  heights = std::move(keptHeights);
+  tableWidth = keptWidth;
 }
 
 void ProjectDetail::forgetProject() {
   // Whatever still runs for the project shown before lands nowhere.
-  ++gen;
+  loads.Void();
   err.clear();
   activeTab = TabOverview;
   project.reset();
@@ -78,13 +75,13 @@ void ProjectDetail::setWebhooks(std::vector<api::Webhook> w) {
 }
 
 void ProjectDetail::dropTabClicks() {
-  relVerifyBtns.Forget();
-  relNotesBtns.Forget();
-  whDeleteBtns.Forget();
+  rel.verifyBtns.Forget();
+  rel.notesBtns.Forget();
+  wh.deleteBtns.Forget();
   docs.docClicks.Forget();
-  whCreateBtn.Clicked();
-  fbSubmitBtn.Clicked();
-  relCreateBtn.Clicked();
+  wh.createBtn.Clicked();
+  fb.submitBtn.Clicked();
+  rel.createBtn.Clicked();
 }
 
 // ---- layout -----------------------------------------------------------------------------
@@ -101,9 +98,7 @@ Rect ProjectDetail::Layout(Context& gtx, const Theme& th) {
     Button(backBtn, "< Back to Projects", BackButtonStyle(th));
     Gap(12);
     if (!err.empty()) {
-      TextStyle s = th.Text(th.Body(), theme::ColorDanger);
-      s.Wrap = true;
-      Label(err, s);
+      LayoutErrorText(th, err, th.Body());
       Gap(12);
     }
     if (loading && !project) Label("Loading...", th.Text(th.Body(), theme::ColorTextSubtle));
@@ -236,151 +231,192 @@ float ProjectDetail::rowHeight(const Theme&, int kind, float estimatePx) {
 
 // ---- the load ---------------------------------------------------------------------------
 
+namespace {
+
+// How a load ends: the project's fetch failed with err, or the documentation
+// was read last, after every list had shown.
+struct loadEnd {
+  util::Error err;
+  std::string name;
+  DocsLoad docs;
+};
+
+}  // namespace
+
 void ProjectDetail::startLoad() {
   if (!Client) {
     err = "No connection";
     loading = false;
     return;
   }
-  Go([c = Client, id = ProjectID, g = gen, this]() -> Apply {
-    auto p = c->GetProject(id);
-    if (!p.Ok()) {
-      return [this, g, e = p.Err] {
-        if (!current(g)) return;
-        err = e;
+  // Each result shows as soon as its call returns, if the load still counts.
+  const Steps<ProjectDetail> post(*this, loads.Take());
+  GoFor(
+      post.Of(),
+      [c = Client, id = ProjectID, post]() -> loadEnd {
+        auto p = c->GetProject(id);
+        if (!p.Ok()) return {p.Err, {}, {}};
+        const api::ProjectDetail proj = p.Value;
+        post([v = std::move(p.Value)](ProjectDetail& s) mutable { s.project = std::move(v); });
+        post([v = c->ListTasks(id).Value](ProjectDetail& s) mutable {
+          s.tasks = std::move(v);
+          ++s.tasksVersion;
+        });
+        post(
+            [v = c->ListMembers(id).Value](ProjectDetail& s) mutable { s.members = std::move(v); });
+        post([v = c->ListReleases(id).Value](ProjectDetail& s) mutable {
+          s.setReleases(std::move(v));
+        });
+        auto flow = c->GetGitFlowConfig(id);
+        post([v = flow.Ok() ? std::optional(std::move(flow.Value)) : std::nullopt](
+                 ProjectDetail& s) mutable { s.gitflow = std::move(v); });
+        post([v = c->ListEnvironments(id).Value](ProjectDetail& s) mutable {
+          s.environments = std::move(v);
+        });
+        post([v = c->ListQAGates(id).Value](ProjectDetail& s) mutable {
+          s.qaGates = std::move(v);
+          ++s.qaVersion;
+        });
+        post([v = c->ListWebhooks(id).Value](ProjectDetail& s) mutable {
+          s.setWebhooks(std::move(v));
+        });
+        post([v = c->ListFeedback(id, "", 100).Value](ProjectDetail& s) mutable {
+          s.feedbackEntries = std::move(v);
+          ++s.feedbackVersion;
+        });
+        post([](ProjectDetail& s) { s.docs.Clear(); });
+        return {{}, proj.Name, LoadProjectDocs(*c, proj.Repos)};
+      },
+      [this](loadEnd end) {
+        if (!end.err.empty()) {
+          err = std::move(end.err);
+          loading = false;
+          return;
+        }
+        docs.Apply(std::move(end.docs));
         loading = false;
-      };
-    }
-    const api::ProjectDetail proj = p.Value;
-    // Each result shows as soon as its call returns, if the load still counts.
-    const auto post = [this, g](auto&& apply) {
-      Post([this, g, apply = std::move(apply)]() mutable {
-        if (current(g)) apply();
+        debug::Logf("project_detail", "loaded", "name=%s tasks=%d members=%d releases=%d docs=%d",
+                    end.name, tasks.size(), members.size(), releases.size(), docs.Count());
       });
-    };
-    post([this, v = std::move(p.Value)]() mutable { project = std::move(v); });
-    post([this, v = c->ListTasks(id).Value]() mutable {
-      tasks = std::move(v);
-      ++tasksVersion;
-    });
-    post([this, v = c->ListMembers(id).Value]() mutable { members = std::move(v); });
-    post([this, v = c->ListReleases(id).Value]() mutable { setReleases(std::move(v)); });
-    auto flow = c->GetGitFlowConfig(id);
-    post([this, v = flow.Ok() ? std::optional(std::move(flow.Value)) : std::nullopt]() mutable {
-      gitflow = std::move(v);
-    });
-    post([this, v = c->ListEnvironments(id).Value]() mutable { environments = std::move(v); });
-    post([this, v = c->ListQAGates(id).Value]() mutable {
-      qaGates = std::move(v);
-      ++qaVersion;
-    });
-    post([this, v = c->ListWebhooks(id).Value]() mutable { setWebhooks(std::move(v)); });
-    post([this, v = c->ListFeedback(id, "", 100).Value]() mutable {
-      feedbackEntries = std::move(v);
-      ++feedbackVersion;
-    });
-    post([this] { docs.Clear(); });
-    DocsLoad d = LoadProjectDocs(*c, proj.Repos);
-    return [this, g, name = proj.Name, d = std::move(d)]() mutable {
-      if (!current(g)) return;
-      docs.Apply(std::move(d));
-      loading = false;
-      debug::Logf("project_detail", "loaded", "name=%s tasks=%d members=%d releases=%d docs=%d",
-                  name, tasks.size(), members.size(), releases.size(), docs.Count());
-    };
-  });
 }
 
 // ---- actions ------------------------------------------------------------------------------
+// An action's answer is reported on its tab's message line whenever it comes;
+// the list it fetched after lands only under the load it was started in.
 
 void ProjectDetail::startCreateRelease(std::string tag, std::string title, std::string notes) {
   if (!Client) return;
-  relBusy = true;
-  const unsigned long mine = ++relCreates;
-  Go([c = Client, id = ProjectID, g = gen, mine, tag, title, notes, this]() -> Apply {
-    auto r = c->CreateRelease(id, tag, title, notes, tag, "main");
-    if (!r.Ok())
-      return [this, mine, e = r.Err] {
-        if (mine == relCreates) relBusy = false;
-        relMsg = e;
-      };
-    auto list = c->ListReleases(id).Value;
-    return [this, g, mine, tag, list = std::move(list)]() mutable {
-      if (mine == relCreates) relBusy = false;
-      relMsg = "Release " + tag + " created";
-      relTagEd.Text.clear();
-      relTitleEd.Text.clear();
-      relNotesEd.Text.clear();
-      // The form under the pointer is a new one now.
-      ChangedUnderPointer();
-      if (current(g)) setReleases(std::move(list));
-    };
-  });
+  rel.busy = true;
+  const Ticket mine = rel.creates.Next();
+  GoFor(
+      Ticket(),
+      [c = Client, id = ProjectID, tag, title, notes] {
+        auto r = c->CreateRelease(id, tag, title, notes, tag, "main");
+        if (!r.Ok()) return util::Result<std::vector<api::ReleaseInfo>>::Failure(r.Err);
+        return util::Result<std::vector<api::ReleaseInfo>>::Success(c->ListReleases(id).Value);
+      },
+      [this, shown = loads.Take(), mine, tag](util::Result<std::vector<api::ReleaseInfo>> r) {
+        if (mine.Current()) rel.busy = false;
+        if (!r.Ok()) {
+          rel.msg = r.Err;
+          return;
+        }
+        rel.msg = "Release " + tag + " created";
+        rel.tagEd.Text.clear();
+        rel.titleEd.Text.clear();
+        rel.notesEd.Text.clear();
+        // The form under the pointer is a new one now.
+        ChangedUnderPointer();
+        if (shown.Current()) setReleases(std::move(r.Value));
+      });
 }
 
 void ProjectDetail::startVerify(std::string releaseID) {
   if (!Client) return;
-  Go([c = Client, releaseID, this]() -> Apply {
-    auto r = c->VerifyRelease(releaseID);
-    std::string msg = r.Ok() ? util::Format("QA pipeline started: %s (status: %s)",
-                                            r.Value.PipelineID, r.Value.Status)
-                             : "Verify error: " + r.Err;
-    return [this, msg = std::move(msg)] { relMsg = msg; };
-  });
+  GoFor(
+      Ticket(),
+      [c = Client, releaseID] {
+        auto r = c->VerifyRelease(releaseID);
+        return r.Ok() ? util::Format("QA pipeline started: %s (status: %s)", r.Value.PipelineID,
+                                     r.Value.Status)
+                      : "Verify error: " + r.Err;
+      },
+      [this](std::string msg) { rel.msg = std::move(msg); });
 }
 
 void ProjectDetail::startNotes(std::string releaseID) {
   if (!Client) return;
-  Go([c = Client, releaseID, this]() -> Apply {
-    auto r = c->GenerateReleaseNotes(releaseID);
-    std::string msg = r.Ok() ? util::Format("Notes generated (%d chars)", r.Value.size())
-                             : "Notes error: " + r.Err;
-    return [this, msg = std::move(msg)] { relMsg = msg; };
-  });
+  GoFor(
+      Ticket(),
+      [c = Client, releaseID] {
+        auto r = c->GenerateReleaseNotes(releaseID);
+        return r.Ok() ? util::Format("Notes generated (%d chars)", r.Value.size())
+                      : "Notes error: " + r.Err;
+      },
+      [this](std::string msg) { rel.msg = std::move(msg); });
 }
 
 void ProjectDetail::startCreateWebhook(WebhookForm f) {
   if (!Client) return;
-  Go([c = Client, id = ProjectID, g = gen, f = std::move(f), this]() -> Apply {
-    auto r = c->CreateWebhook(id, f.Name, f.URL, f.Type, f.Events);
-    if (!r.Ok()) return [this, e = r.Err] { whMsg = "Error: " + e; };
-    auto list = c->ListWebhooks(id).Value;
-    return [this, g, name = f.Name, list = std::move(list)]() mutable {
-      whMsg = "Webhook '" + name + "' created";
-      for (Editor* e : {&whNameEd, &whURLEd, &whTypeEd, &whEventsEd}) e->Text.clear();
-      if (current(g)) setWebhooks(std::move(list));
-    };
-  });
+  GoFor(
+      Ticket(),
+      [c = Client, id = ProjectID, f] {
+        auto r = c->CreateWebhook(id, f.Name, f.URL, f.Type, f.Events);
+        if (!r.Ok()) return util::Result<std::vector<api::Webhook>>::Failure(r.Err);
+        return util::Result<std::vector<api::Webhook>>::Success(c->ListWebhooks(id).Value);
+      },
+      [this, shown = loads.Take(), name = f.Name](util::Result<std::vector<api::Webhook>> r) {
+        if (!r.Ok()) {
+          wh.msg = "Error: " + r.Err;
+          return;
+        }
+        wh.msg = "Webhook '" + name + "' created";
+        for (Editor* e : {&wh.nameEd, &wh.urlEd, &wh.typeEd, &wh.eventsEd}) e->Text.clear();
+        if (shown.Current()) setWebhooks(std::move(r.Value));
+      });
 }
 
 void ProjectDetail::startDeleteWebhook(std::string webhookID) {
   if (!Client) return;
-  Go([c = Client, id = ProjectID, g = gen, webhookID, this]() -> Apply {
-    const util::Error e = c->DeleteWebhook(webhookID);
-    if (!e.empty()) return [this, e] { whMsg = e; };
-    auto list = c->ListWebhooks(id).Value;
-    return [this, g, list = std::move(list)]() mutable {
-      if (!current(g)) return;
-      setWebhooks(std::move(list));
-      whDeleteBtns.Grow(webhooks.size());
-    };
-  });
+  GoFor(
+      Ticket(),
+      [c = Client, id = ProjectID, webhookID] {
+        const util::Error e = c->DeleteWebhook(webhookID);
+        if (!e.empty()) return util::Result<std::vector<api::Webhook>>::Failure(e);
+        return util::Result<std::vector<api::Webhook>>::Success(c->ListWebhooks(id).Value);
+      },
+      [this, shown = loads.Take()](util::Result<std::vector<api::Webhook>> r) {
+        if (!r.Ok()) {
+          wh.msg = r.Err;
+          return;
+        }
+        if (!shown.Current()) return;
+        setWebhooks(std::move(r.Value));
+        wh.deleteBtns.Grow(webhooks.size());
+      });
 }
 
 void ProjectDetail::startFeedback(std::string text) {
   if (!Client) return;
-  Go([c = Client, id = ProjectID, g = gen, text, this]() -> Apply {
-    auto r = c->SubmitFeedback(id, text, "ui", "general");
-    if (!r.Ok()) return [this, e = r.Err] { fbMsg = e; };
-    auto list = c->ListFeedback(id, "", 50).Value;
-    return [this, g, list = std::move(list)]() mutable {
-      fbMsg = "Feedback submitted";
-      fbMessageEd.Text.clear();
-      if (!current(g)) return;
-      feedbackEntries = std::move(list);
-      ++feedbackVersion;
-    };
-  });
+  GoFor(
+      Ticket(),
+      [c = Client, id = ProjectID, text] {
+        auto r = c->SubmitFeedback(id, text, "ui", "general");
+        if (!r.Ok()) return util::Result<std::vector<api::FeedbackEntry>>::Failure(r.Err);
+        return util::Result<std::vector<api::FeedbackEntry>>::Success(
+            c->ListFeedback(id, "", 50).Value);
+      },
+      [this, shown = loads.Take()](util::Result<std::vector<api::FeedbackEntry>> r) {
+        if (!r.Ok()) {
+          fb.msg = r.Err;
+          return;
+        }
+        fb.msg = "Feedback submitted";
+        fb.messageEd.Text.clear();
+        if (!shown.Current()) return;
+        feedbackEntries = std::move(r.Value);
+        ++feedbackVersion;
+      });
 }
 
 // ---- queries -------------------------------------------------------------------------------
@@ -400,7 +436,7 @@ void ProjectDetail::PublishState(DebugState& m) const {
 }
 
 void ProjectDetail::PublishDetail(DebugState& m, DebugNodes&) const {
-  if (activeTab == TabReleases) m["message"] = relMsg;
+  if (activeTab == TabReleases) m["message"] = rel.msg;
 }
 
 void ProjectDetail::PublishTree(DebugNodes& nodes) const {

@@ -14,6 +14,7 @@
 #include "ui/toolkit/kind_heights.h"
 #include "ui/toolkit/offset_list.h"
 #include "ui/toolkit/row_heights.h"
+#include "ui/util/result.h"
 
 namespace zelmora::ui::page {
 
@@ -58,7 +59,7 @@ struct ProjectDetail : ClientScreen {
   std::vector<api::ProjectMember> members;
   std::vector<api::ReleaseInfo> releases;
   bool loading = false;
-  std::string err;
+  util::Error err;
   std::optional<api::GitFlowInfo> gitflow;
   std::vector<api::EnvironmentInfo> environments;
   std::vector<api::QAGateInfo> qaGates;
@@ -66,22 +67,31 @@ struct ProjectDetail : ClientScreen {
   std::vector<api::Webhook> webhooks;
   std::vector<api::FeedbackEntry> feedbackEntries;
 
-  // ---- forms and their message lines; they outlive tab and project changes ----
-  toolkit::Editor whNameEd, whURLEd, whTypeEd, whEventsEd;
-  toolkit::Clickable whCreateBtn;
-  DrawnClicks<std::string> whDeleteBtns;  // by webhook ID
-  std::string whMsg;
-  toolkit::Editor fbMessageEd;
-  toolkit::Clickable fbSubmitBtn;
-  std::string fbMsg;
-  toolkit::Editor relTagEd, relTitleEd, relNotesEd;
-  toolkit::Clickable relCreateBtn;
-  DrawnClicks<std::string> relVerifyBtns, relNotesBtns;  // by release ID
-  std::string relMsg;
-  // A creation runs; "+ Release" takes no click meanwhile. Its answer counts
-  // only for the newest creation (a sign-out starts over).
-  bool relBusy = false;
-  unsigned long relCreates = 0;
+  // ---- the tabs' forms and their message lines; they outlive tab and project changes ----
+  struct ReleasesTab {
+    toolkit::Editor tagEd, titleEd, notesEd;
+    toolkit::Clickable createBtn;
+    DrawnClicks<std::string> verifyBtns, notesBtns;  // by release ID
+    std::string msg;
+    // A creation runs; "+ Release" takes no click meanwhile. Its answer
+    // counts only for the newest creation (a sign-out starts over).
+    bool busy = false;
+    Turn creates;
+  };
+  struct WebhooksTab {
+    toolkit::Editor nameEd, urlEd, typeEd, eventsEd;
+    toolkit::Clickable createBtn;
+    DrawnClicks<std::string> deleteBtns;  // by webhook ID
+    std::string msg;
+  };
+  struct FeedbackTab {
+    toolkit::Editor messageEd;
+    toolkit::Clickable submitBtn;
+    std::string msg;
+  };
+  ReleasesTab rel;
+  WebhooksTab wh;
+  FeedbackTab fb;
 
   int activeTab = TabOverview;
   std::array<toolkit::Clickable, 10> tabBtns;
@@ -106,8 +116,6 @@ struct ProjectDetail : ClientScreen {
   float rowHeight(const Theme& th, int kind, float estimatePx);
 
  private:
-  // The generation a task was started in still holds.
-  bool current(unsigned long g) const { return g == gen; }
   // Empties what a project left, editors and messages aside.
   void forgetProject();
   void dropTabClicks();
@@ -122,8 +130,9 @@ struct ProjectDetail : ClientScreen {
   void startDeleteWebhook(std::string webhookID);
   void startFeedback(std::string text);
 
-  // Bumped by Load and SignOut: results of tasks started before are dropped.
-  unsigned long gen = 0;
+  // Voided by Load and SignOut: what the load of the project shown before
+  // fills, or an action's list refresh started under it, lands nowhere.
+  Turn loads;
   int shownTab = -1;  // the tab whose content was laid out last
   unsigned long releaseVersion = 0, webhookVersion = 0, feedbackVersion = 0;
   // The task counts and the QA groups, made again only when their list changes

@@ -206,13 +206,13 @@ void ProjectDocs::Clear() {
   docTOC.clear();
   docClicks.Forget();
   docLoading = false;
-  ++gen;
+  reads.Void();
 }
 
 void ProjectDocs::Apply(DocsLoad&& load) {
   docTree = std::move(load.tree);
   docFlat = flattenTree(docTree);
-  ++readSeq;
+  reads.Void();
   docLoading = false;
   docContent = std::move(load.content);
   docPath = std::move(load.path);
@@ -267,25 +267,24 @@ void ProjectDocs::startRead(const std::string& projectID, const std::string& rep
                             const std::string& path) {
   docLoading = true;
   docContent.clear();
-  const unsigned long seq = ++readSeq;
+  const Ticket read = reads.Next();
   if (!Client || repoID.empty()) {
     docLoading = false;
     return;
   }
   // Everything the task needs is copied here, at the click.
-  Go([c = Client, repoID, path, projectID, seq, g = gen, this]() -> toolkit::Apply {
-    docRead r = readDoc(*c, repoID, path);
-    return [this, r = std::move(r), path, projectID, seq, g]() mutable {
-      if (g != gen || seq != readSeq || projectID != shownProject) return;
-      docLoading = false;
-      docContent = std::move(r.content);
-      docPath = path;
-      if (r.ok)
-        docTOC = std::move(r.toc);
-      else
-        docTOC.clear();
-    };
-  });
+  GoFor(
+      read, [c = Client, repoID, path] { return readDoc(*c, repoID, path); },
+      [this, path, projectID](docRead r) {
+        if (projectID != shownProject) return;
+        docLoading = false;
+        docContent = std::move(r.content);
+        docPath = path;
+        if (r.ok)
+          docTOC = std::move(r.toc);
+        else
+          docTOC.clear();
+      });
 }
 
 // ---- drawing ----------------------------------------------------------------------------

@@ -98,10 +98,9 @@ struct ProjectDocs {
   Rect layoutDocTOC(const Theme& th);
   Rect layoutDocContent(Context& gtx, const Theme& th);
 
-  // Clear voids the reads started before it; a read is also void once a
-  // later one starts or the tab shows another project.
-  unsigned long gen = 0;
-  unsigned long readSeq = 0;
+  // Clear and Apply void the reads started before them; a read is also void
+  // once a later one starts or the tab shows another project.
+  Turn reads;
   std::string shownProject;
   MarkdownView reader;
 };

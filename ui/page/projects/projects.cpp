@@ -83,20 +83,19 @@ void Projects::startLoad() {
   if (!needLoad || loading || !Client) return;
   loading = true;
   needLoad = false;
-  Go([c = Client, g = gen, this]() -> Apply {
-    auto r = c->ListProjects();
-    return [this, g, r = std::move(r)]() mutable {
-      if (g != gen) return;
-      // A failed load empties the list: no card of the old list may act.
-      projects = std::move(r.Value);
-      err = r.Err;
-      loading = false;
-    };
-  });
+  // A Reload while the load runs lets it land; only a sign-out voids it.
+  GoFor(
+      session.Take(), [c = Client] { return c->ListProjects(); },
+      [this](auto r) {
+        // A failed load empties the list: no card of the old list may act.
+        projects = std::move(r.Value);
+        err = r.Err;
+        loading = false;
+      });
 }
 
 void Projects::SignOut() {
-  startOver(*this, &Projects::gen);
+  startOver(*this);
 }
 
 // ---- queries ----------------------------------------------------------------------

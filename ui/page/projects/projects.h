@@ -1,4 +1,6 @@
 #pragma once
+// The projects screen: the signed-in user's projects as a list of cards, one
+// click away from each project's detail.
 #include <optional>
 #include <string>
 #include <vector>
@@ -6,6 +8,7 @@
 #include "ui/page/common/helpers.h"
 #include "ui/page/common/widgets.h"
 #include "ui/toolkit/kind_heights.h"
+#include "ui/util/result.h"
 
 namespace zelmora::ui::page {
 
@@ -25,8 +28,8 @@ struct Projects : Loadable {
 
   std::vector<api::Project> projects;
   DrawnClicks<std::string> clicks;  // by project ID
-  // The failed load's text, where the empty list's text would be.
-  std::string err;
+  // The failed load's error, where the empty list's text would be.
+  util::Error err;
 
   // A card's height with the space below it (pixels): as laid out, else estimated.
   float cardHeight(const Theme& th);
@@ -37,7 +40,6 @@ struct Projects : Loadable {
   Notice listNotice() const;
 
   toolkit::KindHeights heights;
-  unsigned long gen = 0;  // SignOut voids a load that still runs
 };
 
 }  // namespace zelmora::ui::page

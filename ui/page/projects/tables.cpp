@@ -130,31 +130,31 @@ void scrollTable(const char* id, int count, unsigned long version, float estimat
 // ---- webhooks --------------------------------------------------------------------------
 
 Rect ProjectDetail::layoutWebhooksTab(Context&, const Theme& th) {
-  while (whCreateBtn.Clicked()) {
+  while (wh.createBtn.Clicked()) {
     auto [form, complaint] =
-        parseWebhookForm(whNameEd.Text, whURLEd.Text, whTypeEd.Text, whEventsEd.Text);
+        parseWebhookForm(wh.nameEd.Text, wh.urlEd.Text, wh.typeEd.Text, wh.eventsEd.Text);
     if (!complaint.empty())
-      whMsg = complaint;
+      wh.msg = complaint;
     else
       startCreateWebhook(std::move(form));
   }
-  whDeleteBtns.Take(
+  wh.deleteBtns.Take(
       webhooks.size(), [&](size_t i) { return webhooks[i].ID; },
       [&](size_t, const std::string& id) { startDeleteWebhook(id); });
-  whDeleteBtns.Grow(webhooks.size());
+  wh.deleteBtns.Grow(webhooks.size());
 
   return Box([&] {
     Flex form("##webhook_form", Axis::Horizontal, Align::Center);
-    form.Flexed(0.2f, [&] { layoutInlineEditor(th, whNameEd, "Name"); });
+    form.Flexed(0.2f, [&] { layoutInlineEditor(th, wh.nameEd, "Name"); });
     form.Space(4);
-    form.Flexed(0.3f, [&] { layoutInlineEditor(th, whURLEd, "URL"); });
+    form.Flexed(0.3f, [&] { layoutInlineEditor(th, wh.urlEd, "URL"); });
     form.Space(4);
-    form.Flexed(0.12f, [&] { layoutInlineEditor(th, whTypeEd, "Type"); });
+    form.Flexed(0.12f, [&] { layoutInlineEditor(th, wh.typeEd, "Type"); });
     form.Space(4);
-    form.Flexed(0.2f, [&] { layoutInlineEditor(th, whEventsEd, "Events (comma-sep)"); });
+    form.Flexed(0.2f, [&] { layoutInlineEditor(th, wh.eventsEd, "Events (comma-sep)"); });
     form.Space(6);
     form.Rigid([&] {
-      Button(whCreateBtn, "+ Add",
+      Button(wh.createBtn, "+ Add",
              ButtonLook(theme::ColorAccent, th.ContrastFg, 11, 4, Insets::VH(5, 10)));
     });
     form.End();
@@ -166,44 +166,45 @@ Rect ProjectDetail::layoutWebhooksTab(Context&, const Theme& th) {
         "task.moved, release.created",
         hint);
     Gap(4);
-    messageLine(th, whMsg, 6);
+    messageLine(th, wh.msg, 6);
     const float w = tableWidth > 0 ? std::min(tableWidth, AvailWidth()) : AvailWidth();
     tableHeader(th, columnWidths(webhookWeights, w), webhookTitles);
-    whDeleteBtns.BeginRows();
-    scrollTable(
-        "##webhooks", static_cast<int>(webhooks.size()), webhookVersion, oneRowEstimate(th, true),
-        webhookWeights, webhookRows, tableWidth, [&](int i, const std::vector<float>& widths) {
-          const api::Webhook& wh = webhooks[static_cast<size_t>(i)];
-          const std::vector<Cell> cells{
-              {wh.Name, theme::ColorText},
-              {webhookURLCell(wh.URL), theme::ColorAccent},
-              {wh.Type, theme::ColorTextMuted},
-              {webhookEventsCell(wh.Events), theme::ColorTextSubtle},
-              {wh.Active ? "yes" : "no", wh.Active ? theme::ColorSuccess : theme::ColorTextSubtle},
-              {"", theme::ColorText, &whDeleteBtns.Draw(static_cast<size_t>(i), wh.ID)}};
-          return tableRow(th, widths, cells, 9, i % 2 == 1);
-        });
+    wh.deleteBtns.BeginRows();
+    scrollTable("##webhooks", static_cast<int>(webhooks.size()), webhookVersion,
+                oneRowEstimate(th, true), webhookWeights, webhookRows, tableWidth,
+                [&](int i, const std::vector<float>& widths) {
+                  const api::Webhook& hook = webhooks[static_cast<size_t>(i)];
+                  const std::vector<Cell> cells{
+                      {hook.Name, theme::ColorText},
+                      {webhookURLCell(hook.URL), theme::ColorAccent},
+                      {hook.Type, theme::ColorTextMuted},
+                      {webhookEventsCell(hook.Events), theme::ColorTextSubtle},
+                      {hook.Active ? "yes" : "no",
+                       hook.Active ? theme::ColorSuccess : theme::ColorTextSubtle},
+                      {"", theme::ColorText, &wh.deleteBtns.Draw(static_cast<size_t>(i), hook.ID)}};
+                  return tableRow(th, widths, cells, 9, i % 2 == 1);
+                });
   });
 }
 
 // ---- feedback -------------------------------------------------------------------------------
 
 Rect ProjectDetail::layoutFeedbackTab(Context&, const Theme& th) {
-  while (fbSubmitBtn.Clicked()) {
+  while (fb.submitBtn.Clicked()) {
     // Sent exactly as typed: blanks alone are feedback too.
-    if (!fbMessageEd.Text.empty()) startFeedback(fbMessageEd.Text);
+    if (!fb.messageEd.Text.empty()) startFeedback(fb.messageEd.Text);
   }
 
   return Box([&] {
     const ButtonStyle submit =
         ButtonLook(theme::ColorAccent, th.ContrastFg, 12, 4, Insets::VH(5, 12));
     Flex form("##feedback_form", Axis::Horizontal, Align::Center);
-    form.Flexed(1, [&] { layoutInlineEditor(th, fbMessageEd, "Submit feedback..."); });
+    form.Flexed(1, [&] { layoutInlineEditor(th, fb.messageEd, "Submit feedback..."); });
     form.Space(8);
-    form.Rigid([&] { Button(fbSubmitBtn, "Submit", submit); });
+    form.Rigid([&] { Button(fb.submitBtn, "Submit", submit); });
     form.End();
     Gap(12);
-    messageLine(th, fbMsg, 6);
+    messageLine(th, fb.msg, 6);
     const float w = tableWidth > 0 ? std::min(tableWidth, AvailWidth()) : AvailWidth();
     tableHeader(th, columnWidths(feedbackWeights, w), feedbackTitles);
     scrollTable("##feedback", static_cast<int>(feedbackEntries.size()), feedbackVersion,

@@ -19,7 +19,6 @@ constexpr const char* sharedList = "##project_list";
 
 const CardStyle listRow{theme::ColorSurface, Transparent, 6, {10, 16, 10, 16}, true};
 const CardStyle releaseCard{theme::ColorSurface, theme::ColorBorder, 6, {12, 16, 12, 16}, true};
-constexpr float actionText = 11;
 
 Rect emptyText(const Theme& th, const char* text) {
   return Label(text, th.Text(th.Body(), theme::ColorTextSubtle));
@@ -141,33 +140,33 @@ Rect ProjectDetail::layoutMembersList(Context& gtx, const Theme& th) {
 // ---- releases ----------------------------------------------------------------------------
 
 Rect ProjectDetail::layoutReleasesList(Context& gtx, const Theme& th) {
-  relVerifyBtns.Grow(releases.size());
-  relNotesBtns.Grow(releases.size());
+  rel.verifyBtns.Grow(releases.size());
+  rel.notesBtns.Grow(releases.size());
   // Each click acts on the release drawn under it.
   const auto releaseID = [&](size_t i) { return releases[i].ID; };
-  relVerifyBtns.Take(releases.size(), releaseID,
-                     [&](size_t, const std::string& id) { startVerify(id); });
-  relNotesBtns.Take(releases.size(), releaseID,
-                    [&](size_t, const std::string& id) { startNotes(id); });
-  while (relCreateBtn.Clicked()) {
-    if (relBusy) continue;
-    std::string tag = util::Trim(relTagEd.Text), title = util::Trim(relTitleEd.Text);
+  rel.verifyBtns.Take(releases.size(), releaseID,
+                      [&](size_t, const std::string& id) { startVerify(id); });
+  rel.notesBtns.Take(releases.size(), releaseID,
+                     [&](size_t, const std::string& id) { startNotes(id); });
+  while (rel.createBtn.Clicked()) {
+    if (rel.busy) continue;
+    std::string tag = util::Trim(rel.tagEd.Text), title = util::Trim(rel.titleEd.Text);
     if (tag.empty() || title.empty())
-      relMsg = "Tag and title are required";
+      rel.msg = "Tag and title are required";
     else
-      startCreateRelease(std::move(tag), std::move(title), util::Trim(relNotesEd.Text));
+      startCreateRelease(std::move(tag), std::move(title), util::Trim(rel.notesEd.Text));
   }
 
   return Box([&] {
     Flex form("##release_form", Axis::Horizontal, Align::Center);
-    form.Flexed(0.2f, [&] { layoutInlineEditor(th, relTagEd, "Tag (v1.0.0)"); });
+    form.Flexed(0.2f, [&] { layoutInlineEditor(th, rel.tagEd, "Tag (v1.0.0)"); });
     form.Space(6);
-    form.Flexed(0.3f, [&] { layoutInlineEditor(th, relTitleEd, "Release title"); });
+    form.Flexed(0.3f, [&] { layoutInlineEditor(th, rel.titleEd, "Release title"); });
     form.Space(6);
-    form.Flexed(0.3f, [&] { layoutInlineEditor(th, relNotesEd, "Notes"); });
+    form.Flexed(0.3f, [&] { layoutInlineEditor(th, rel.notesEd, "Notes"); });
     form.Space(8);
     form.Rigid([&] {
-      Button(relCreateBtn, "+ Release",
+      Button(rel.createBtn, "+ Release",
              ButtonLook(theme::ColorSuccess, th.ContrastFg, 12, 4, Insets::VH(6, 12)));
     });
     form.End();
@@ -175,10 +174,10 @@ Rect ProjectDetail::layoutReleasesList(Context& gtx, const Theme& th) {
     TextStyle msg = th.Text(th.Caption(), theme::ColorWarning);
     msg.Wrap = true;
     msg.MaxLines = 3;
-    ReservedLine(relMsg, msg, 0, 8);
+    ReservedLine(rel.msg, msg, 0, 8);
     if (releases.empty()) {
-      relVerifyBtns.BeginRows();
-      relNotesBtns.BeginRows();
+      rel.verifyBtns.BeginRows();
+      rel.notesBtns.BeginRows();
       emptyText(th, "No releases yet");
       return;
     }
@@ -190,11 +189,11 @@ Rect ProjectDetail::layoutReleasesList(Context& gtx, const Theme& th) {
           float est = Dp(24) + std::max(Sp(th.Base()), PillHeight(th));
           if (!r.Title.empty()) est += Dp(4) + Sp(th.Body());
           if (lines > 0) est += Dp(4) + lines * Sp(th.Caption());
-          est += Dp(6) + Sp(actionText) + Dp(6) + Dp(8);
+          est += Dp(6) + Sp(theme::ButtonTiny.TextSp) + Dp(6) + Dp(8);
           return rowHeight(th, kind, est);
         });
-    relVerifyBtns.BeginRows();
-    relNotesBtns.BeginRows();
+    rel.verifyBtns.BeginRows();
+    rel.notesBtns.BeginRows();
     OffsetList(sharedList, tops, ImVec2(0, 0), [&](int i) {
       const size_t k = static_cast<size_t>(i);
       const api::ReleaseInfo& r = releases[k];
@@ -227,13 +226,13 @@ Rect ProjectDetail::layoutReleasesList(Context& gtx, const Theme& th) {
         Gap(6);
         Flex buttons("##release_actions", Axis::Horizontal, Align::Center);
         buttons.Rigid([&] {
-          Button(relVerifyBtns.Draw(k, r.ID), "Verify QA",
-                 ButtonLook(theme::ColorWarning, th.ContrastFg, actionText, 4, Insets::VH(3, 8)));
+          Button(rel.verifyBtns.Draw(k, r.ID), "Verify QA",
+                 ButtonLook(theme::ColorWarning, th.ContrastFg, theme::ButtonTiny));
         });
         buttons.Space(6);
         buttons.Rigid([&] {
-          Button(relNotesBtns.Draw(k, r.ID), "Gen Notes",
-                 ButtonLook(theme::ColorPurple, th.ContrastFg, actionText, 4, Insets::VH(3, 8)));
+          Button(rel.notesBtns.Draw(k, r.ID), "Gen Notes",
+                 ButtonLook(theme::ColorPurple, th.ContrastFg, theme::ButtonTiny));
         });
         buttons.End();
       });
