@@ -464,5 +464,26 @@ TEST_F(ProjectDetailTest, SignOutLeavesNothingOfTheUserWhoSignedOut) {
   EXPECT_FALSE(screen.loading);
 }
 
+TEST_F(ProjectDetailTest, AfterSignOutTheNextUserOpensAProjectAndReadsItsDocuments) {
+  client->Trees["docs"] = {{"README.md", "blob", 10, ""}, {"guide.md", "blob", 10, ""}};
+  client->Files["docs/README.md"] = "# Readme\n";
+  client->Files["docs/guide.md"] = "# Guide\n";
+  open("p1");
+  screen.SignOut();
+  // The screen was connected once, at start: its documentation tab keeps
+  // calling through the same client for the next user.
+  open("p1");
+  show(page::TabDocs);
+  EXPECT_EQ(screen.docs.docPath, "docs/README.md");
+  client->ClearCalls();
+  click(screen.docs.docClicks.At(1));
+  EXPECT_THAT(client->Calls(),
+              ElementsAre(Call{"GetFileContent", {"repo-1", "HEAD", "docs/guide.md"}}));
+  EXPECT_EQ(screen.docs.docPath, "docs/guide.md");
+  EXPECT_EQ(screen.docs.docContent, "# Guide\n");
+  EXPECT_EQ(loaded().back(),
+            "project_detail|loaded|name=Platform tasks=2 members=1 releases=2 docs=2");
+}
+
 }  // namespace
 }  // namespace zelmora::ui::testing

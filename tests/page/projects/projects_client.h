@@ -21,6 +21,8 @@ class ProjectClient : public StandInClient {
   std::map<std::string, std::vector<api::QAGateInfo>> Gates;
   std::map<std::string, std::vector<api::Webhook>> Webhooks;
   std::map<std::string, std::vector<api::FeedbackEntry>> Feedback;
+  std::map<std::string, std::vector<api::TreeEntry>> Trees;  // by path, in every repository
+  std::map<std::string, std::string> Files;                  // by path
   api::ReleaseVerification Verification{"pl-9", "queued"};
   std::string Notes = "## Notes\n- one\n";
 
@@ -122,7 +124,11 @@ class ProjectClient : public StandInClient {
   }
   util::Result<std::vector<api::TreeEntry>> GetTree(const std::string& repo, const std::string& ref,
                                                     const std::string& path) override {
-    return answer("GetTree", {repo, ref, path}, std::vector<api::TreeEntry>{});
+    return answer("GetTree", {repo, ref, path}, get(Trees, path));
+  }
+  util::Result<api::FileContent> GetFileContent(const std::string& repo, const std::string& ref,
+                                                const std::string& path) override {
+    return answer("GetFileContent", {repo, ref, path}, api::FileContent{get(Files, path), false});
   }
 };
 
