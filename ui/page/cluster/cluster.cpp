@@ -264,7 +264,9 @@ Rect Cluster::badge(const Theme&, std::string_view text, Color c) {
 // ---- loading ----------------------------------------------------------------------
 
 void Cluster::startLoad() {
-  Go([c = Client, selected = selectedNode, post = stepsFor(*this)]() -> Apply {
+  // Each step lands only in the session that started the load.
+  const Steps<Cluster> post = stepsFor(*this);
+  Go([c = Client, selected = selectedNode, post]() -> Apply {
     auto g = c->GetClusterGraph();
     if (!g.Ok()) {
       post([e = g.Err](Cluster& s) {
