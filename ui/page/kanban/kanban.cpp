@@ -73,20 +73,9 @@ void Kanban::pollDrag(int i) {
   if (k >= cardDrags.size()) return;
   for (const Draggable::Event& e : cardDrags[k].Events()) {
     switch (e.Type) {
-      case Draggable::Kind::Press: {
-        if (k >= allTasks.size()) break;
-        const api::Task& t = allTasks[k];
-        drag.recognizer = i;
-        drag.idx = i;
-        drag.start = drag.pos = e.Pos;
-        drag.title = t.Title;
-        drag.taskID = t.ID;
-        drag.number = t.Number;
-        const int src = columnOf(t.Status);
-        drag.srcCol = src < 0 ? 0 : src;
-        drag.dstCol = drag.srcCol;
+      case Draggable::Kind::Press:
+        if (k < allTasks.size()) drag.Press(i, e.Pos, allTasks[k]);
         break;
-      }
       case Draggable::Kind::Drag:
         if (i != drag.recognizer) break;
         drag.pos = e.Pos;
@@ -103,11 +92,22 @@ void Kanban::pollDrag(int i) {
       case Draggable::Kind::Cancel:
         if (i != drag.recognizer) break;
         if (drag.moving) handleDrop();
-        drag.moving = false;
-        drag.recognizer = -1;
+        drag.End();
         break;
     }
   }
+}
+
+void Kanban::Drag::Press(int i, ImVec2 at, const api::Task& t) {
+  recognizer = i;
+  idx = i;
+  start = pos = at;
+  title = t.Title;
+  taskID = t.ID;
+  number = t.Number;
+  const int src = columnOf(t.Status);
+  srcCol = src < 0 ? 0 : src;
+  dstCol = srcCol;
 }
 
 void Kanban::handleEvents(Context&) {

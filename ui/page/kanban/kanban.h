@@ -81,6 +81,14 @@ struct Kanban : Loadable {
     std::string taskID;
     int64_t number = 0;
     int recognizer = -1;  // the recogniser that holds the pointer
+
+    // A press of recogniser i at at on t's card: held, not yet moving.
+    void Press(int i, ImVec2 at, const api::Task& t);
+    // The pointer let go, or the press was taken away.
+    void End() {
+      moving = false;
+      recognizer = -1;
+    }
   };
   Drag drag;
 
