@@ -236,8 +236,9 @@ void Kanban::startLoad() {
         // found, and the error line says what was not.
         const auto projects = c->ListProjects();
         size_t calls = 1;
-        if (!projects.Ok()) out.err = "Could not load the projects: " + projects.Err;
-        if (projects.Ok()) {
+        if (!projects.Ok()) {
+          out.err = "Could not load the projects: " + projects.Err;
+        } else {
           if (!projects.Value.empty()) out.first = projects.Value.front().ID;
           size_t failed = 0;
           std::string firstErr;
