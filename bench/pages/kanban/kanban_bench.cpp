@@ -53,7 +53,7 @@ void BM_KanbanFrame(benchmark::State& state) {
     frame();
     hl.MoveMouse(at.x + 40, at.y);
     frame();
-    if (!k.dragging) state.SkipWithError("the drag did not start");
+    if (!k.drag.moving) state.SkipWithError("the drag did not start");
   }
   int step = 0;
   for (auto _ : state) {

@@ -224,6 +224,50 @@ TEST_F(ClusterTest, WithoutAClientItNeverLoads) {
   EXPECT_TRUE(client->Calls().empty());
 }
 
+// Whatever was on its way for the old user when they signed out lands
+// nowhere: neither a load's graph or matrix nor a node's matrix.
+TEST_F(ClusterTest, SignOutForgetsTheUserAndDropsLateResults) {
+  struct Case {
+    const char* name;
+    const char* held;
+    bool byDetails;  // else by the load
+  };
+  const Case cases[] = {
+      {"the load's graph", "GetClusterGraph", false},
+      {"the load's matrix", "GetHealthMatrix", false},
+      {"a node's matrix", "GetHealthMatrix", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cluster = page::Cluster{};
+    cluster.Client = client;
+    client->ClearCalls();
+    if (c.byDetails) {
+      load();
+      settle([&](toolkit::Context& g) { return cluster.Layout(g, th); });
+      cluster.healthBtns[1].Click();
+    } else {
+      cluster.Reload();
+    }
+    client->Hold(c.held);
+    draw();
+    ASSERT_TRUE(client->WaitReached(c.held));
+    cluster.tabBtns[1].Click();
+    draw();
+    cluster.SignOut();
+    client->Release(c.held);
+    toolkit::WaitAndApply();
+    draw();
+    toolkit::WaitAndApply();
+    EXPECT_FALSE(cluster.graph);
+    EXPECT_FALSE(cluster.matrix);
+    EXPECT_EQ(cluster.selectedNode, "");
+    EXPECT_EQ(cluster.tab, page::Cluster::TabNodes);
+    EXPECT_FALSE(cluster.loading);
+    EXPECT_TRUE(cluster.healthBtns.empty());
+  }
+}
+
 TEST_F(ClusterTest, ManyNodesDrawNoMoreThanFit) {
   const auto verticesWith = [&](size_t nodes) {
     client->Graph.Nodes.assign(nodes, node("n"));

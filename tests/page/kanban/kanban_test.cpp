@@ -400,12 +400,12 @@ TEST_F(KanbanTest, WithoutAClientTheBoardShowsEmptyColumnsAndCreatesNothing) {
   EXPECT_EQ(screen.ColumnCount(), 5);
   screen.createBtn.Click();
   draw();
-  screen.newTitleEd.Text = "A task";
-  screen.createSave.Click();
+  screen.create.titleEd.Text = "A task";
+  screen.create.saveBtn.Click();
   draw();
   toolkit::WaitAndApply();
   EXPECT_TRUE(client->Calls().empty());
-  EXPECT_TRUE(screen.showCreate);
+  EXPECT_TRUE(screen.create.shown);
 }
 
 TEST_F(KanbanTest, ARealDragMovesTheTaskByTheDropRule) {
@@ -418,7 +418,7 @@ TEST_F(KanbanTest, ARealDragMovesTheTaskByTheDropRule) {
   toolkit::WaitAndApply();
   EXPECT_THAT(calls("MoveTask"), ElementsAre(Call{"MoveTask", {"t1", "in_progress"}}));
   EXPECT_THAT(events(), Contains("kanban|drag_start|#1"));
-  EXPECT_FALSE(screen.dragging);
+  EXPECT_FALSE(screen.drag.moving);
   // The card stays where it was until the reload that the drop asked for.
   EXPECT_EQ(screen.columns[1].Cards.size(), 1u);
   EXPECT_TRUE(screen.needLoad);
@@ -467,14 +467,14 @@ TEST_F(KanbanTest, ALoadDuringADragKeepsTheDropOnItsTask) {
   draw();
   hl.MoveMouse(from.x + colPx * 0.3f, from.y);
   draw();
-  ASSERT_TRUE(screen.dragging);
+  ASSERT_TRUE(screen.drag.moving);
   // The reload puts another task first: t1 now sits at index 1.
   client->SetTasks("p1", {task("t9", 9, "Newcomer", "todo"), task("t1", 1, "First", "todo")});
   client->SetTasks("p2", {});
   screen.Reload();
   draw();
   toolkit::WaitAndApply();
-  EXPECT_EQ(screen.dragIdx, 1);
+  EXPECT_EQ(screen.drag.idx, 1);
   hl.MoveMouse(from.x + colPx * 2, from.y);
   draw();
   hl.MouseButton(false);
@@ -493,8 +493,8 @@ TEST_F(KanbanTest, ALoadDuringADragKeepsTheDropOnItsTask) {
   draw();
   hl.MoveMouse(from.x + colPx * 0.3f, from.y);
   draw();
-  ASSERT_TRUE(screen.dragging);
-  const std::string gone = screen.dragTaskID;
+  ASSERT_TRUE(screen.drag.moving);
+  const std::string gone = screen.drag.taskID;
   client->SetTasks("p1", {task("t8", 8, "Other", "todo")});
   screen.Reload();
   draw();
@@ -529,22 +529,22 @@ TEST_F(KanbanTest, EditAndSaveSendTheEditorsAndUpdateOnlyTheirOwnView) {
   screen.openDetail(t);
   screen.editBtn.Click();
   draw();
-  ASSERT_TRUE(screen.editing);
-  EXPECT_EQ(screen.titleEd.Text, "First");
-  EXPECT_EQ(screen.descEd.Text, "Old");
-  EXPECT_EQ(screen.qaTypeVal, "both");
-  screen.titleEd.Text = "Renamed";
-  screen.qaTypeBtns[0].Click();
+  ASSERT_TRUE(screen.edit.shown);
+  EXPECT_EQ(screen.edit.titleEd.Text, "First");
+  EXPECT_EQ(screen.edit.descEd.Text, "Old");
+  EXPECT_EQ(screen.edit.qaType, "both");
+  screen.edit.titleEd.Text = "Renamed";
+  screen.edit.qaTypeBtns[0].Click();
   draw();
-  EXPECT_EQ(screen.qaTypeVal, "smoke");
+  EXPECT_EQ(screen.edit.qaType, "smoke");
   // Two quick saves send two updates, with the texts as typed.
-  screen.saveBtn.Click();
-  screen.saveBtn.Click();
+  screen.edit.saveBtn.Click();
+  screen.edit.saveBtn.Click();
   draw();
   toolkit::WaitAndApply();
   const Call want{"UpdateTaskFull", {"t1", "Renamed", "Old", "", "", "smoke", ""}};
   EXPECT_THAT(calls("UpdateTaskFull"), ElementsAre(want, want));
-  EXPECT_FALSE(screen.editing);
+  EXPECT_FALSE(screen.edit.shown);
   EXPECT_EQ(screen.detailTask->Title, "Renamed");
   EXPECT_EQ(screen.detailTask->QAType, "smoke");
   EXPECT_TRUE(screen.needLoad);
@@ -554,17 +554,17 @@ TEST_F(KanbanTest, EditAndSaveSendTheEditorsAndUpdateOnlyTheirOwnView) {
   toolkit::WaitAndApply();
   screen.editBtn.Click();
   draw();
-  screen.titleEd.Text = "Typed";
+  screen.edit.titleEd.Text = "Typed";
   client->SetFail("UpdateTaskFull", "rpc error: code = InvalidArgument desc = no");
-  screen.saveBtn.Click();
+  screen.edit.saveBtn.Click();
   draw();
   toolkit::WaitAndApply();
-  EXPECT_TRUE(screen.editing);
-  EXPECT_EQ(screen.titleEd.Text, "Typed");
+  EXPECT_TRUE(screen.edit.shown);
+  EXPECT_EQ(screen.edit.titleEd.Text, "Typed");
   EXPECT_EQ(screen.detailErr, "rpc error: code = InvalidArgument desc = no");
-  screen.cancelBtn.Click();
+  screen.edit.cancelBtn.Click();
   draw();
-  EXPECT_FALSE(screen.editing);
+  EXPECT_FALSE(screen.edit.shown);
   EXPECT_EQ(screen.detailErr, "rpc error: code = InvalidArgument desc = no");
 
   // A slow save of this task lands after another task was opened: it
@@ -573,7 +573,7 @@ TEST_F(KanbanTest, EditAndSaveSendTheEditorsAndUpdateOnlyTheirOwnView) {
   client->Hold("UpdateTaskFull");
   screen.editBtn.Click();
   draw();
-  screen.saveBtn.Click();
+  screen.edit.saveBtn.Click();
   draw();
   ASSERT_TRUE(client->WaitReached("UpdateTaskFull"));
   screen.openDetail(std::make_shared<api::Task>(screen.allTasks[1]));
@@ -585,7 +585,7 @@ TEST_F(KanbanTest, EditAndSaveSendTheEditorsAndUpdateOnlyTheirOwnView) {
   draw();
   EXPECT_EQ(screen.detailTask->ID, "t2");
   EXPECT_EQ(screen.detailTask->Title, "Second");
-  EXPECT_TRUE(screen.editing);
+  EXPECT_TRUE(screen.edit.shown);
   EXPECT_EQ(screen.detailErr, "");
 }
 
@@ -633,72 +633,72 @@ TEST_F(KanbanTest, TheCreateFormsRules) {
   screen.detailErr = "left from the detail view";
   screen.createBtn.Click();
   draw();
-  ASSERT_TRUE(screen.showCreate);
+  ASSERT_TRUE(screen.create.shown);
   EXPECT_EQ(screen.detailErr, "");
-  EXPECT_EQ(screen.newQATypeVal, "both");
+  EXPECT_EQ(screen.create.qaType, "both");
 
   // An empty title sends nothing; blanks are a title.
-  screen.createSave.Click();
+  screen.create.saveBtn.Click();
   draw();
   toolkit::WaitAndApply();
   EXPECT_TRUE(calls("CreateTaskFull").empty());
-  screen.newTitleEd.Text = "  ";
-  screen.newDescEd.Text = "d";
-  screen.newPromptEd.Text = "p\nq";
-  screen.newQAPathEd.Text = "qa/x.sh";
-  screen.newDocsPathEd.Text = "docs/x.md";
-  screen.newQATypeBtns[1].Click();
+  screen.create.titleEd.Text = "  ";
+  screen.create.descEd.Text = "d";
+  screen.create.promptEd.Text = "p\nq";
+  screen.create.qaPathEd.Text = "qa/x.sh";
+  screen.create.docsPathEd.Text = "docs/x.md";
+  screen.create.qaTypeBtns[1].Click();
   draw();
   client->SetFail("CreateTaskFull", "rpc error: code = InvalidArgument desc = title");
-  screen.createSave.Click();
+  screen.create.saveBtn.Click();
   draw();
   toolkit::WaitAndApply();
   EXPECT_THAT(calls("CreateTaskFull"),
               ElementsAre(Call{"CreateTaskFull",
                                {"p1", "  ", "d", "p\nq", "qa/x.sh", "regression", "docs/x.md"}}));
-  EXPECT_TRUE(screen.showCreate);
+  EXPECT_TRUE(screen.create.shown);
   EXPECT_EQ(screen.detailErr, "rpc error: code = InvalidArgument desc = title");
-  EXPECT_EQ(screen.newTitleEd.Text, "  ");
+  EXPECT_EQ(screen.create.titleEd.Text, "  ");
 
   // Reopened: empty fields, "both", no error.
-  screen.createCanc.Click();
+  screen.create.cancelBtn.Click();
   draw();
-  EXPECT_FALSE(screen.showCreate);
+  EXPECT_FALSE(screen.create.shown);
   screen.createBtn.Click();
   draw();
-  EXPECT_EQ(screen.newTitleEd.Text, "");
-  EXPECT_EQ(screen.newQATypeVal, "both");
+  EXPECT_EQ(screen.create.titleEd.Text, "");
+  EXPECT_EQ(screen.create.qaType, "both");
   EXPECT_EQ(screen.detailErr, "");
 
   // A slow creation's success does not close a form opened after it; the
   // board still reloads. Its project is the one at the click.
   client->ClearFails();
   client->Hold("CreateTaskFull");
-  screen.newTitleEd.Text = "Slow";
-  screen.createSave.Click();
+  screen.create.titleEd.Text = "Slow";
+  screen.create.saveBtn.Click();
   draw();
   ASSERT_TRUE(client->WaitReached("CreateTaskFull"));
   screen.projectID = "p-later";
-  screen.createCanc.Click();
+  screen.create.cancelBtn.Click();
   draw();
   screen.createBtn.Click();
   draw();
-  screen.newTitleEd.Text = "Next";
+  screen.create.titleEd.Text = "Next";
   client->Release("CreateTaskFull");
   toolkit::WaitAndApply();
   draw();
-  EXPECT_TRUE(screen.showCreate);
-  EXPECT_EQ(screen.newTitleEd.Text, "Next");
+  EXPECT_TRUE(screen.create.shown);
+  EXPECT_EQ(screen.create.titleEd.Text, "Next");
   EXPECT_EQ(calls("CreateTaskFull").back().Args[0], "p1");
   EXPECT_TRUE(screen.needLoad || screen.loading);
 
   // A creation that lands on its own form closes it.
   draw();
   toolkit::WaitAndApply();
-  screen.createSave.Click();
+  screen.create.saveBtn.Click();
   draw();
   toolkit::WaitAndApply();
-  EXPECT_FALSE(screen.showCreate);
+  EXPECT_FALSE(screen.create.shown);
   EXPECT_EQ(calls("CreateTaskFull").back().Args[0], "p-later");
 }
 

@@ -264,37 +264,40 @@ Rect Cluster::badge(const Theme&, std::string_view text, Color c) {
 // ---- loading ----------------------------------------------------------------------
 
 void Cluster::startLoad() {
-  Go([this, c = Client, selected = selectedNode, post = postSteps(gen)]() -> Apply {
+  // Each step lands only in the session that started the load.
+  const Steps<Cluster> post = stepsFor(*this);
+  Go([c = Client, selected = selectedNode, post]() -> Apply {
     auto g = c->GetClusterGraph();
     if (!g.Ok()) {
-      post([this, e = g.Err] {
-        err = e;
-        loading = false;
+      post([e = g.Err](Cluster& s) {
+        s.err = e;
+        s.loading = false;
       });
       return {};
     }
     std::string node = selected;
     if (node.empty() && !g.Value.Nodes.empty()) node = g.Value.Nodes.front().ID;
-    post([this, got = std::make_shared<const api::ClusterGraph>(std::move(g.Value))] {
-      graph = got;
-      err.clear();
-      if (healthBtns.size() < graph->Nodes.size())
-        healthBtns = std::vector<Clickable>(graph->Nodes.size());
+    post([got = std::make_shared<const api::ClusterGraph>(std::move(g.Value))](Cluster& s) {
+      s.graph = got;
+      s.err = {};
+      if (s.healthBtns.size() < s.graph->Nodes.size())
+        s.healthBtns = std::vector<Clickable>(s.graph->Nodes.size());
       // Buttons past the nodes have no card: a click they hold goes nowhere.
-      for (size_t i = graph->Nodes.size(); i < healthBtns.size(); ++i)
-        while (healthBtns[i].Clicked()) {
+      for (size_t i = s.graph->Nodes.size(); i < s.healthBtns.size(); ++i)
+        while (s.healthBtns[i].Clicked()) {
         }
-      if (selectedNode.empty() && !graph->Nodes.empty()) selectedNode = graph->Nodes.front().ID;
-      ++cardsVersion;
+      if (s.selectedNode.empty() && !s.graph->Nodes.empty())
+        s.selectedNode = s.graph->Nodes.front().ID;
+      ++s.cardsVersion;
     });
     std::shared_ptr<const api::HealthMatrix> got;
     if (!node.empty()) {
       auto m = c->GetHealthMatrix(node);
       if (m.Ok()) got = std::make_shared<const api::HealthMatrix>(std::move(m.Value));
     }
-    post([this, got] {
-      if (got) matrix = got;
-      loading = false;
+    post([got](Cluster& s) {
+      if (got) s.matrix = got;
+      s.loading = false;
     });
     return {};
   });
@@ -303,17 +306,20 @@ void Cluster::startLoad() {
 // Replies are not serialised: each one that arrives replaces the matrix.
 void Cluster::loadMatrix(const std::string& nodeID) {
   if (!Client) return;
-  Go([this, c = Client, nodeID, g = gen]() -> Apply {
-    auto m = c->GetHealthMatrix(nodeID);
-    if (!m.Ok()) return {};
-    return [this, g, got = std::make_shared<const api::HealthMatrix>(std::move(m.Value))] {
-      if (g == gen) matrix = got;
-    };
-  });
+  GoFor(
+      session.Take(),
+      [c = Client, nodeID]() -> std::shared_ptr<const api::HealthMatrix> {
+        auto m = c->GetHealthMatrix(nodeID);
+        if (!m.Ok()) return nullptr;
+        return std::make_shared<const api::HealthMatrix>(std::move(m.Value));
+      },
+      [this](std::shared_ptr<const api::HealthMatrix> got) {
+        if (got) matrix = std::move(got);
+      });
 }
 
 void Cluster::SignOut() {
-  startOver(*this, &Cluster::gen);
+  startOver(*this);
 }
 
 // ---- queries ----------------------------------------------------------------------

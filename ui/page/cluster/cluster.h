@@ -1,4 +1,7 @@
 #pragma once
+// The cluster screen: the server cluster's nodes, one card each, and one
+// node's recent health metrics as a matrix. Nothing here changes the cluster;
+// it loads on Reload only.
 #include <array>
 #include <memory>
 #include <string>
@@ -6,11 +9,10 @@
 
 #include "ui/page/common/helpers.h"
 #include "ui/toolkit/offset_list.h"
+#include "ui/util/result.h"
 
 namespace zelmora::ui::page {
 
-// The nodes of the server cluster and one node's recent health metrics.
-// Nothing here changes the cluster; it loads on Reload only.
 struct Cluster : Loadable {
   Rect Layout(Context& gtx, const Theme& th) override;
   // Sign-out: no graph, no matrix, no choice of node or tab; a load still
@@ -25,7 +27,7 @@ struct Cluster : Loadable {
   // Kept when a later load fails.
   std::shared_ptr<const api::ClusterGraph> graph;
   std::shared_ptr<const api::HealthMatrix> matrix;
-  std::string err;  // of the last failed graph load
+  util::Error err;  // of the last failed graph load
   // One per node card's "Details" button; grows with the graph, never shrinks.
   std::vector<toolkit::Clickable> healthBtns;
   std::string selectedNode;
@@ -51,7 +53,6 @@ struct Cluster : Loadable {
   unsigned long cardsVersion = 0;
   // The cards laid out in the last frame.
   size_t shownBegin = 0, shownEnd = 0;
-  unsigned long gen = 0;  // bumped at sign-out
 };
 
 }  // namespace zelmora::ui::page

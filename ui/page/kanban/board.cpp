@@ -118,7 +118,7 @@ const std::vector<float>& Kanban::columnTops(const Theme& th, int i, float w) {
 }
 
 Notices Kanban::DebugNotices() const {
-  if (showCreate || (showDetail && detailTask) || loadErr.empty()) return {};
+  if (create.shown || (showDetail && detailTask) || loadErr.empty()) return {};
   return {{Notice::Error, loadErr, "board"}};
 }
 
@@ -143,7 +143,8 @@ Rect Kanban::layoutBoard(Context& gtx, const Theme& th) {
       Gap(8);
     }
 
-    const bool bar = dragging && dragIdx >= 0 && static_cast<size_t>(dragIdx) < allTasks.size();
+    const bool bar =
+        drag.moving && drag.idx >= 0 && static_cast<size_t>(drag.idx) < allTasks.size();
     const float barH = bar ? Dp(8) + Dp(16) + Sp(th.Body()) : 0;
     const ImVec2 top = Cursor();
     const float rowH = std::max(0.0f, AvailHeight() - barH);
@@ -167,12 +168,12 @@ Rect Kanban::layoutBoard(Context& gtx, const Theme& th) {
     Space(ImVec2(boardWidth, rowH));
     if (bar) {
       Gap(8);
-      const kanbanColumn& src = columns[static_cast<size_t>(clampColumn(dragSrcCol, n))];
-      const kanbanColumn& dst = columns[static_cast<size_t>(clampColumn(dragDstCol, n))];
+      const kanbanColumn& src = columns[static_cast<size_t>(clampColumn(drag.srcCol, n))];
+      const kanbanColumn& dst = columns[static_cast<size_t>(clampColumn(drag.dstCol, n))];
       Behind(
           [&] {
             Inset(Insets{8, 16, 8, 16}, [&] {
-              Label(dragStatusText(dragNumber, dragTitle, src.Name, dst.Name),
+              Label(dragStatusText(drag.number, drag.title, src.Name, dst.Name),
                     ellipsis(th.Text(th.Body(), theme::ColorAccent)));
             });
           },
@@ -198,14 +199,14 @@ Rect Kanban::layoutColumn(Context& gtx, const Theme& th, int i, const kanbanColu
     row.Item(Sp(th.Caption()), [&] { Label(countText, count); });
     row.End();
   });
-  if (dragging && i == dragDstCol && dragIdx >= 0 &&
-      static_cast<size_t>(dragIdx) < allTasks.size()) {
+  if (drag.moving && i == drag.dstCol && drag.idx >= 0 &&
+      static_cast<size_t>(drag.idx) < allTasks.size()) {
     Inset(Insets{0, 8, 4, 8}, [&] {
       Behind(
           [&] {
             Inset(Insets{8, 12, 8, 12}, [&] {
               const TextStyle hint = th.Text(th.Caption(), col.Color);
-              const std::string text = util::Format("\xE2\x86\x93 Drop #%d here", dragNumber);
+              const std::string text = util::Format("\xE2\x86\x93 Drop #%d here", drag.number);
               CenterRow row(Sp(th.Caption()));
               // A narrow column cuts the hint rather than let it out of its box.
               const float room = std::max(0.0f, row.Right() - Cursor().x);
@@ -216,7 +217,7 @@ Rect Kanban::layoutColumn(Context& gtx, const Theme& th, int i, const kanbanColu
               row.Fill(Sp(th.Caption()), 0, [&] {
                 TextStyle s = ellipsis(th.Text(th.Caption(), theme::ColorTextSubtle));
                 s.Alignment = Align::End;
-                Label(dragTitle, s);
+                Label(drag.title, s);
               });
               row.End();
             });
@@ -253,7 +254,7 @@ Rect Kanban::layoutCard(Context& gtx, const Theme& th, const kanbanCard& card) {
   if (cardClicks.size() <= k) cardClicks.resize(k + 1);
   if (cardDrags.size() <= k) cardDrags.resize(k + 1);
   laidNow.push_back(card.TaskIndex);
-  const bool dragged = dragging && card.TaskIndex == dragIdx;
+  const bool dragged = drag.moving && card.TaskIndex == drag.idx;
   Clickable& click = cardClicks[k];
   return Inset(Insets{4, 8, 4, 8}, [&] {
     const Rect box = ClickArea(click, 6, [&] {

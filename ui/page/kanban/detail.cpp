@@ -54,9 +54,8 @@ void captionRow(Context& gtx, const Theme& th, std::string_view caption, std::st
 
 Rect Kanban::layoutDetail(Context& gtx, const Theme& th) {
   return Box([&] {
-    const ButtonStyle back =
-        ButtonLook(theme::ColorSurfaceAlt, White, buttonText, 6, Insets::VH(6, 12));
-    const ButtonStyle edit =
+    const ButtonStyle back = ButtonLook(theme::ColorSurfaceAlt, White, theme::ButtonMedium);
+    const ButtonStyle editLook =
         ButtonLook(theme::ColorAccent, White, buttonText, 6, Insets::VH(6, 14));
     const ButtonStyle save =
         ButtonLook(theme::ColorSuccess, White, buttonText, 6, Insets::VH(6, 14));
@@ -65,15 +64,16 @@ Rect Kanban::layoutDetail(Context& gtx, const Theme& th) {
     const float btnH = Sp(buttonText) + Dp(12);
     CenterRow bar(btnH);
     bar.Item(btnH, [&] { Button(backBtn, "< Back to Board", back); });
-    const float right = editing ? ButtonWidth("Save", save) + Dp(6) + ButtonWidth("Cancel", cancel)
-                                : ButtonWidth("Edit", edit);
+    const float right = edit.shown
+                            ? ButtonWidth("Save", save) + Dp(6) + ButtonWidth("Cancel", cancel)
+                            : ButtonWidth("Edit", editLook);
     bar.Fill(btnH, right, [] {});
-    if (editing) {
-      bar.Item(btnH, [&] { Button(saveBtn, "Save", save); });
+    if (edit.shown) {
+      bar.Item(btnH, [&] { Button(edit.saveBtn, "Save", save); });
       bar.Gap(6);
-      bar.Item(btnH, [&] { Button(cancelBtn, "Cancel", cancel); });
+      bar.Item(btnH, [&] { Button(edit.cancelBtn, "Cancel", cancel); });
     } else {
-      bar.Item(btnH, [&] { Button(editBtn, "Edit", edit); });
+      bar.Item(btnH, [&] { Button(editBtn, "Edit", editLook); });
     }
     bar.End();
     Gap(12);
@@ -89,7 +89,7 @@ Rect Kanban::layoutDetail(Context& gtx, const Theme& th) {
     const float rightW = std::max(0.0f, w - Dp(12) - left);
     PushRegion(Rect{at, ImVec2(at.x + left, at.y + h)});
     SetCursor(at);
-    if (editing)
+    if (edit.shown)
       layoutTaskEdit(gtx, th, *detailTask);
     else
       layoutTaskInfo(gtx, th, *detailTask);

@@ -90,14 +90,14 @@ Rect Kanban::layoutPromptBlock(const Theme& th, Editor& ed, std::string_view tit
 
 Rect Kanban::layoutAIPromptEditor(Context&, const Theme& th) {
   return layoutPromptBlock(
-      th, promptEd, "Task Prompt",
+      th, edit.promptEd, "Task Prompt",
       "Describe the task for AI agent \xE2\x80\x94 what to do, constraints, expected output",
       "e.g. Implement REST endpoint for /api/v1/users with pagination...", 80);
 }
 
 Rect Kanban::layoutNewAIPrompt(Context&, const Theme& th) {
   return layoutPromptBlock(
-      th, newPromptEd, "Task Prompt (for AI agent)",
+      th, create.promptEd, "Task Prompt (for AI agent)",
       "Structured instructions for AI: what to implement, file paths, constraints, acceptance "
       "criteria",
       "e.g. Add pagination to GET /users endpoint. Use cursor-based approach...", 100);
@@ -113,11 +113,8 @@ Rect Kanban::layoutQATypeSelector(const Theme& th, std::array<Clickable, 3>& btn
     CenterRow row(h);
     for (size_t i = 0; i < qaTypes.size(); ++i) {
       const bool on = current == qaTypes[i];
-      ButtonStyle s;
-      s.Text = TextStyle{11, theme::Normal, on ? theme::ColorBg : theme::ColorText};
-      s.Background = on ? theme::ColorAccent : theme::ColorSurfaceAlt;
-      s.Radius = 4;
-      s.Inset = Insets{4, 10, 4, 10};
+      const ButtonStyle s = ButtonLook(on ? theme::ColorAccent : theme::ColorSurfaceAlt,
+                                       on ? theme::ColorBg : theme::ColorText, theme::ButtonSmall);
       row.Item(h, [&] { Button(btns[i], qaTypes[i], s); });
       row.Gap(6);
     }
@@ -135,12 +132,12 @@ Rect Kanban::layoutTaskEdit(Context& gtx, const Theme& th, const api::Task& t) {
   Label(util::Format("Edit Task #%d", t.Number),
         th.Text(th.Title(), theme::ColorText, theme::Medium));
   Gap(16);
-  layoutEditorFieldHint(th, "Title", titleEd, false, "");
-  layoutEditorFieldHint(th, "Description", descEd, true, "");
+  layoutEditorFieldHint(th, "Title", edit.titleEd, false, "");
+  layoutEditorFieldHint(th, "Description", edit.descEd, true, "");
   layoutAIPromptEditor(gtx, th);
-  layoutEditorFieldHint(th, "QA Script Path", qaPathEd, false, "qa/N-slug.sh");
-  layoutQATypeSelector(th, qaTypeBtns, qaTypeVal);
-  layoutEditorFieldHint(th, "Docs Path", docsPathEd, false, "docs/N-slug.md");
+  layoutEditorFieldHint(th, "QA Script Path", edit.qaPathEd, false, "qa/N-slug.sh");
+  layoutQATypeSelector(th, edit.qaTypeBtns, edit.qaType);
+  layoutEditorFieldHint(th, "Docs Path", edit.docsPathEd, false, "docs/N-slug.md");
   Gap(8);
   const float w = AvailWidth();
   std::vector<flowItem> badges{flowPill(th, t.Status, statusColor(t.Status), w),
@@ -154,13 +151,13 @@ Rect Kanban::layoutTaskEdit(Context& gtx, const Theme& th, const api::Task& t) {
 
 Rect Kanban::layoutCreateTask(Context& gtx, const Theme& th) {
   return Box([&] {
-    const ButtonStyle back = ButtonLook(theme::ColorSurfaceAlt, White, 12, 6, Insets::VH(6, 12));
-    const ButtonStyle create = ButtonLook(theme::ColorSuccess, White, 12, 6, Insets::VH(6, 14));
+    const ButtonStyle back = ButtonLook(theme::ColorSurfaceAlt, White, theme::ButtonMedium);
+    const ButtonStyle createLook = ButtonLook(theme::ColorSuccess, White, 12, 6, Insets::VH(6, 14));
     const float btnH = Sp(12) + Dp(12);
     CenterRow bar(btnH);
-    bar.Item(btnH, [&] { Button(createCanc, "< Back to Board", back); });
-    bar.Fill(btnH, MeasureText("Create Task", create.Text).x + Dp(28), [] {});
-    bar.Item(btnH, [&] { Button(createSave, "Create Task", create); });
+    bar.Item(btnH, [&] { Button(create.cancelBtn, "< Back to Board", back); });
+    bar.Fill(btnH, MeasureText("Create Task", createLook.Text).x + Dp(28), [] {});
+    bar.Item(btnH, [&] { Button(create.saveBtn, "Create Task", createLook); });
     bar.End();
     Gap(12);
     if (!detailErr.empty()) {
@@ -176,14 +173,15 @@ Rect Kanban::layoutCreateTask(Context& gtx, const Theme& th) {
     beginPanel(card, 24, 32, "##createForm");
     Label("New Task", th.Text(th.Title(), theme::ColorText, theme::Medium));
     Gap(20);
-    layoutEditorFieldHint(th, "Title", newTitleEd, false, "Task title...");
-    layoutEditorFieldHint(th, "Description (for humans)", newDescEd, true,
+    layoutEditorFieldHint(th, "Title", create.titleEd, false, "Task title...");
+    layoutEditorFieldHint(th, "Description (for humans)", create.descEd, true,
                           "What needs to be done...");
     layoutNewAIPrompt(gtx, th);
-    layoutEditorFieldHint(th, "QA Script Path", newQAPathEd, false,
+    layoutEditorFieldHint(th, "QA Script Path", create.qaPathEd, false,
                           "qa/N-slug.sh (auto-generated)");
-    layoutQATypeSelector(th, newQATypeBtns, newQATypeVal);
-    layoutEditorFieldHint(th, "Docs Path", newDocsPathEd, false, "docs/N-slug.md (auto-generated)");
+    layoutQATypeSelector(th, create.qaTypeBtns, create.qaType);
+    layoutEditorFieldHint(th, "Docs Path", create.docsPathEd, false,
+                          "docs/N-slug.md (auto-generated)");
     endPanel(card);
   });
 }

@@ -31,7 +31,7 @@ Rect Kanban::Layout(Context& gtx, const Theme& th) {
   if (cardDrags.size() < allTasks.size()) cardDrags.resize(allTasks.size());
   handleEvents(gtx);
   return Inset(Insets::All(24), [&] {
-    if (showCreate)
+    if (create.shown)
       layoutCreateTask(gtx, th);
     else if (showDetail && detailTask)
       layoutDetail(gtx, th);
@@ -44,7 +44,7 @@ Rect Kanban::Layout(Context& gtx, const Theme& th) {
 }
 
 void Kanban::SignOut() {
-  startOver(*this, &Kanban::session);
+  startOver(*this);
 }
 
 void Kanban::Leave() {
@@ -56,7 +56,7 @@ void Kanban::Leave() {
 
 void Kanban::takeCardInput() {
   // Every click is taken, so none waits for a later frame; the first opens.
-  const bool canOpen = !showDetail && !showCreate && !dragging;
+  const bool canOpen = !showDetail && !create.shown && !drag.moving;
   for (int i : laidCards) {
     const auto k = static_cast<size_t>(i);
     if (k >= cardClicks.size() || !cardClicks[k].Clicked()) continue;
@@ -64,8 +64,8 @@ void Kanban::takeCardInput() {
       openDetail(std::make_shared<api::Task>(allTasks[k]));
   }
   for (int i : laidCards)
-    if (i != dragRecognizer) pollDrag(i);
-  if (dragRecognizer >= 0) pollDrag(dragRecognizer);
+    if (i != drag.recognizer) pollDrag(i);
+  if (drag.recognizer >= 0) pollDrag(drag.recognizer);
 }
 
 void Kanban::pollDrag(int i) {
@@ -73,63 +73,57 @@ void Kanban::pollDrag(int i) {
   if (k >= cardDrags.size()) return;
   for (const Draggable::Event& e : cardDrags[k].Events()) {
     switch (e.Type) {
-      case Draggable::Kind::Press: {
-        if (k >= allTasks.size()) break;
-        const api::Task& t = allTasks[k];
-        dragRecognizer = i;
-        dragIdx = i;
-        dragStart = dragPos = e.Pos;
-        dragTitle = t.Title;
-        dragTaskID = t.ID;
-        dragNumber = t.Number;
-        const int src = columnOf(t.Status);
-        dragSrcCol = src < 0 ? 0 : src;
-        dragDstCol = dragSrcCol;
+      case Draggable::Kind::Press:
+        if (k < allTasks.size()) drag.Press(i, e.Pos, allTasks[k]);
         break;
-      }
       case Draggable::Kind::Drag:
-        if (i != dragRecognizer) break;
-        dragPos = e.Pos;
-        if (!dragging && passedDragStart(dragPos.x - dragStart.x, dragPos.y - dragStart.y)) {
-          dragging = true;
-          if (dragIdx >= 0 && static_cast<size_t>(dragIdx) < allTasks.size())
-            debug::Logf("kanban", "drag_start", "#%d", dragNumber);
+        if (i != drag.recognizer) break;
+        drag.pos = e.Pos;
+        if (!drag.moving && passedDragStart(drag.pos.x - drag.start.x, drag.pos.y - drag.start.y)) {
+          drag.moving = true;
+          if (drag.idx >= 0 && static_cast<size_t>(drag.idx) < allTasks.size())
+            debug::Logf("kanban", "drag_start", "#%d", drag.number);
         }
-        if (dragging && !columns.empty())
-          dragDstCol = previewColumn(dragSrcCol, dragPos.x - dragStart.x, boardWidth,
-                                     static_cast<int>(columns.size()));
+        if (drag.moving && !columns.empty())
+          drag.dstCol = previewColumn(drag.srcCol, drag.pos.x - drag.start.x, boardWidth,
+                                      static_cast<int>(columns.size()));
         break;
       case Draggable::Kind::Release:
       case Draggable::Kind::Cancel:
-        if (i != dragRecognizer) break;
-        if (dragging) handleDrop();
-        dragging = false;
-        dragRecognizer = -1;
+        if (i != drag.recognizer) break;
+        if (drag.moving) handleDrop();
+        drag.End();
         break;
     }
   }
+}
+
+void Kanban::Drag::Press(int i, ImVec2 at, const api::Task& t) {
+  recognizer = i;
+  idx = i;
+  start = pos = at;
+  title = t.Title;
+  taskID = t.ID;
+  number = t.Number;
+  const int src = columnOf(t.Status);
+  srcCol = src < 0 ? 0 : src;
+  dstCol = srcCol;
 }
 
 void Kanban::handleEvents(Context&) {
   takeCardInput();
   if (backBtn.Clicked()) {
     showDetail = false;
-    editing = false;
+    edit.shown = false;
     debug::Log("kanban", "back", "to board");
   }
   if (editBtn.Clicked() && detailTask) {
-    editing = true;
-    titleEd.SetText(detailTask->Title);
-    descEd.SetText(detailTask->Description);
-    promptEd.SetText(detailTask->AIPrompt);
-    qaPathEd.SetText(detailTask->QAScriptPath);
-    qaTypeVal = std::string(shownQAType(detailTask->QAType));
-    docsPathEd.SetText(detailTask->DocsPath);
+    edit.Open(*detailTask);
     debug::Log("kanban", "edit", "start");
   }
-  if (cancelBtn.Clicked()) editing = false;
+  if (edit.cancelBtn.Clicked()) edit.shown = false;
   // Every click starts its own action: two quick Saves send two updates.
-  while (saveBtn.Clicked())
+  while (edit.saveBtn.Clicked())
     if (detailTask) startSave();
   const bool inDetail = showDetail && detailTask;
   for (size_t k = 0; k < statusBtns.size(); ++k) {
@@ -146,12 +140,12 @@ void Kanban::handleEvents(Context&) {
     startDelete();
   }
   if (createBtn.Clicked()) openCreate();
-  if (createCanc.Clicked()) showCreate = false;
-  while (createSave.Clicked())
-    if (!newTitleEd.Text.empty()) startCreate();
+  if (create.cancelBtn.Clicked()) create.shown = false;
+  while (create.saveBtn.Clicked())
+    if (!create.titleEd.Text.empty()) startCreate();
   for (size_t k = 0; k < qaTypes.size(); ++k) {
-    if (newQATypeBtns[k].Clicked()) newQATypeVal = qaTypes[k];
-    if (qaTypeBtns[k].Clicked()) qaTypeVal = qaTypes[k];
+    if (create.qaTypeBtns[k].Clicked()) create.qaType = qaTypes[k];
+    if (edit.qaTypeBtns[k].Clicked()) edit.qaType = qaTypes[k];
   }
 }
 
@@ -159,17 +153,17 @@ void Kanban::handleDrop() {
   if (columns.empty()) return;
   // By identity: the list may have been replaced since the press.
   const api::Task* t = nullptr;
-  if (dragIdx >= 0 && static_cast<size_t>(dragIdx) < allTasks.size() &&
-      allTasks[static_cast<size_t>(dragIdx)].ID == dragTaskID)
-    t = &allTasks[static_cast<size_t>(dragIdx)];
+  if (drag.idx >= 0 && static_cast<size_t>(drag.idx) < allTasks.size() &&
+      allTasks[static_cast<size_t>(drag.idx)].ID == drag.taskID)
+    t = &allTasks[static_cast<size_t>(drag.idx)];
   if (!t) {
-    debug::Logf("kanban", "drop_err", "task #%d is no longer on the board", dragNumber);
+    debug::Logf("kanban", "drop_err", "task #%d is no longer on the board", drag.number);
     return;
   }
   const int src = columnOf(t->Status);
   if (src < 0) return;
   const int n = static_cast<int>(columns.size());
-  const float dx = dragPos.x - dragStart.x;
+  const float dx = drag.pos.x - drag.start.x;
   const int shift = dropShift(dx, boardWidth, n);
   const int target = clampColumn(src + shift, n);
   if (target == src) {
@@ -185,71 +179,102 @@ void Kanban::handleDrop() {
 void Kanban::openDetail(std::shared_ptr<api::Task> t) {
   detailTask = std::move(t);
   showDetail = true;
-  editing = false;
-  detailErr.clear();
+  edit.shown = false;
+  detailErr = {};
   debug::Logf("kanban", "open_task", "#%d %s", detailTask->Number, detailTask->Title);
 }
 
 void Kanban::openCreate() {
-  showCreate = true;
-  for (Editor* e : {&newTitleEd, &newDescEd, &newPromptEd, &newQAPathEd, &newDocsPathEd})
-    e->Text.clear();
-  newQATypeVal = "both";
-  detailErr.clear();
-  newTitleEd.Focus();
-  ++createGen;
+  create.Open();
+  detailErr = {};
+}
+
+void Kanban::EditForm::Open(const api::Task& t) {
+  shown = true;
+  titleEd.SetText(t.Title);
+  descEd.SetText(t.Description);
+  promptEd.SetText(t.AIPrompt);
+  qaPathEd.SetText(t.QAScriptPath);
+  qaType = std::string(shownQAType(t.QAType));
+  docsPathEd.SetText(t.DocsPath);
+}
+
+// Emptied in place, not made anew: a field made anew would be another one to
+// the window, which would forget what it kept of it.
+void Kanban::CreateForm::Open() {
+  shown = true;
+  for (Editor* e : {&titleEd, &descEd, &promptEd, &qaPathEd, &docsPathEd}) e->Text.clear();
+  qaType = "both";
+  titleEd.Focus();
+  opened.Void();
 }
 
 // ---- background ---------------------------------------------------------------------
+
+namespace {
+
+// What a load of the board found, or that it stopped before its end.
+struct boardLoad {
+  bool stopped = false;
+  std::string first;  // the first project's
+  std::vector<api::Task> tasks;
+  std::vector<kanbanColumn> cols;
+  std::string err;
+};
+
+}  // namespace
 
 void Kanban::startLoad() {
   if (!needLoad || loading || !Client) return;
   loading = true;
   needLoad = false;
-  Go([c = Client, s = session, turn = loads.Take(), this]() -> Apply {
-    // Superseded (a newer load asked for, sign-out, the board left), the load
-    // stops before its next call and its board is not shown: the newer load
-    // brings a whole one.
-    const auto stop = [&](size_t calls) -> Apply {
-      debug::Logf("kanban", "stopped", "calls=%d", calls);
-      return [this, s] {
-        if (s == session) loading = false;
-      };
-    };
-    // A failed listing counts as an empty one: the board shows what was
-    // found, and the error line says what was not.
-    const auto projects = c->ListProjects();
-    size_t calls = 1;
-    std::string first;
-    std::vector<api::Task> tasks;
-    std::string err = projects.Ok() ? "" : "Could not load the projects: " + projects.Err;
-    if (projects.Ok()) {
-      if (!projects.Value.empty()) first = projects.Value.front().ID;
-      size_t failed = 0;
-      std::string firstErr;
-      for (const auto& p : projects.Value) {
-        if (turn.Stale()) return stop(calls);
-        auto r = c->ListTasks(p.ID);
-        ++calls;
-        if (!r.Ok()) {
-          if (failed++ == 0) firstErr = r.Err;
-          continue;
+  GoFor(
+      session.Take(),
+      [c = Client, turn = loads.Take()] {
+        boardLoad out;
+        // A failed listing counts as an empty one: the board shows what was
+        // found, and the error line says what was not.
+        const auto projects = c->ListProjects();
+        size_t calls = 1;
+        if (!projects.Ok()) {
+          out.err = "Could not load the projects: " + projects.Err;
+        } else {
+          if (!projects.Value.empty()) out.first = projects.Value.front().ID;
+          size_t failed = 0;
+          std::string firstErr;
+          for (const auto& p : projects.Value) {
+            // Superseded (a newer load asked for, sign-out, the board left),
+            // the load stops before its next call and its board is not shown:
+            // the newer load brings a whole one.
+            if (turn.Stale()) {
+              debug::Logf("kanban", "stopped", "calls=%d", calls);
+              out.stopped = true;
+              return out;
+            }
+            auto r = c->ListTasks(p.ID);
+            ++calls;
+            if (!r.Ok()) {
+              if (failed++ == 0) firstErr = r.Err;
+              continue;
+            }
+            for (auto& t : r.Value) out.tasks.push_back(std::move(t));
+          }
+          if (failed > 0)
+            out.err = util::Format("Could not load the tasks of %d of %d projects: %s", failed,
+                                   projects.Value.size(), firstErr);
         }
-        for (auto& t : r.Value) tasks.push_back(std::move(t));
-      }
-      if (failed > 0)
-        err = util::Format("Could not load the tasks of %d of %d projects: %s", failed,
-                           projects.Value.size(), firstErr);
-    }
-    auto cols = assignColumns(tasks);
-    return [this, s, first = std::move(first), tasks = std::move(tasks), cols = std::move(cols),
-            err = std::move(err)]() mutable {
-      if (s != session) return;
-      if (!first.empty() && projectID.empty()) projectID = first;
-      loadErr = std::move(err);
-      applyLoad(std::move(tasks), std::move(cols));
-    };
-  });
+        out.cols = assignColumns(out.tasks);
+        return out;
+      },
+      [this](boardLoad r) {
+        if (r.stopped) {
+          loading = false;
+          return;
+        }
+        if (!r.first.empty() && projectID.empty()) projectID = r.first;
+        loadErr = std::move(r.err);
+        applyLoad(std::move(r.tasks), std::move(r.cols));
+      });
 }
 
 void Kanban::applyLoad(std::vector<api::Task> tasks, std::vector<kanbanColumn> cols) {
@@ -262,11 +287,11 @@ void Kanban::applyLoad(std::vector<api::Task> tasks, std::vector<kanbanColumn> c
   laidCards.clear();
   if (cardClicks.size() < allTasks.size()) cardClicks.resize(allTasks.size());
   if (cardDrags.size() < allTasks.size()) cardDrags.resize(allTasks.size());
-  if (!dragTaskID.empty()) {
-    dragIdx = -1;
+  if (!drag.taskID.empty()) {
+    drag.idx = -1;
     for (size_t i = 0; i < allTasks.size(); ++i)
-      if (allTasks[i].ID == dragTaskID) {
-        dragIdx = static_cast<int>(i);
+      if (allTasks[i].ID == drag.taskID) {
+        drag.idx = static_cast<int>(i);
         break;
       }
   }
@@ -279,123 +304,124 @@ bool Kanban::showsTask(const std::string& id) const {
   return detailTask && detailTask->ID == id;
 }
 
-void Kanban::showError(const std::string& id, const std::string& err) {
+void Kanban::showError(const std::string& id, const util::Error& err) {
   // The create form shows the same line: an action's error is not its own.
-  if (showsTask(id) && !showCreate) detailErr = err;
+  if (showsTask(id) && !create.shown) detailErr = err;
 }
 
 void Kanban::startSave() {
   if (!Client) return;
   api::Task sent;
   sent.ID = detailTask->ID;
-  sent.Title = titleEd.Text;
-  sent.Description = descEd.Text;
-  sent.AIPrompt = promptEd.Text;
-  sent.QAScriptPath = qaPathEd.Text;
-  sent.QAType = qaTypeVal;
-  sent.DocsPath = docsPathEd.Text;
-  Go([c = Client, sent, s = session, this]() -> Apply {
-    const util::Error err = c->UpdateTaskFull(sent.ID, sent.Title, sent.Description, sent.AIPrompt,
-                                              sent.QAScriptPath, sent.QAType, sent.DocsPath);
-    return [this, err, sent, s] {
-      if (s != session) return;
-      if (!err.empty()) {
-        showError(sent.ID, err);
-        return;
-      }
-      if (showsTask(sent.ID) && showDetail) {
-        detailTask->Title = sent.Title;
-        detailTask->Description = sent.Description;
-        detailTask->AIPrompt = sent.AIPrompt;
-        detailTask->QAScriptPath = sent.QAScriptPath;
-        detailTask->QAType = sent.QAType;
-        detailTask->DocsPath = sent.DocsPath;
-        editing = false;
-      }
-      Reload();
-    };
-  });
+  sent.Title = edit.titleEd.Text;
+  sent.Description = edit.descEd.Text;
+  sent.AIPrompt = edit.promptEd.Text;
+  sent.QAScriptPath = edit.qaPathEd.Text;
+  sent.QAType = edit.qaType;
+  sent.DocsPath = edit.docsPathEd.Text;
+  GoFor(
+      session.Take(),
+      [c = Client, sent] {
+        return c->UpdateTaskFull(sent.ID, sent.Title, sent.Description, sent.AIPrompt,
+                                 sent.QAScriptPath, sent.QAType, sent.DocsPath);
+      },
+      [this, sent](util::Error err) {
+        if (!err.empty()) {
+          showError(sent.ID, err);
+          return;
+        }
+        if (showsTask(sent.ID) && showDetail) {
+          detailTask->Title = sent.Title;
+          detailTask->Description = sent.Description;
+          detailTask->AIPrompt = sent.AIPrompt;
+          detailTask->QAScriptPath = sent.QAScriptPath;
+          detailTask->QAType = sent.QAType;
+          detailTask->DocsPath = sent.DocsPath;
+          edit.shown = false;
+        }
+        Reload();
+      });
 }
 
 void Kanban::startMove(const std::string& status) {
   if (!Client) return;
-  Go([c = Client, id = detailTask->ID, status, s = session, this]() -> Apply {
-    const util::Error err = c->MoveTask(id, status);
-    return [this, err, id, status, s] {
-      if (s != session) return;
-      if (!err.empty()) {
-        showError(id, err);
-        return;
-      }
-      if (showsTask(id) && showDetail) detailTask->Status = status;
-      Reload();
-    };
-  });
+  const std::string id = detailTask->ID;
+  GoFor(
+      session.Take(), [c = Client, id, status] { return c->MoveTask(id, status); },
+      [this, id, status](util::Error err) {
+        if (!err.empty()) {
+          showError(id, err);
+          return;
+        }
+        if (showsTask(id) && showDetail) detailTask->Status = status;
+        Reload();
+      });
 }
 
 void Kanban::startDelete() {
   if (!Client) return;
-  Go([c = Client, id = detailTask->ID, s = session, this]() -> Apply {
-    const util::Error err = c->DeleteTask(id);
-    return [this, err, id, s] {
-      if (s != session) return;
-      if (!err.empty()) {
-        showError(id, err);
-        return;
-      }
-      if (showsTask(id)) {
-        showDetail = false;
-        editing = false;
-      }
-      Reload();
-    };
-  });
+  const std::string id = detailTask->ID;
+  GoFor(
+      session.Take(), [c = Client, id] { return c->DeleteTask(id); },
+      [this, id](util::Error err) {
+        if (!err.empty()) {
+          showError(id, err);
+          return;
+        }
+        if (showsTask(id)) {
+          showDetail = false;
+          edit.shown = false;
+        }
+        Reload();
+      });
 }
 
 void Kanban::startCreate() {
   if (!Client) return;
   api::Task sent;
   sent.ProjectID = projectID;
-  sent.Title = newTitleEd.Text;
-  sent.Description = newDescEd.Text;
-  sent.AIPrompt = newPromptEd.Text;
-  sent.QAScriptPath = newQAPathEd.Text;
-  sent.QAType = newQATypeVal;
-  sent.DocsPath = newDocsPathEd.Text;
-  Go([c = Client, sent, g = createGen, s = session, this]() -> Apply {
-    const util::Error err =
-        c->CreateTaskFull(sent.ProjectID, sent.Title, sent.Description, sent.AIPrompt,
-                          sent.QAScriptPath, sent.QAType, sent.DocsPath);
-    return [this, err, g, s] {
-      if (s != session) return;
-      const bool sameForm = g == createGen && showCreate;
-      if (!err.empty()) {
-        if (sameForm) detailErr = err;
-        return;
-      }
-      if (sameForm) {
-        showCreate = false;
-        newQAPathEd.Text.clear();
-        newDocsPathEd.Text.clear();
-        newQATypeVal = "both";
-      }
-      Reload();
-    };
-  });
+  sent.Title = create.titleEd.Text;
+  sent.Description = create.descEd.Text;
+  sent.AIPrompt = create.promptEd.Text;
+  sent.QAScriptPath = create.qaPathEd.Text;
+  sent.QAType = create.qaType;
+  sent.DocsPath = create.docsPathEd.Text;
+  GoFor(
+      session.Take(),
+      [c = Client, sent] {
+        return c->CreateTaskFull(sent.ProjectID, sent.Title, sent.Description, sent.AIPrompt,
+                                 sent.QAScriptPath, sent.QAType, sent.DocsPath);
+      },
+      // The form the creation was started from, if it is still open, takes
+      // its result; the board reloads either way.
+      [this, form = create.opened.Take()](util::Error err) {
+        const bool sameForm = form.Current() && create.shown;
+        if (!err.empty()) {
+          if (sameForm) detailErr = err;
+          return;
+        }
+        if (sameForm) {
+          create.shown = false;
+          create.qaPathEd.Text.clear();
+          create.docsPathEd.Text.clear();
+          create.qaType = "both";
+        }
+        Reload();
+      });
 }
 
 void Kanban::startDrop(const std::string& id, const std::string& status) {
   if (!Client) return;
-  Go([c = Client, id, status, s = session, this]() -> Apply {
-    const util::Error err = c->MoveTask(id, status);
-    if (!err.empty()) {
-      debug::Logf("kanban", "drop_err", "%s", err);
-      return {};
-    }
-    return [this, s] {
-      if (s == session) Reload();
-    };
-  });
+  GoFor(
+      session.Take(),
+      [c = Client, id, status] {
+        const util::Error err = c->MoveTask(id, status);
+        if (!err.empty()) debug::Logf("kanban", "drop_err", "%s", err);
+        return err.empty();
+      },
+      [this](bool moved) {
+        if (moved) Reload();
+      });
 }
 
 void Kanban::PublishState(DebugState& m) const {

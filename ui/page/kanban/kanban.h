@@ -11,6 +11,7 @@
 #include "ui/page/common/helpers.h"
 #include "ui/page/kanban/words.h"
 #include "ui/toolkit/offset_list.h"
+#include "ui/util/result.h"
 
 namespace zelmora::ui::page {
 
@@ -59,40 +60,75 @@ struct Kanban : Loadable {
   std::array<const char*, 5> colLists{"##col0", "##col1", "##col2", "##col3", "##col4"};
   std::vector<toolkit::Clickable> cardClicks;
   std::vector<toolkit::Draggable> cardDrags;
-  bool dragging = false;
-  int dragIdx = -1;
-  ImVec2 dragStart{0, 0};
-  ImVec2 dragPos{0, 0};
-  std::string dragTitle;
   float boardWidth = 0;
-  int dragSrcCol = 0;
-  int dragDstCol = 0;
-  bool showDetail = false;
-  std::shared_ptr<api::Task> detailTask;
-  std::string detailErr;
+  toolkit::Clickable createBtn;
   // Why the last load found less than the server holds; empty when it found
   // everything.
   std::string loadErr;
-  bool editing = false;
-  toolkit::Clickable backBtn, editBtn, saveBtn, cancelBtn;
-  toolkit::Editor titleEd, descEd, promptEd, qaPathEd;
-  std::array<toolkit::Clickable, 3> qaTypeBtns;
-  std::string qaTypeVal;
-  toolkit::Editor docsPathEd;
+
+  // A card held by the pointer: a press that becomes a drag once it has
+  // moved past the slop.
+  struct Drag {
+    bool moving = false;  // past the slop: a drag, not a click
+    int idx = -1;         // the task's index, found again after each load
+    ImVec2 start{0, 0};
+    ImVec2 pos{0, 0};
+    std::string title;
+    int srcCol = 0;
+    int dstCol = 0;
+    // The task, by identity: a load during the drag may move it to another
+    // index or remove it.
+    std::string taskID;
+    int64_t number = 0;
+    int recognizer = -1;  // the recogniser that holds the pointer
+
+    // A press of recogniser i at at on t's card: held, not yet moving.
+    void Press(int i, ImVec2 at, const api::Task& t);
+    // The pointer let go, or the press was taken away.
+    void End() {
+      moving = false;
+      recognizer = -1;
+    }
+  };
+  Drag drag;
+
+  // The detail view of one task, with its own copy of it.
+  bool showDetail = false;
+  std::shared_ptr<api::Task> detailTask;
+  // The error line of the last action, a task's or a creation's: the detail
+  // view and the create form show it, and either clears it as it opens.
+  util::Error detailErr;
+  toolkit::Clickable backBtn, editBtn;
   std::array<toolkit::Clickable, 7> statusBtns;
   toolkit::Clickable deleteBtn;
-  bool showCreate = false;
-  toolkit::Clickable createBtn, createSave, createCanc;
-  toolkit::Editor newTitleEd, newDescEd, newPromptEd, newQAPathEd;
-  std::array<toolkit::Clickable, 3> newQATypeBtns;
-  std::string newQATypeVal;
-  toolkit::Editor newDocsPathEd;
 
-  // The drag's task, by identity: a load during the drag may move it to
-  // another index or remove it.
-  std::string dragTaskID;
-  int64_t dragNumber = 0;
-  int dragRecognizer = -1;  // the recogniser that holds the pointer
+  // The detail view's edit form, filled from the task when it opens.
+  struct EditForm {
+    bool shown = false;
+    toolkit::Clickable saveBtn, cancelBtn;
+    toolkit::Editor titleEd, descEd, promptEd, qaPathEd, docsPathEd;
+    std::array<toolkit::Clickable, 3> qaTypeBtns;
+    std::string qaType;
+    // Opens the form on t's texts.
+    void Open(const api::Task& t);
+  };
+  EditForm edit;
+
+  // The form for a new task, in the board's place.
+  struct CreateForm {
+    bool shown = false;
+    toolkit::Clickable saveBtn, cancelBtn;
+    toolkit::Editor titleEd, descEd, promptEd, qaPathEd, docsPathEd;
+    std::array<toolkit::Clickable, 3> qaTypeBtns;
+    std::string qaType;
+    // The form as opened: a creation's result closes it only while this is
+    // the opening it was started from.
+    Turn opened;
+    // Opens the form empty, the title taking the keyboard; an opening of its
+    // own.
+    void Open();
+  };
+  CreateForm create;
 
   // ---- input (kanban.cpp) ----
   void handleEvents(Context& gtx);
@@ -139,7 +175,7 @@ struct Kanban : Loadable {
   void startLoad();
   void applyLoad(std::vector<api::Task> tasks, std::vector<kanbanColumn> cols);
   bool showsTask(const std::string& id) const;
-  void showError(const std::string& id, const std::string& err);
+  void showError(const std::string& id, const util::Error& err);
   void startSave();
   void startMove(const std::string& status);
   void startDelete();
@@ -164,12 +200,7 @@ struct Kanban : Loadable {
   // The cards laid out in the last frame: only they can hold a click or start
   // a drag, so a frame's input is found without going through every card.
   std::vector<int> laidCards, laidNow;
-  // A view of the create form: a creation's result applies only to the form
-  // that started it.
-  unsigned long createGen = 0;
   float detailContentH = 0;
-  // Bumped by SignOut: nothing started for the user before lands afterwards.
-  unsigned long session = 0;
 };
 
 }  // namespace zelmora::ui::page

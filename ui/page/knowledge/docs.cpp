@@ -112,7 +112,7 @@ void Docs::handleInput() {
   if (backBtn.Clicked()) {
     currentDoc.clear();
     content.clear();
-    ++docSeq;
+    reads.Void();
   }
 }
 
@@ -122,21 +122,22 @@ void Docs::startLoad() {
   if (!needLoad || loading || !Client) return;
   loading = true;
   needLoad = false;
-  Go([c = Client, this]() -> Apply {
-    auto r = c->ListEmbeddedDocs();
-    return [this, r = std::move(r)] {
-      if (r.Ok()) {
-        docList.clear();
-        for (const api::DocEntry& e : r.Value) docList.push_back({e.Name, e.Size});
-        err.clear();
-      } else {
-        err = r.Err;
-      }
-      // Decided here, on the UI thread, against what is open at this moment.
-      openStartPage();
-      loading = false;
-    };
-  });
+  // The list is read without a token: one asked for before a sign-out is as
+  // good after it, so it lands whatever the session.
+  GoFor(
+      Ticket{}, [c = Client] { return c->ListEmbeddedDocs(); },
+      [this](auto r) {
+        if (r.Ok()) {
+          docList.clear();
+          for (const api::DocEntry& e : r.Value) docList.push_back({e.Name, e.Size});
+          err = {};
+        } else {
+          err = r.Err;
+        }
+        // Decided here, on the UI thread, against what is open at this moment.
+        openStartPage();
+        loading = false;
+      });
 }
 
 void Docs::openStartPage() {
@@ -149,6 +150,9 @@ void Docs::openStartPage() {
   }
 }
 
+// Not made anew: the documents are the server's, read without a token, and
+// they stay with what was found and drawn of them; only the reader's choices
+// go. The start page, when it is open, stays open with its read.
 void Docs::SignOut() {
   sourceMode = false;
   contentEd.Forget();
@@ -158,7 +162,7 @@ void Docs::SignOut() {
   if (currentDoc != "README.md") {
     currentDoc.clear();
     content.clear();
-    ++docSeq;
+    reads.Void();
     openStartPage();
   }
 }
@@ -167,14 +171,13 @@ void Docs::loadDoc(const std::string& name) {
   if (!Client) return;
   currentDoc = name;
   content = "Loading...";
-  const unsigned long seq = ++docSeq;
-  Go([c = Client, name, seq, this]() -> Apply {
-    auto r = c->GetEmbeddedDoc(name);
-    std::string text = r.Ok() ? repairText(r.Value) : "Error: " + r.Err;
-    return [this, seq, text = std::move(text)]() mutable {
-      if (seq == docSeq) content = std::move(text);
-    };
-  });
+  GoFor(
+      reads.Next(),
+      [c = Client, name] {
+        auto r = c->GetEmbeddedDoc(name);
+        return r.Ok() ? repairText(r.Value) : "Error: " + r.Err;
+      },
+      [this](std::string text) { content = std::move(text); });
 }
 
 void Docs::PublishTree(DebugNodes& nodes) const {

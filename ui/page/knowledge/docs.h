@@ -7,6 +7,7 @@
 #include "ui/page/common/helpers.h"
 #include "ui/page/common/markdown.h"
 #include "ui/page/common/widgets.h"
+#include "ui/util/result.h"
 
 namespace zelmora::ui::page {
 
@@ -30,7 +31,7 @@ struct Docs : Loadable {
   std::vector<docEntry> docList;
   std::string currentDoc;
   std::string content;
-  std::string err;
+  util::Error err;                   // of the last list load, until one succeeds
   DrawnClicks<std::string> navBtns;  // by document name
   toolkit::Clickable backBtn;
   toolkit::Clickable sourceBtn;
@@ -45,8 +46,8 @@ struct Docs : Loadable {
   Rect layoutNav(const Theme& th);
   Rect layoutContent(Context& gtx, const Theme& th);
 
-  // Only the newest fetch writes the pane: last click wins.
-  unsigned long docSeq = 0;
+  // Only the newest read writes the pane: the last click wins.
+  Turn reads;
   MarkdownView reader;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/page/common/helpers.h"
+#include "ui/util/result.h"
 
 namespace zelmora::ui::page {
 
@@ -31,7 +32,7 @@ Rect layoutKBList(const Theme& th, const char* id, int count, bool loading, cons
 // leaves its error, which stands in for the hint until a load succeeds. A
 // result started before the session ended is dropped.
 template <class T, class Fetch>
-void startKBLoad(Loadable& screen, std::vector<T>& items, std::string& err, Fetch fetch) {
+void startKBLoad(Loadable& screen, std::vector<T>& items, util::Error& err, Fetch fetch) {
   if (!screen.needLoad || screen.loading || !screen.Client) return;
   screen.loading = true;
   screen.needLoad = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/page/common/helpers.h"
+#include "ui/util/result.h"
 
 namespace zelmora::ui::page {
 
@@ -16,7 +17,7 @@ struct Notes : Loadable {
   Notices DebugNotices() const override;
 
   std::vector<api::Note> notes;
-  std::string err;  // of the last load, until one succeeds
+  util::Error err;  // of the last load, until one succeeds
 
  private:
   void startLoad();
