@@ -464,6 +464,25 @@ TEST_F(ProjectDetailTest, SignOutLeavesNothingOfTheUserWhoSignedOut) {
   EXPECT_FALSE(screen.loading);
 }
 
+// An action of the user who signed out, answered after, must not report on
+// the next user's message line.
+TEST_F(ProjectDetailTest, AnActionAnsweredAfterSignOutReportsNothing) {
+  open("p1");
+  show(page::TabWebhooks);
+  screen.wh.nameEd.Text = "late";
+  screen.wh.urlEd.Text = "https://late";
+  client->Hold("CreateWebhook");
+  screen.wh.createBtn.Click();
+  draw();
+  ASSERT_TRUE(client->WaitReached("CreateWebhook"));
+  screen.SignOut();
+  client->Release("CreateWebhook");
+  toolkit::WaitAndApply();
+  draw();
+  EXPECT_EQ(screen.wh.msg, "");
+  EXPECT_TRUE(screen.webhooks.empty());
+}
+
 TEST_F(ProjectDetailTest, AfterSignOutTheNextUserOpensAProjectAndReadsItsDocuments) {
   client->Trees["docs"] = {{"README.md", "blob", 10, ""}, {"guide.md", "blob", 10, ""}};
   client->Files["docs/README.md"] = "# Readme\n";

@@ -301,15 +301,16 @@ void ProjectDetail::startLoad() {
 }
 
 // ---- actions ------------------------------------------------------------------------------
-// An action's answer is reported on its tab's message line whenever it comes;
-// the list it fetched after lands only under the load it was started in.
+// An action's answer is reported on its tab's message line whenever it comes
+// within the session; the list it fetched after lands only under the load it
+// was started in.
 
 void ProjectDetail::startCreateRelease(std::string tag, std::string title, std::string notes) {
   if (!Client) return;
   rel.busy = true;
   const Ticket mine = rel.creates.Next();
   GoFor(
-      Ticket(),
+      session.Take(),
       [c = Client, id = ProjectID, tag, title, notes] {
         auto r = c->CreateRelease(id, tag, title, notes, tag, "main");
         if (!r.Ok()) return util::Result<std::vector<api::ReleaseInfo>>::Failure(r.Err);
@@ -334,7 +335,7 @@ void ProjectDetail::startCreateRelease(std::string tag, std::string title, std::
 void ProjectDetail::startVerify(std::string releaseID) {
   if (!Client) return;
   GoFor(
-      Ticket(),
+      session.Take(),
       [c = Client, releaseID] {
         auto r = c->VerifyRelease(releaseID);
         return r.Ok() ? util::Format("QA pipeline started: %s (status: %s)", r.Value.PipelineID,
@@ -347,7 +348,7 @@ void ProjectDetail::startVerify(std::string releaseID) {
 void ProjectDetail::startNotes(std::string releaseID) {
   if (!Client) return;
   GoFor(
-      Ticket(),
+      session.Take(),
       [c = Client, releaseID] {
         auto r = c->GenerateReleaseNotes(releaseID);
         return r.Ok() ? util::Format("Notes generated (%d chars)", r.Value.size())
@@ -359,7 +360,7 @@ void ProjectDetail::startNotes(std::string releaseID) {
 void ProjectDetail::startCreateWebhook(WebhookForm f) {
   if (!Client) return;
   GoFor(
-      Ticket(),
+      session.Take(),
       [c = Client, id = ProjectID, f] {
         auto r = c->CreateWebhook(id, f.Name, f.URL, f.Type, f.Events);
         if (!r.Ok()) return util::Result<std::vector<api::Webhook>>::Failure(r.Err);
@@ -379,7 +380,7 @@ void ProjectDetail::startCreateWebhook(WebhookForm f) {
 void ProjectDetail::startDeleteWebhook(std::string webhookID) {
   if (!Client) return;
   GoFor(
-      Ticket(),
+      session.Take(),
       [c = Client, id = ProjectID, webhookID] {
         const util::Error e = c->DeleteWebhook(webhookID);
         if (!e.empty()) return util::Result<std::vector<api::Webhook>>::Failure(e);
@@ -399,7 +400,7 @@ void ProjectDetail::startDeleteWebhook(std::string webhookID) {
 void ProjectDetail::startFeedback(std::string text) {
   if (!Client) return;
   GoFor(
-      Ticket(),
+      session.Take(),
       [c = Client, id = ProjectID, text] {
         auto r = c->SubmitFeedback(id, text, "ui", "general");
         if (!r.Ok()) return util::Result<std::vector<api::FeedbackEntry>>::Failure(r.Err);
