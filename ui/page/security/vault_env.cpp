@@ -22,13 +22,13 @@ const std::array<const char*, 6> envExpectedKeys = {"DB_PASS",          "JWT_SEC
 namespace {
 
 ButtonStyle loadButton(const Theme& th) {
-  return ButtonLook(ColorAccent, th.ContrastFg, 12, 4, Insets::VH(4, 10));
+  return ButtonLook(ColorAccent, th.ContrastFg, ButtonCompact);
 }
 ButtonStyle syncButton(const Theme& th) {
-  return ButtonLook(ColorPurple, th.ContrastFg, 12, 4, Insets::VH(4, 10));
+  return ButtonLook(ColorPurple, th.ContrastFg, ButtonCompact);
 }
 ButtonStyle selectButton(const Theme& th) {
-  return ButtonLook(ColorSurfaceAlt, th.ContrastFg, 11, 4, Insets::VH(4, 10));
+  return ButtonLook(ColorSurfaceAlt, th.ContrastFg, ButtonSmall);
 }
 
 constexpr float keyColumnDp = 180;
@@ -177,7 +177,7 @@ Rect Vault::layoutEnv(Context& gtx, const Theme& th) {
     if (!envKeys.empty()) {
       Gap(12);
       Button(envSaveBtn, "Save to Vault",
-             ButtonLook(ColorSuccess, th.ContrastFg, th.Body(), 6, Insets::VH(8, 20)));
+             ButtonLook(ColorSuccess, th.ContrastFg, th.ButtonRegular()));
     }
     Gap(20);
     layoutEnvMigrationGuide(gtx, th);

@@ -18,7 +18,7 @@ using namespace theme;
 namespace {
 
 ButtonStyle smallButton(const Theme& th, Color bg = ColorSurfaceAlt) {
-  return ButtonLook(bg, th.ContrastFg, 12, 4, Insets::VH(4, 10));
+  return ButtonLook(bg, th.ContrastFg, ButtonCompact);
 }
 
 EditorStyle editorIn(const Theme& th, Color c) {
@@ -315,8 +315,7 @@ Rect Vault::layoutSecretDetail(Context& gtx, const Theme& th) {
     InlineList(static_cast<int>(secretKeys.size()), h + Dp(8),
                [&](int i) { layoutKVRow(gtx, th, static_cast<size_t>(i)); });
     Gap(12);
-    Button(saveBtn, "Save Changes",
-           ButtonLook(ColorSuccess, th.ContrastFg, th.Body(), 6, Insets::VH(8, 20)));
+    Button(saveBtn, "Save Changes", ButtonLook(ColorSuccess, th.ContrastFg, th.ButtonRegular()));
   });
 }
 

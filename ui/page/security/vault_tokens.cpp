@@ -27,7 +27,7 @@ const std::array<policyInfo, 6> vaultPolicies = {{
 namespace {
 
 ButtonStyle headerButton(const Theme& th) {
-  return ButtonLook(ColorAccent, th.ContrastFg, 12, 4, Insets::VH(4, 10));
+  return ButtonLook(ColorAccent, th.ContrastFg, ButtonCompact);
 }
 const char* const tokenCreated = "Token created: ";
 constexpr size_t auditTimeBytes = 19;
