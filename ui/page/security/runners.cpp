@@ -5,7 +5,6 @@
 #include "ui/page/security/parts.h"
 #include "ui/page/security/security.h"
 #include "ui/toolkit/align.h"
-#include "ui/toolkit/background.h"
 #include "ui/toolkit/list.h"
 #include "ui/util/format.h"
 

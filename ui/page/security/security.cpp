@@ -6,7 +6,6 @@
 #include "ui/debug/store.h"
 #include "ui/page/security/parts.h"
 #include "ui/toolkit/align.h"
-#include "ui/toolkit/background.h"
 #include "ui/toolkit/list.h"
 #include "ui/util/format.h"
 
