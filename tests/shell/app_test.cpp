@@ -18,7 +18,7 @@ TEST_F(AppTest, StartsOnSignInWithEveryScreenHoldingTheClient) {
   EXPECT_EQ(app->client, fake);
   EXPECT_EQ(app->dashboard.Client, fake);
   EXPECT_EQ(app->onboarding.Client, fake);
-  EXPECT_EQ(app->vault.GRPCClient, fake);
+  EXPECT_EQ(app->vault.Client, fake);
   EXPECT_TRUE(app->vault.VaultClient);
   EXPECT_TRUE(marked(app->docs));
   EXPECT_FALSE(app->dashboard.needLoad);

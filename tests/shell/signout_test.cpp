@@ -143,7 +143,7 @@ TEST_F(SignOutTest, NoFieldSelectionOrDialogOfTheUserStays) {
   signIn("alice");
   go(RouteVault);
   app->vault.tab = 3;
-  app->vault.auditPathEd.SetText("alice/audit");
+  app->vault.audit.pathEd.SetText("alice/audit");
   app->audit.filterActor.SetText("alice-actor");
   app->security.ShowAddForm();
   app->security.nameEd.SetText("alice-laptop");
@@ -158,7 +158,7 @@ TEST_F(SignOutTest, NoFieldSelectionOrDialogOfTheUserStays) {
   ImGui::GetCurrentContext()->InputTextState.ID = 42;  // as a field edited last leaves it
   signOut();
   EXPECT_EQ(app->vault.tab, 0);
-  EXPECT_EQ(app->vault.auditPathEd.Text, "");
+  EXPECT_EQ(app->vault.audit.pathEd.Text, "");
   EXPECT_EQ(app->audit.filterActor.Text, "");
   EXPECT_FALSE(app->security.showForm);
   EXPECT_EQ(app->security.nameEd.Text, "");

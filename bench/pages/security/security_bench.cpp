@@ -21,10 +21,10 @@ page::Vault unsealedVault(int tab) {
 
 void BM_VaultSecretBrowserFrame(benchmark::State& state) {
   page::Vault v = unsealedVault(0);
-  v.secretPrefix = v.listedPrefix = "cicd/";
+  v.secrets.prefix = v.secrets.listedPrefix = "cicd/";
   for (int64_t i = 0; i < state.range(0); ++i)
-    v.secretPaths.push_back(i % 7 ? "deploy-key-" + std::to_string(i)
-                                  : "folder-" + std::to_string(i) + "/");
+    v.secrets.paths.push_back(i % 7 ? "deploy-key-" + std::to_string(i)
+                                    : "folder-" + std::to_string(i) + "/");
   bench::Frames(state, v, 3);
 }
 BENCHMARK(BM_VaultSecretBrowserFrame)->Arg(20)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -33,9 +33,9 @@ void BM_VaultAuditFrame(benchmark::State& state) {
   page::Vault v = unsealedVault(3);
   const char* ops[] = {"read", "write", "list", "delete"};
   for (int64_t i = 0; i < state.range(0); ++i)
-    v.auditEntries.push_back({"va-" + std::to_string(i), "root", ops[i % 4],
-                              "cicd/app/key-" + std::to_string(i), i % 5 != 0, "",
-                              "2026-12-15T10:11:12Z"});
+    v.audit.entries.push_back({"va-" + std::to_string(i), "root", ops[i % 4],
+                               "cicd/app/key-" + std::to_string(i), i % 5 != 0, "",
+                               "2026-12-15T10:11:12Z"});
   bench::Frames(state, v, 3);
 }
 BENCHMARK(BM_VaultAuditFrame)->Arg(20)->Arg(100000)->Unit(benchmark::kMicrosecond);

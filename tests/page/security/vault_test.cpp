@@ -32,7 +32,7 @@ class VaultTest : public PageTest<SecClient> {
     client->Secrets["top-secret"] = {{"a", "pw-three"}};
     client->Runners = {{"run-1", "alpha", "online"}, {"run-2", "beta", "busy"}};
     screen.VaultClient = std::make_shared<VaultStandIn>(client);
-    screen.GRPCClient = client;
+    screen.Client = client;
   }
   toolkit::Rect draw() {
     return frame([&](toolkit::Context& gtx) { return screen.Layout(gtx, th); });
@@ -46,7 +46,7 @@ class VaultTest : public PageTest<SecClient> {
   }
   // Clicks entry i of the listing drawn, and lets the result arrive.
   void clickEntry(size_t i) {
-    screen.pathBtns.At(i).Click();
+    screen.secrets.pathBtns.At(i).Click();
     settleDraw();
   }
   std::vector<Call> callsOf(const std::string& op) {
@@ -183,31 +183,31 @@ TEST_F(VaultTest, UnsealSendsTheKeyAsTypedAndKeepsItOnlyWhenRefused) {
 
 TEST_F(VaultTest, BrowsesFoldersAndOpensEntriesUnderThePrefixTheyWereListedFor) {
   clickTab(0);
-  EXPECT_THAT(screen.secretPaths, ElementsAre("cicd/", "top-secret"));
+  EXPECT_THAT(screen.secrets.paths, ElementsAre("cicd/", "top-secret"));
   clickEntry(0);
-  EXPECT_EQ(screen.secretPrefix, "cicd/");
-  EXPECT_THAT(screen.secretPaths, ElementsAre("myproject/", "token"));
+  EXPECT_EQ(screen.secrets.prefix, "cicd/");
+  EXPECT_THAT(screen.secrets.paths, ElementsAre("myproject/", "token"));
   clickEntry(0);
-  EXPECT_EQ(screen.secretPrefix, "cicd/myproject/");
+  EXPECT_EQ(screen.secrets.prefix, "cicd/myproject/");
   clickEntry(0);
   EXPECT_EQ(callsOf("ReadSecret")[0].Args, std::vector<std::string>{"cicd/myproject/deploy-key"});
-  ASSERT_TRUE(screen.currentSecret);
-  EXPECT_THAT(screen.secretKeys, ElementsAre("key", "user"));
-  EXPECT_EQ(screen.valEditors[1].Text, "pw-two");
+  ASSERT_TRUE(screen.secrets.current);
+  EXPECT_THAT(screen.secrets.keys, ElementsAre("key", "user"));
+  EXPECT_EQ(screen.secrets.valEditors[1].Text, "pw-two");
 
   // Back closes the secret without fetching, then climbs one folder at a time.
   client->ClearCalls();
-  screen.backBtn.Click();
+  screen.secrets.backBtn.Click();
   settleDraw();
-  EXPECT_FALSE(screen.currentSecret);
-  EXPECT_TRUE(screen.valEditors.empty());
+  EXPECT_FALSE(screen.secrets.current);
+  EXPECT_TRUE(screen.secrets.valEditors.empty());
   EXPECT_TRUE(client->Calls().empty());
-  screen.backBtn.Click();
+  screen.secrets.backBtn.Click();
   settleDraw();
-  EXPECT_EQ(screen.secretPrefix, "cicd/");
-  screen.backBtn.Click();
+  EXPECT_EQ(screen.secrets.prefix, "cicd/");
+  screen.secrets.backBtn.Click();
   settleDraw();
-  EXPECT_EQ(screen.secretPrefix, "");
+  EXPECT_EQ(screen.secrets.prefix, "");
   EXPECT_THAT(client->Ops(), ElementsAre("ListSecrets", "ListSecrets"));
 }
 
@@ -216,7 +216,7 @@ TEST_F(VaultTest, AFolderThatCouldNotBeListedSaysWhyInsteadOfLookingEmpty) {
   EXPECT_TRUE(screen.DebugNotices().empty());
   client->SetFail("ListSecrets", unavailable);
   clickEntry(0);
-  EXPECT_EQ(screen.secretPrefix, "cicd/");
+  EXPECT_EQ(screen.secrets.prefix, "cicd/");
   EXPECT_EQ(screen.SecretCount(), 0);
   EXPECT_THAT(Shown(screen.DebugNotices()),
               ElementsAre("error:message:" + unavailable, "error:secrets:" + unavailable));
@@ -295,17 +295,17 @@ TEST_F(VaultTest, AFolderNeverListedIsNotEmpty) {
 TEST_F(VaultTest, AnEntryClickDuringAListingUsesTheListedFolder) {
   clickTab(0);
   client->Hold("ListSecrets");
-  screen.pathBtns.At(0).Click();  // "cicd/" starts its listing; the root's entries stay
+  screen.secrets.pathBtns.At(0).Click();  // "cicd/" starts its listing; the root's entries stay
   draw();
   ASSERT_TRUE(client->WaitReached("ListSecrets"));
-  EXPECT_EQ(screen.secretPrefix, "cicd/");
-  EXPECT_TRUE(screen.secretLoading);
-  screen.pathBtns.At(1).Click();  // "top-secret" as drawn under the root
+  EXPECT_EQ(screen.secrets.prefix, "cicd/");
+  EXPECT_TRUE(screen.secrets.loading);
+  screen.secrets.pathBtns.At(1).Click();  // "top-secret" as drawn under the root
   draw();
   client->Release("ListSecrets");
   settleDraw();
   EXPECT_EQ(callsOf("ReadSecret")[0].Args, std::vector<std::string>{"top-secret"});
-  EXPECT_TRUE(screen.currentSecret);
+  EXPECT_TRUE(screen.secrets.current);
 }
 
 TEST_F(VaultTest, TheLatestListingAndReadWin) {
@@ -317,20 +317,20 @@ TEST_F(VaultTest, TheLatestListingAndReadWin) {
   ASSERT_TRUE(client->WaitReached("ListSecrets"));
   client->Release("ListSecrets");
   toolkit::WaitAndApply();
-  EXPECT_FALSE(screen.secretLoading);
+  EXPECT_FALSE(screen.secrets.loading);
 
   // Two reads: the one started last decides what opens.
   client->Hold("ReadSecret");
-  screen.pathBtns.At(1).Click();
+  screen.secrets.pathBtns.At(1).Click();
   draw();
   ASSERT_TRUE(client->WaitReached("ReadSecret"));
-  const unsigned long first = screen.readSeq;
+  const page::Ticket first = screen.secrets.reads.Take();
   screen.readSecret("cicd/myproject/deploy-key");
-  EXPECT_EQ(screen.readSeq, first + 1);
+  EXPECT_TRUE(first.Stale());
   client->Release("ReadSecret");
   toolkit::WaitAndApply();
-  ASSERT_TRUE(screen.currentSecret);
-  EXPECT_EQ(screen.currentSecret->Path, "cicd/myproject/deploy-key");
+  ASSERT_TRUE(screen.secrets.current);
+  EXPECT_EQ(screen.secrets.current->Path, "cicd/myproject/deploy-key");
 }
 
 TEST_F(VaultTest, SaveWritesTheEditedRowsAndDeleteClosesOnlyTheDeletedSecret) {
@@ -338,68 +338,68 @@ TEST_F(VaultTest, SaveWritesTheEditedRowsAndDeleteClosesOnlyTheDeletedSecret) {
   clickEntry(0);
   clickEntry(0);
   clickEntry(0);
-  ASSERT_EQ(screen.keyEditors.size(), 2u);
-  screen.keyEditors[0].Text = "user";  // repeats row 1's key: the later row wins
-  screen.valEditors[0].Text = "";
+  ASSERT_EQ(screen.secrets.keyEditors.size(), 2u);
+  screen.secrets.keyEditors[0].Text = "user";  // repeats row 1's key: the later row wins
+  screen.secrets.valEditors[0].Text = "";
   client->ClearCalls();
-  screen.saveBtn.Click();
+  screen.secrets.saveBtn.Click();
   settleDraw();
   EXPECT_EQ(client->Calls()[0], (Call{"WriteSecret", {"cicd/myproject/deploy-key"}}));
   EXPECT_EQ(client->lastWrite(), "user=pw-two;");
   EXPECT_THAT(events(), Contains("vault|save|path=cicd/myproject/deploy-key keys=1"));
-  EXPECT_TRUE(screen.currentSecret);
+  EXPECT_TRUE(screen.secrets.current);
 
   // A delete that ends after another secret was opened leaves that one open.
   client->Hold("DeleteSecret");
-  screen.deleteBtn.Click();
+  screen.secrets.deleteBtn.Click();
   draw();
   ASSERT_TRUE(client->WaitReached("DeleteSecret"));
-  screen.currentSecret->Path = "other";
+  screen.secrets.current->Path = "other";
   client->Release("DeleteSecret");
   settleDraw();
-  EXPECT_TRUE(screen.currentSecret);
+  EXPECT_TRUE(screen.secrets.current);
   EXPECT_THAT(events(), Contains("vault|delete|path=cicd/myproject/deploy-key"));
 
-  screen.currentSecret->Path = "cicd/myproject/deploy-key";
-  screen.deleteBtn.Click();
+  screen.secrets.current->Path = "cicd/myproject/deploy-key";
+  screen.secrets.deleteBtn.Click();
   settleDraw();
-  EXPECT_FALSE(screen.currentSecret);
-  EXPECT_TRUE(screen.keyEditors.empty());
+  EXPECT_FALSE(screen.secrets.current);
+  EXPECT_TRUE(screen.secrets.keyEditors.empty());
 
   client->SetFail("DeleteSecret", "rpc error: code = Internal desc = no");
   clickEntry(0);
-  screen.deleteBtn.Click();
+  screen.secrets.deleteBtn.Click();
   settleDraw();
-  EXPECT_TRUE(screen.currentSecret);
+  EXPECT_TRUE(screen.secrets.current);
   EXPECT_EQ(screen.err, "rpc error: code = Internal desc = no");
 }
 
 TEST_F(VaultTest, CreateWritesTheTypedPathWithItsOnePair) {
   clickTab(0);
   clickEntry(0);
-  screen.addNewBtn.Click();
+  screen.secrets.addNewBtn.Click();
   draw();
-  EXPECT_TRUE(screen.showNewSecret);
-  screen.newPathEd.Text = "deploy-key";
-  screen.newSecretBtn.Click();  // no key: nothing
+  EXPECT_TRUE(screen.secrets.showNew);
+  screen.secrets.newPathEd.Text = "deploy-key";
+  screen.secrets.newSecretBtn.Click();  // no key: nothing
   draw();
-  screen.newKeyEd.Text = "k";
-  screen.newCancelBtn.Click();
+  screen.secrets.newKeyEd.Text = "k";
+  screen.secrets.newCancelBtn.Click();
   draw();
-  EXPECT_FALSE(screen.showNewSecret);
-  EXPECT_EQ(screen.newPathEd.Text, "deploy-key");
+  EXPECT_FALSE(screen.secrets.showNew);
+  EXPECT_EQ(screen.secrets.newPathEd.Text, "deploy-key");
   EXPECT_THAT(callsOf("WriteSecret"), IsEmpty());
 
-  screen.addNewBtn.Click();
+  screen.secrets.addNewBtn.Click();
   draw();
   client->ClearCalls();
-  screen.newSecretBtn.Click();
+  screen.secrets.newSecretBtn.Click();
   settleDraw();
   EXPECT_THAT(client->Calls(),
               ElementsAre(Call{"WriteSecret", {"deploy-key"}}, Call{"ListSecrets", {"cicd/"}}));
   EXPECT_EQ(client->lastWrite(), "k=;");
-  EXPECT_FALSE(screen.showNewSecret);
-  EXPECT_EQ(screen.newPathEd.Text, "");
+  EXPECT_FALSE(screen.secrets.showNew);
+  EXPECT_EQ(screen.secrets.newPathEd.Text, "");
   EXPECT_THAT(events(), Contains("vault|create|path=deploy-key"));
 }
 
@@ -407,10 +407,10 @@ TEST_F(VaultTest, EnvironmentTemplateOnlyForNotFoundAndOtherErrorsKeepTheRows) {
   client->Secrets[page::envSecretPath] = {{"DB_PASS", "env-pw-1"}, {"JWT_SECRET", "env-pw-2"}};
   clickTab(1);
   EXPECT_TRUE(client->Calls().empty());
-  screen.envLoadBtn.Click();
+  screen.env.loadBtn.Click();
   settleDraw();
-  EXPECT_THAT(screen.envKeys, ElementsAre("DB_PASS", "JWT_SECRET"));
-  EXPECT_EQ(screen.envEditors[1].Text, "env-pw-2");
+  EXPECT_THAT(screen.env.keys, ElementsAre("DB_PASS", "JWT_SECRET"));
+  EXPECT_EQ(screen.env.editors[1].Text, "env-pw-2");
 
   // A timeout, an outage or any failure but a NotFound code leaves what was
   // loaded, whatever its text says; a save writes it unchanged.
@@ -423,15 +423,15 @@ TEST_F(VaultTest, EnvironmentTemplateOnlyForNotFoundAndOtherErrorsKeepTheRows) {
         util::Error("rpc error: code = NotFoundish desc = x", util::ErrorCode::Local)}) {
     SCOPED_TRACE(::testing::PrintToString(e));
     client->SetFail("ReadSecret", e);
-    screen.envLoadBtn.Click();
+    screen.env.loadBtn.Click();
     settleDraw();
     EXPECT_EQ(screen.err, "env not found in vault: " + e);
-    EXPECT_THAT(screen.envKeys, ElementsAre("DB_PASS", "JWT_SECRET"));
-    EXPECT_EQ(screen.envEditors[0].Text, "env-pw-1");
-    ASSERT_TRUE(screen.envSecret);
+    EXPECT_THAT(screen.env.keys, ElementsAre("DB_PASS", "JWT_SECRET"));
+    EXPECT_EQ(screen.env.editors[0].Text, "env-pw-1");
+    ASSERT_TRUE(screen.env.secret);
   }
   client->ClearFails();
-  screen.envSaveBtn.Click();
+  screen.env.saveBtn.Click();
   settleDraw();
   EXPECT_EQ(client->lastWrite(), "DB_PASS=env-pw-1;JWT_SECRET=env-pw-2;");
   EXPECT_THAT(events(), Contains("vault|env_save|keys=2"));
@@ -441,21 +441,21 @@ TEST_F(VaultTest, EnvironmentTemplateOnlyForNotFoundAndOtherErrorsKeepTheRows) {
        {util::Error("no such secret", util::ErrorCode::NotFound), notFound}) {
     SCOPED_TRACE(::testing::PrintToString(e));
     client->ClearFails();
-    screen.envLoadBtn.Click();
+    screen.env.loadBtn.Click();
     settleDraw();
-    ASSERT_THAT(screen.envKeys, ElementsAre("DB_PASS", "JWT_SECRET"));
+    ASSERT_THAT(screen.env.keys, ElementsAre("DB_PASS", "JWT_SECRET"));
     client->SetFail("ReadSecret", e);
-    screen.envLoadBtn.Click();
+    screen.env.loadBtn.Click();
     settleDraw();
     EXPECT_EQ(screen.err, "env not found in vault: " + e);
-    EXPECT_EQ(screen.envKeys.size(), 6u);
-    EXPECT_EQ(screen.envKeys[2], "VAULT_UNSEAL_KEY");
-    EXPECT_EQ(screen.envEditors.size(), 6u);
-    EXPECT_EQ(screen.envEditors[0].Text, "");
-    EXPECT_TRUE(screen.envSecret);  // the record of the last successful load stays
+    EXPECT_EQ(screen.env.keys.size(), 6u);
+    EXPECT_EQ(screen.env.keys[2], "VAULT_UNSEAL_KEY");
+    EXPECT_EQ(screen.env.editors.size(), 6u);
+    EXPECT_EQ(screen.env.editors[0].Text, "");
+    EXPECT_TRUE(screen.env.secret);  // the record of the last successful load stays
   }
   client->ClearFails();
-  screen.envSaveBtn.Click();
+  screen.env.saveBtn.Click();
   settleDraw();
   EXPECT_EQ(client->lastWrite(),
             "DB_PASS=;GRAFANA_PASSWORD=;JWT_SECRET=;S3_ACCESS_KEY=;S3_SECRET_KEY=;"
@@ -466,60 +466,61 @@ TEST_F(VaultTest, EnvironmentTemplateOnlyForNotFoundAndOtherErrorsKeepTheRows) {
 TEST_F(VaultTest, TheLatestEnvironmentLoadWins) {
   client->Secrets[page::envSecretPath] = {{"DB_PASS", "new"}};
   client->Hold("ReadSecret");
-  screen.envLoadBtn.Click();
+  screen.env.loadBtn.Click();
   draw();
   ASSERT_TRUE(client->WaitReached("ReadSecret"));
-  screen.envLoadBtn.Click();
+  const page::Ticket first = screen.env.loads.Take();
+  screen.env.loadBtn.Click();
   draw();
   client->Release("ReadSecret");
   toolkit::WaitAndApply();
-  EXPECT_EQ(screen.envSeq, 2u);
-  EXPECT_THAT(screen.envKeys, ElementsAre("DB_PASS"));
+  EXPECT_TRUE(first.Stale());
+  EXPECT_THAT(screen.env.keys, ElementsAre("DB_PASS"));
 }
 
 TEST_F(VaultTest, SyncsToTheRunnerItsRowShowed) {
   clickTab(1);
-  screen.syncRunnerBtn.Click();
+  screen.env.syncRunnerBtn.Click();
   draw();
   EXPECT_EQ(screen.err, "Select a runner first \xE2\x80\x94 click 'Select Runner' to choose");
   EXPECT_TRUE(client->Calls().empty());
 
   client->SetFail("ListRunners", "rpc error: code = Unavailable desc = x");
-  screen.runnerListBtn.Click();
+  screen.env.runnerListBtn.Click();
   settleDraw();
   EXPECT_EQ(screen.err, "load runners: rpc error: code = Unavailable desc = x");
-  EXPECT_FALSE(screen.runnersLoaded);
-  screen.runnerListBtn.Click();  // closes
+  EXPECT_FALSE(screen.env.runnersLoaded);
+  screen.env.runnerListBtn.Click();  // closes
   draw();
   client->ClearFails();
-  screen.runnerListBtn.Click();  // opens and tries again
+  screen.env.runnerListBtn.Click();  // opens and tries again
   settleDraw();
-  EXPECT_TRUE(screen.runnersLoaded);
+  EXPECT_TRUE(screen.env.runnersLoaded);
   EXPECT_THAT(client->Ops(), ElementsAre("ListRunners", "ListRunners"));
 
   // Row 1 drawn as "beta", then the list changed under it: the click is dropped.
-  screen.runnerBtns.At(1).Click();
-  screen.runners[1] = {"run-3", "gamma", "online"};
+  screen.env.runnerBtns.At(1).Click();
+  screen.env.runners[1] = {"run-3", "gamma", "online"};
   draw();
-  EXPECT_EQ(screen.selectedRunner, "");
+  EXPECT_EQ(screen.env.selectedRunner, "");
   draw();
-  screen.runnerBtns.At(1).Click();
+  screen.env.runnerBtns.At(1).Click();
   draw();
-  EXPECT_EQ(screen.selectedRunner, "run-3");
-  EXPECT_EQ(screen.selectedName, "gamma");
-  EXPECT_FALSE(screen.showRunnerList);
+  EXPECT_EQ(screen.env.selectedRunner, "run-3");
+  EXPECT_EQ(screen.env.selectedName, "gamma");
+  EXPECT_FALSE(screen.env.showRunnerList);
   EXPECT_THAT(events(), Contains("vault|select_runner|id=run-3 name=gamma"));
 
   client->ClearCalls();
   client->SyncedRunner = "run-7";
-  screen.syncRunnerBtn.Click();
+  screen.env.syncRunnerBtn.Click();
   settleDraw();
   EXPECT_EQ(client->Calls()[0],
             (Call{"TriggerEnvSync",
                   {"run-3", "env/zelmora/production", "/opt/zelmora-server/.env", "true"}}));
   EXPECT_EQ(screen.err, "env-sync dispatched to runner run-7 \xE2\x80\x94 service will restart");
   client->SetFail("TriggerEnvSync", "runner offline");
-  screen.syncRunnerBtn.Click();
+  screen.env.syncRunnerBtn.Click();
   settleDraw();
   EXPECT_EQ(screen.err, "env-sync failed: runner offline");
   EXPECT_THAT(events(), Contains("vault|sync_runner|runner=run-3"));
@@ -527,51 +528,51 @@ TEST_F(VaultTest, SyncsToTheRunnerItsRowShowed) {
 
 TEST_F(VaultTest, TokensAndAudit) {
   clickTab(2);
-  screen.tokCreateBtn.Click();  // form closed: nothing
+  screen.tokens.createBtn.Click();  // form closed: nothing
   draw();
-  screen.tokCancelBtn.Click();
+  screen.tokens.cancelBtn.Click();
   draw();
-  ASSERT_TRUE(screen.showNewToken);
-  screen.tokCreateBtn.Click();
+  ASSERT_TRUE(screen.tokens.showNew);
+  screen.tokens.createBtn.Click();
   draw();
   EXPECT_EQ(screen.err, "Token name is required");
   EXPECT_TRUE(client->Calls().empty());
-  screen.tokNameEd.Text = "ci";
-  screen.tokPolicyEd.Text = "ci-read, env-write ";
-  screen.tokTTLEd.Text = "24h";
-  screen.tokCreateBtn.Click();
+  screen.tokens.nameEd.Text = "ci";
+  screen.tokens.policyEd.Text = "ci-read, env-write ";
+  screen.tokens.ttlEd.Text = "24h";
+  screen.tokens.createBtn.Click();
   settleDraw();
   EXPECT_EQ(client->Calls()[0], (Call{"CreateToken", {"ci", "", "[ci-read][env-write]", "24h"}}));
   EXPECT_EQ(screen.err, "Token created: hvs.tok-9");
   // The identifier can be selected and copied from the line.
-  EXPECT_EQ(screen.newTokenBox.Text, "hvs.tok-9");
-  EXPECT_TRUE(screen.newTokenBox.ReadOnly);
-  EXPECT_FALSE(screen.showNewToken);
-  EXPECT_EQ(screen.tokNameEd.Text, "");
+  EXPECT_EQ(screen.tokens.newTokenBox.Text, "hvs.tok-9");
+  EXPECT_TRUE(screen.tokens.newTokenBox.ReadOnly);
+  EXPECT_FALSE(screen.tokens.showNew);
+  EXPECT_EQ(screen.tokens.nameEd.Text, "");
   for (const auto& e : events()) EXPECT_THAT(e, Not(HasSubstr("hvs.tok-9")));
 
   client->Audit = {{"a1", "t", "write", "cicd/x", true, "", "2026-12-15T10:11:12Z"}};
   client->ClearCalls();
   clickTab(3);
   EXPECT_EQ(client->Calls()[0], (Call{"ListAudit", {""}}));
-  EXPECT_EQ(screen.auditEntries.size(), 1u);
+  EXPECT_EQ(screen.audit.entries.size(), 1u);
   EXPECT_EQ(screen.err, "Token created: hvs.tok-9");  // the tab's fetch leaves the line
 
-  screen.auditPathEd.Text = " cicd/x ";
+  screen.audit.pathEd.Text = " cicd/x ";
   client->SetFail("ListAudit", "rpc error: code = Unavailable desc = x");
-  screen.auditBtn.Click();
+  screen.audit.refreshBtn.Click();
   settleDraw();
   EXPECT_EQ(client->Calls()[1], (Call{"ListAudit", {" cicd/x "}}));
-  EXPECT_EQ(screen.auditEntries.size(), 1u);
+  EXPECT_EQ(screen.audit.entries.size(), 1u);
   EXPECT_EQ(screen.err, "rpc error: code = Unavailable desc = x");
   // Another message ends the token's showing.
-  EXPECT_EQ(screen.newToken, "");
-  EXPECT_EQ(screen.newTokenBox.Text, "");
+  EXPECT_EQ(screen.tokens.newToken, "");
+  EXPECT_EQ(screen.tokens.newTokenBox.Text, "");
   client->ClearFails();
   client->Audit.clear();
-  screen.auditBtn.Click();
+  screen.audit.refreshBtn.Click();
   settleDraw();
-  EXPECT_TRUE(screen.auditEntries.empty());
+  EXPECT_TRUE(screen.audit.entries.empty());
   EXPECT_EQ(screen.err, "");
 }
 
@@ -579,41 +580,43 @@ TEST_F(VaultTest, SignOutDropsEverySecretAndTheLateResultsOfItsSession) {
   client->Secrets[page::envSecretPath] = {{"DB_PASS", "env-pw-1"}};
   clickTab(0);
   clickEntry(1);
-  ASSERT_TRUE(screen.currentSecret);
+  ASSERT_TRUE(screen.secrets.current);
   clickTab(1);
-  screen.envLoadBtn.Click();
+  screen.env.loadBtn.Click();
   settleDraw();
-  screen.newPathEd.Text = "p";
-  screen.newKeyEd.Text = "k";
-  screen.newValEd.Text = "new-pw";
+  screen.secrets.newPathEd.Text = "p";
+  screen.secrets.newKeyEd.Text = "k";
+  screen.secrets.newValEd.Text = "new-pw";
   screen.unsealEd.Text = "unseal-pw";
-  screen.auditPathEd.Text = "alice/private";
-  screen.tokNameEd.Text = "alice-token";
+  screen.audit.pathEd.Text = "alice/private";
+  screen.tokens.nameEd.Text = "alice-token";
   screen.err = "Token created: hvs.tok-9";
 
   // A read of the old session arrives after the sign-out.
   client->Hold("ReadSecret");
-  screen.envLoadBtn.Click();
+  screen.env.loadBtn.Click();
   draw();
   ASSERT_TRUE(client->WaitReached("ReadSecret"));
   screen.SignOut();
   client->Release("ReadSecret");
   settleDraw();
 
-  EXPECT_FALSE(screen.currentSecret);
-  EXPECT_TRUE(screen.secretKeys.empty() && screen.secretVals.empty());
-  EXPECT_TRUE(screen.keyEditors.empty() && screen.valEditors.empty());
-  EXPECT_FALSE(screen.envSecret);
-  EXPECT_TRUE(screen.envKeys.empty() && screen.envVals.empty() && screen.envEditors.empty());
-  EXPECT_EQ(screen.newPathEd.Text + screen.newKeyEd.Text + screen.newValEd.Text, "");
+  EXPECT_FALSE(screen.secrets.current);
+  EXPECT_TRUE(screen.secrets.keys.empty() && screen.secrets.vals.empty());
+  EXPECT_TRUE(screen.secrets.keyEditors.empty() && screen.secrets.valEditors.empty());
+  EXPECT_FALSE(screen.env.secret);
+  EXPECT_TRUE(screen.env.keys.empty() && screen.env.vals.empty() && screen.env.editors.empty());
+  EXPECT_EQ(
+      screen.secrets.newPathEd.Text + screen.secrets.newKeyEd.Text + screen.secrets.newValEd.Text,
+      "");
   EXPECT_EQ(screen.unsealEd.Text, "");
   EXPECT_TRUE(screen.unsealEd.Mask);
   EXPECT_EQ(screen.err, "");
   // Nor anything else of the user: the next one starts on the Secrets tab.
   EXPECT_EQ(screen.tab, 0);
   EXPECT_EQ(screen.SecretCount(), 0);
-  EXPECT_EQ(screen.auditPathEd.Text + screen.tokNameEd.Text, "");
-  EXPECT_TRUE(screen.runners.empty());
+  EXPECT_EQ(screen.audit.pathEd.Text + screen.tokens.nameEd.Text, "");
+  EXPECT_TRUE(screen.env.runners.empty());
 }
 
 TEST(VaultWords, PrefixesPoliciesAndCodes) {
@@ -662,10 +665,10 @@ TEST_F(VaultTest, HostileEntriesNeitherCrashNorStall) {
   clickTab(0);
   EXPECT_EQ(screen.SecretCount(), 5000);
   clickEntry(1);
-  ASSERT_TRUE(screen.currentSecret);
-  EXPECT_EQ(screen.valEditors.size(), 2u);
+  ASSERT_TRUE(screen.secrets.current);
+  EXPECT_EQ(screen.secrets.valEditors.size(), 2u);
   clickTab(3);
-  EXPECT_EQ(screen.auditEntries.size(), 5000u);
+  EXPECT_EQ(screen.audit.entries.size(), 5000u);
   settleDraw();
 }
 

@@ -12,12 +12,6 @@ Rect CardTitle(const Theme& th, std::string_view title) {
   return LineLabel(title, th.Text(th.Title(), theme::ColorText, theme::Medium));
 }
 
-void MessageLine(const Theme& th, const std::string& text) {
-  TextStyle s = th.Text(th.Body(), theme::ColorDanger);
-  s.Wrap = true;
-  ReservedLine(text, s, 0, 12);
-}
-
 Rect Hint(const Theme& th, std::string_view text) {
   TextStyle s = th.Text(th.Body(), theme::ColorTextSubtle);
   s.Wrap = true;

@@ -1,7 +1,6 @@
 #pragma once
 // What the security and vault screens share: their card and panels, card
-// titles, the message line and hints.
-#include <string>
+// titles and hints.
 #include <string_view>
 
 #include "ui/page/common/widgets.h"
@@ -15,9 +14,6 @@ CardStyle SecPanel(float radius, toolkit::Insets inset);
 
 // A card title: 20/16, medium weight, the text colour, cut at the edge.
 Rect CardTitle(const Theme& th, std::string_view title);
-// The screen's message line: wrapped, in the danger colour, 12 below; nothing
-// while empty.
-void MessageLine(const Theme& th, const std::string& text);
 // A hint in the subtle colour, wrapped at its box's edge.
 Rect Hint(const Theme& th, std::string_view text);
 // A list's notice in the hint's place: the hint, or the failure in the danger

@@ -5,7 +5,6 @@
 #include "ui/page/security/parts.h"
 #include "ui/page/security/security.h"
 #include "ui/toolkit/align.h"
-#include "ui/toolkit/background.h"
 #include "ui/toolkit/list.h"
 #include "ui/util/format.h"
 
@@ -17,13 +16,13 @@ using namespace theme;
 namespace {
 
 ButtonStyle createButton(const Theme& th) {
-  return ButtonLook(ColorAccent, th.ContrastFg, 11, 4, Insets::VH(4, 10));
+  return ButtonLook(ColorAccent, th.ContrastFg, ButtonSmall);
 }
 ButtonStyle generateButton(const Theme& th) {
-  return ButtonLook(ColorSuccess, th.ContrastFg, 11, 4, Insets::VH(4, 10));
+  return ButtonLook(ColorSuccess, th.ContrastFg, ButtonSmall);
 }
 ButtonStyle cancelButton(const Theme& th) {
-  return ButtonLook(ColorSurfaceAlt, th.ContrastFg, 11, 4, Insets::VH(4, 10));
+  return ButtonLook(ColorSurfaceAlt, th.ContrastFg, ButtonSmall);
 }
 ButtonStyle revokeButton(const Theme& th) {
   return ButtonLook(ColorDanger, th.ContrastFg, 11, 4, Insets::VH(4, 8));
@@ -55,20 +54,18 @@ void Security::handleRunnerKeyClicks() {
   while (rkSubmitBtn.Clicked()) {
     if (!Client) continue;
     const std::string name = rkNameEd.Text.empty() ? std::string("runner") : rkNameEd.Text;
-    Go([c = Client, name, s = session, this]() -> Apply {
-      auto r = c->CreateRunnerToken(name);
-      return [this, s, r = std::move(r)] {
-        if (s != session) return;
-        if (!r.Ok()) {
-          err = r.Err;
-          return;
-        }
-        rkToken = r.Value.Token;
-        rkExpires = r.Value.ExpiresAt;
-        showRKForm = false;
-        needLoad = true;
-      };
-    });
+    GoFor(
+        session.Take(), [c = Client, name] { return c->CreateRunnerToken(name); },
+        [this](auto r) {
+          if (!r.Ok()) {
+            err = r.Err;
+            return;
+          }
+          rkToken = r.Value.Token;
+          rkExpires = r.Value.ExpiresAt;
+          showRKForm = false;
+          needLoad = true;
+        });
   }
   rkRevokeBtns.Grow(runnerKeys.size());
   rkRevokeBtns.Take(
@@ -78,12 +75,9 @@ void Security::handleRunnerKeyClicks() {
       },
       [&](size_t, const DrawnRunnerKey& k) {
         if (!k.Active || !Client) return;
-        Go([c = Client, id = k.RunnerID, s = session, this]() -> Apply {
-          c->RevokeRunnerKey(id);
-          return [this, s] {
-            if (s == session) needLoad = true;
-          };
-        });
+        GoFor(
+            session.Take(), [c = Client, id = k.RunnerID] { c->RevokeRunnerKey(id); },
+            [this] { needLoad = true; });
       });
 }
 

@@ -6,7 +6,6 @@
 #include "ui/debug/store.h"
 #include "ui/page/security/parts.h"
 #include "ui/toolkit/align.h"
-#include "ui/toolkit/background.h"
 #include "ui/toolkit/list.h"
 #include "ui/util/format.h"
 
@@ -33,7 +32,7 @@ ButtonStyle removeButton(const Theme& th) {
   return ButtonLook(ColorDanger, th.ContrastFg, 11, 4, Insets::VH(4, 8));
 }
 ButtonStyle formButton(const Theme& th, Color bg) {
-  return ButtonLook(bg, th.ContrastFg, th.Body(), 6, Insets::VH(8, 20));
+  return ButtonLook(bg, th.ContrastFg, th.ButtonRegular());
 }
 
 // Two lines, a name and a caption below it, 1 dp apart.
@@ -94,7 +93,7 @@ void Security::ShowAddForm() {
 
 void Security::SignOut() {
   dropToken();  // overwritten, not just freed
-  startOver(*this, &Security::session);
+  startOver(*this);
 }
 
 Rect Security::Layout(Context& gtx, const Theme& th) {
@@ -125,12 +124,8 @@ void Security::handleKeyRemovals() {
       [&](size_t, const std::string& id) {
         debug::Logf("security", "delete_key", "id=%s", id);
         if (!Client) return;
-        Go([c = Client, id, s = session, this]() -> Apply {
-          c->DeleteSSHKey(id);
-          return [this, s] {
-            if (s == session) needLoad = true;
-          };
-        });
+        GoFor(
+            session.Take(), [c = Client, id] { c->DeleteSSHKey(id); }, [this] { needLoad = true; });
       });
 }
 
@@ -138,7 +133,7 @@ Rect Security::layoutMain(Context& gtx, const Theme& th) {
   Rect r;
   Scroll("##security", ImVec2(0, 0), [&] {
     r = Box([&] {
-      MessageLine(th, err);
+      ReservedLine(err, ErrorTextStyle(th, th.Body()), 0, 12);
       layoutMetrics(gtx, th);
       Gap(16);
       Flex row("##settings_mtls", Axis::Horizontal, Align::Start);
@@ -325,20 +320,18 @@ void Security::doAddKey() {
   }
   debug::Logf("security", "add_key", "name=%s", name);
   err.clear();
-  Go([c = Client, name, key, s = session, this]() -> Apply {
-    auto r = c->AddSSHKey(name, key);
-    return [this, s, r = std::move(r)] {
-      if (s != session) return;
-      if (!r.Ok()) {
-        err = r.Err;
-        return;
-      }
-      showForm = false;
-      nameEd.Text.clear();
-      keyEd.Text.clear();
-      needLoad = true;
-    };
-  });
+  GoFor(
+      session.Take(), [c = Client, name, key] { return c->AddSSHKey(name, key); },
+      [this](auto r) {
+        if (!r.Ok()) {
+          err = r.Err;
+          return;
+        }
+        showForm = false;
+        nameEd.Text.clear();
+        keyEd.Text.clear();
+        needLoad = true;
+      });
 }
 
 // ---- background -----------------------------------------------------------------
@@ -347,28 +340,36 @@ void Security::startLoad() {
   if (!needLoad || loading || !Client) return;
   loading = true;
   needLoad = false;
-  Go([c = Client, s = session, this]() -> Apply {
-    auto ssh = c->ListSSHKeys();
-    auto mtls = c->ListMTLSKeys();
-    auto rk = c->ListRunnerKeys();
-    debug::Logf("security", "loaded", "ssh=%d mtls=%d rk=%d", ssh.Value.size(), mtls.Value.size(),
-                rk.Value.size());
-    return [this, s, ssh = std::move(ssh), mtls = std::move(mtls), rk = std::move(rk)]() mutable {
-      loading = false;
-      if (s != session) return;
-      if (ssh.Ok()) {
-        sshKeys = std::move(ssh.Value);
-        err.clear();
-      } else {
-        err = ssh.Err;
-      }
-      sshErr = ssh.Err;
-      mtlsKeys = std::move(mtls.Value);
-      runnerKeys = std::move(rk.Value);
-      mtlsErr = mtls.Err;
-      rkErr = rk.Err;
-    };
-  });
+  struct KeyLists {
+    util::Result<std::vector<api::SSHKey>> ssh;
+    util::Result<std::vector<api::MTLSKey>> mtls;
+    util::Result<std::vector<api::RunnerKey>> rk;
+  };
+  // The end of a load clears the flag whichever session it was started in;
+  // only its lists are for that session alone.
+  GoFor(
+      Ticket{},
+      [c = Client] {
+        KeyLists r{c->ListSSHKeys(), c->ListMTLSKeys(), c->ListRunnerKeys()};
+        debug::Logf("security", "loaded", "ssh=%d mtls=%d rk=%d", r.ssh.Value.size(),
+                    r.mtls.Value.size(), r.rk.Value.size());
+        return r;
+      },
+      [this, t = session.Take()](KeyLists r) {
+        loading = false;
+        if (t.Stale()) return;
+        if (r.ssh.Ok()) {
+          sshKeys = std::move(r.ssh.Value);
+          err.clear();
+        } else {
+          err = r.ssh.Err;
+        }
+        sshErr = r.ssh.Err;
+        mtlsKeys = std::move(r.mtls.Value);
+        runnerKeys = std::move(r.rk.Value);
+        mtlsErr = r.mtls.Err;
+        rkErr = r.rk.Err;
+      });
 }
 
 void Security::PublishState(DebugState& m) const {

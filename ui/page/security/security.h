@@ -1,4 +1,6 @@
 #pragma once
+// The security page: the key counts, the fixed settings, the mTLS, SSH and
+// runner keys with their forms, and the quick-start commands.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -6,6 +8,7 @@
 #include "ui/page/common/helpers.h"
 #include "ui/page/common/widgets.h"
 #include "ui/page/security/parts.h"
+#include "ui/util/result.h"
 
 namespace zelmora::ui::page {
 
@@ -52,9 +55,9 @@ struct Security : Loadable {
   std::vector<api::SSHKey> sshKeys;
   std::vector<api::MTLSKey> mtlsKeys;
   std::vector<api::RunnerKey> runnerKeys;
-  std::string err;
+  util::Error err;
   // Why the last load brought no keys of a kind; empty when it came back.
-  std::string sshErr, mtlsErr, rkErr;
+  util::Error sshErr, mtlsErr, rkErr;
   bool showForm = false;
   toolkit::Editor nameEd;
   toolkit::Editor keyEd;
@@ -69,9 +72,6 @@ struct Security : Loadable {
   std::string rkExpires;
   toolkit::Editor rkTokenBox;  // shows rkToken, selectable
   DrawnClicks<DrawnRunnerKey> rkRevokeBtns;
-
-  // Bumped at sign-out: a task of an older session applies nothing.
-  unsigned long session = 0;
 
   void dropToken();
   void doAddKey();

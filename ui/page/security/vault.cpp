@@ -6,7 +6,6 @@
 #include "ui/page/security/parts.h"
 #include "ui/page/security/security.h"
 #include "ui/toolkit/align.h"
-#include "ui/toolkit/background.h"
 #include "ui/util/format.h"
 
 namespace zelmora::ui::page {
@@ -33,26 +32,19 @@ Rect vaultMetricCard(Context& gtx, const Theme& th, std::string_view label, std:
 
 void Vault::Connect(std::shared_ptr<api::Client> c) {
   VaultClient = c->NewVaultClient();
-  GRPCClient = std::move(c);
+  Client = std::move(c);
 }
 
 void Vault::SignOut() {
   // Overwritten before they are freed: the key, the values typed and a new token.
-  dropNewToken();
+  tokens.DropNewToken();
   unsealEd.Forget();
-  newValEd.Forget();
-  for (auto* eds : {&valEditors, &envEditors})
+  secrets.newValEd.Forget();
+  for (auto* eds : {&secrets.valEditors, &env.editors})
     for (Editor& e : *eds) e.Forget();
-  Vault fresh;
-  fresh.VaultClient = std::move(VaultClient);
-  fresh.GRPCClient = std::move(GRPCClient);
-  fresh.session = session + 1;
-  // Kept rising, so that no late reply of the old session matches a new one.
-  fresh.listSeq = listSeq;
-  fresh.readSeq = readSeq;
-  fresh.envSeq = envSeq;
-  fresh.auditSeq = auditSeq;
-  *this = std::move(fresh);
+  std::shared_ptr<api::VaultClient> vault = std::move(VaultClient);
+  startOver(*this);
+  VaultClient = std::move(vault);
 }
 
 // ---- layout ---------------------------------------------------------------------
@@ -191,8 +183,8 @@ Rect Vault::layoutSealed(Context&, const Theme& th) {
 Notices Vault::DebugNotices() const {
   Notices out;
   // A new token's line is a secret, not a notice.
-  if (!err.empty() && newToken.empty()) out.push_back({Notice::Error, err, "message"});
-  const bool listShown = !(health && health->Sealed) && tab == 0 && !currentSecret;
+  if (!err.empty() && tokens.newToken.empty()) out.push_back({Notice::Error, err, "message"});
+  const bool listShown = !(health && health->Sealed) && tab == 0 && !secrets.current;
   if (listShown && !listPending())
     if (Notice n = secretsNotice()) out.push_back(std::move(n));
   return out;
@@ -203,32 +195,28 @@ Notices Vault::DebugNotices() const {
 void Vault::handleSealClicks() {
   while (unsealBtn.Clicked()) {
     if (!VaultClient || unsealEd.Text.empty()) continue;
-    Go([c = VaultClient, key = unsealEd.Text, s = session, this]() -> Apply {
-      auto e = c->Unseal(key);
-      return [this, s, e = std::move(e)] {
-        if (s != session) return;
-        if (!e.empty()) {
-          err = e;
-          return;
-        }
-        unsealEd = freshEditor();
-        unsealEd.Mask = true;
-        needLoad = true;
-      };
-    });
+    GoFor(
+        session.Take(), [c = VaultClient, key = unsealEd.Text] { return c->Unseal(key); },
+        [this](util::Error e) {
+          if (!e.empty()) {
+            err = e;
+            return;
+          }
+          unsealEd = freshEditor();
+          unsealEd.Mask = true;
+          needLoad = true;
+        });
   }
   while (sealBtn.Clicked()) {
     if (!VaultClient) continue;
-    Go([c = VaultClient, s = session, this]() -> Apply {
-      auto e = c->Seal();
-      return [this, s, e = std::move(e)] {
-        if (s != session) return;
-        if (!e.empty())
-          err = e;
-        else
-          needLoad = true;
-      };
-    });
+    GoFor(
+        session.Take(), [c = VaultClient] { return c->Seal(); },
+        [this](util::Error e) {
+          if (!e.empty())
+            err = e;
+          else
+            needLoad = true;
+        });
   }
 }
 
@@ -244,43 +232,39 @@ void Vault::startHealthLoad() {
   if (!needLoad || loading || !VaultClient) return;
   loading = true;
   needLoad = false;
-  Go([c = VaultClient, s = session, this]() -> Apply {
-    auto r = c->Health();
-    return [this, s, r = std::move(r)] {
-      // A sign-out meanwhile already cleared the flag, which a load of the new
-      // session may hold by now.
-      if (s != session) return;
-      loading = false;
-      healthErr = r.Err;
-      if (r.Ok()) {
-        health = r.Value;
-        err.clear();
-        // An open vault's folder is listed once a session without a click on
-        // "Secrets", so that a first visit does not pass for an empty vault.
-        if (!health->Sealed && tab == 0 && !listedSinceSignIn) loadSecretPaths();
-      } else {
-        err = r.Err;
-      }
-      debug::Logf("vault", "health", "sealed=%v err=%s", r.Ok() && r.Value.Sealed, err);
-    };
-  });
+  // Lands only in its session: a sign-out meanwhile cleared the flag, which a
+  // load of the new session may hold by now. A Reload does not void it; the
+  // load asked for starts once it has ended.
+  GoFor(
+      session.Take(), [c = VaultClient] { return c->Health(); },
+      [this](util::Result<api::VaultHealth> r) {
+        loading = false;
+        healthErr = r.Err;
+        if (r.Ok()) {
+          health = r.Value;
+          err.clear();
+          // An open vault's folder is listed once a session without a click on
+          // "Secrets", so that a first visit does not pass for an empty vault.
+          if (!health->Sealed && tab == 0 && !secrets.listedSinceSignIn) loadSecretPaths();
+        } else {
+          err = r.Err;
+        }
+        debug::Logf("vault", "health", "sealed=%v err=%s", r.Ok() && r.Value.Sealed, err);
+      });
 }
 
 void Vault::loadAudit(const std::string& path, bool clearErr) {
   if (!VaultClient) return;
-  const unsigned long seq = ++auditSeq;
-  Go([c = VaultClient, path, seq, clearErr, s = session, this]() -> Apply {
-    auto r = c->ListAudit(path);
-    return [this, s, seq, clearErr, r = std::move(r)]() mutable {
-      if (s != session || seq != auditSeq) return;
-      if (!r.Ok()) {
-        err = r.Err;
-        return;
-      }
-      auditEntries = std::move(r.Value);
-      if (clearErr) err.clear();
-    };
-  });
+  GoFor(
+      audit.loads.Next(), [c = VaultClient, path] { return c->ListAudit(path); },
+      [this, clearErr](util::Result<std::vector<api::VaultAuditEntry>> r) {
+        if (!r.Ok()) {
+          err = r.Err;
+          return;
+        }
+        audit.entries = std::move(r.Value);
+        if (clearErr) err.clear();
+      });
 }
 
 void Vault::PublishState(DebugState& m) const {

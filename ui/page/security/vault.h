@@ -1,4 +1,7 @@
 #pragma once
+// The vault page: the seal status with its seal and unseal, and four tabs:
+// the secret browser, the environment secret and its runner sync, tokens, and
+// the audit log.
 #include <array>
 #include <map>
 #include <optional>
@@ -10,6 +13,7 @@
 #include "ui/page/common/helpers.h"
 #include "ui/page/common/widgets.h"
 #include "ui/page/security/parts.h"
+#include "ui/util/result.h"
 
 namespace zelmora::ui::page {
 
@@ -61,94 +65,114 @@ struct DrawnRunner {
   bool operator==(const DrawnRunner&) const = default;
 };
 
-struct Vault : Screen {
+struct Vault : Loadable {
+  // Of the same connection as Client.
   std::shared_ptr<api::VaultClient> VaultClient;
-  std::shared_ptr<api::Client> GRPCClient;
 
   Rect Layout(Context& gtx, const Theme& th) override;
   void PublishState(DebugState& m) const override;
   void PublishTree(DebugNodes& nodes) const override;
   // The Status card's texts.
   void PublishDetail(DebugState& m, DebugNodes& nodes) const override;
-  void Reload() override { needLoad = true; }
-  bool Busy() const override { return needLoad || loading || secretLoading; }
+  bool Busy() const override { return Loadable::Busy() || secrets.loading; }
   // The vault client of the same connection, and the client itself.
   void Connect(std::shared_ptr<api::Client> c) override;
   // Sign-out: the page as it was at start-up, on the Secrets tab with every
   // field empty, the typed secrets overwritten; the late results of the
   // session that ends are dropped.
   void SignOut() override;
-  int SecretCount() const { return static_cast<int>(secretPaths.size()); }
+  int SecretCount() const { return static_cast<int>(secrets.paths.size()); }
   // The message line and what stands in the secret list's place, as drawn.
   Notices DebugNotices() const override;
   unsigned long View() const override { return static_cast<unsigned long>(tab); }
 
-  // ---- frame ----
+  // ---- frame: the seal status, the message line and the tab bar ----
   std::optional<api::VaultHealth> health;
   // Of the last status check; empty once one succeeds.
-  std::string healthErr;
-  bool loading = false;
-  bool needLoad = false;
-  std::string err;
+  util::Error healthErr;
+  util::Error err;
   int tab = 0;
   std::array<toolkit::Clickable, 4> tabBtns;
   toolkit::Editor unsealEd;
   toolkit::Clickable unsealBtn, sealBtn;
 
-  // ---- secrets ----
-  std::vector<std::string> secretPaths;
-  std::string secretPrefix;
-  std::string listedPrefix;  // the folder secretPaths were listed for
-  std::string listErr;       // of the last listing, until one succeeds
-  bool listed = false;       // a listing has ended since the sign-in
-  // A listing was started since the sign-in: the first open status lists the
-  // folder only while this is clear.
-  bool listedSinceSignIn = false;
-  DrawnClicks<DrawnEntry> pathBtns;
-  std::optional<api::VaultSecret> currentSecret;
-  bool secretLoading = false;
-  toolkit::Clickable backBtn;
-  std::vector<std::string> secretKeys;
-  std::vector<std::string> secretVals;
-  std::vector<toolkit::Editor> keyEditors;
-  std::vector<toolkit::Editor> valEditors;
-  toolkit::Clickable saveBtn, deleteBtn;
-  bool showNewSecret = false;
-  toolkit::Editor newPathEd, newKeyEd, newValEd;
-  toolkit::Clickable newSecretBtn, newCancelBtn, addNewBtn;
+  // The Secrets tab: one folder listed at a time, the secret opened from it
+  // with its pairs as edited, and the form of a new secret.
+  struct SecretsTab {
+    std::vector<std::string> paths;
+    std::string prefix;
+    std::string listedPrefix;  // the folder paths were listed for
+    util::Error listErr;       // of the last listing, until one succeeds
+    bool listed = false;       // a listing has ended since the sign-in
+    // A listing was started since the sign-in: the first open status lists
+    // the folder only while this is clear.
+    bool listedSinceSignIn = false;
+    bool loading = false;
+    DrawnClicks<DrawnEntry> pathBtns;
+    toolkit::Clickable backBtn;
 
-  // ---- environment ----
-  std::string envPath;
-  std::optional<api::VaultSecret> envSecret;
-  std::vector<toolkit::Editor> envEditors;
-  std::vector<std::string> envKeys;
-  std::vector<std::string> envVals;
-  toolkit::Clickable envSaveBtn, envLoadBtn, syncRunnerBtn;
-  std::vector<api::Runner> runners;
-  DrawnClicks<DrawnRunner> runnerBtns;
-  std::string selectedRunner;
-  std::string selectedName;
-  bool showRunnerList = false;
-  toolkit::Clickable runnerListBtn;
-  bool runnersLoaded = false;
+    std::optional<api::VaultSecret> current;
+    std::vector<std::string> keys;
+    std::vector<std::string> vals;
+    std::vector<toolkit::Editor> keyEditors;
+    std::vector<toolkit::Editor> valEditors;
+    toolkit::Clickable saveBtn, deleteBtn;
 
-  // ---- tokens and audit ----
-  std::vector<api::VaultToken> tokens;
-  std::vector<toolkit::Clickable> tokenDelBtns;
-  bool showNewToken = false;
-  toolkit::Editor tokNameEd, tokProjEd, tokPolicyEd, tokTTLEd;
-  toolkit::Clickable tokCreateBtn, tokCancelBtn;
-  // The token the message line reports as created, shown selectable there.
-  std::string newToken;
-  toolkit::Editor newTokenBox;
-  std::vector<api::VaultAuditEntry> auditEntries;
-  toolkit::Editor auditPathEd;
-  toolkit::Clickable auditBtn;
+    bool showNew = false;
+    toolkit::Editor newPathEd, newKeyEd, newValEd;
+    toolkit::Clickable newSecretBtn, newCancelBtn, addNewBtn;
 
-  // Bumped at sign-out: a task of an older session applies nothing.
-  unsigned long session = 0;
-  // The latest started of each kind; an older one's result is dropped.
-  unsigned long listSeq = 0, readSeq = 0, envSeq = 0, auditSeq = 0;
+    // The latest listing and the latest read; an older one's result is
+    // dropped.
+    Turn lists, reads;
+
+    // Closes the open secret; a read on its way still opens one.
+    void Close();
+  } secrets;
+
+  // The Environment tab: the environment secret as rows, and the runner it
+  // is synced to.
+  struct EnvTab {
+    std::optional<api::VaultSecret> secret;  // as last found
+    std::vector<std::string> keys;
+    std::vector<std::string> vals;
+    std::vector<toolkit::Editor> editors;  // the values, a row each
+    toolkit::Clickable saveBtn, loadBtn, syncRunnerBtn;
+    std::vector<api::Runner> runners;
+    bool runnersLoaded = false;
+    DrawnClicks<DrawnRunner> runnerBtns;
+    std::string selectedRunner;
+    std::string selectedName;
+    bool showRunnerList = false;
+    toolkit::Clickable runnerListBtn;
+
+    // The latest load of the secret; an older one's result is dropped.
+    Turn loads;
+  } env;
+
+  // The Tokens tab: the form of a new token, and the token it made.
+  struct TokensTab {
+    std::vector<api::VaultToken> list;
+    bool showNew = false;
+    toolkit::Editor nameEd, projEd, policyEd, ttlEd;
+    toolkit::Clickable createBtn, cancelBtn;
+    // The token the message line reports as created, shown selectable there.
+    std::string newToken;
+    toolkit::Editor newTokenBox;
+
+    // The token goes, with every copy of it the field kept.
+    void DropNewToken();
+  } tokens;
+
+  // The Audit tab: the entries of the path filtered for.
+  struct AuditTab {
+    std::vector<api::VaultAuditEntry> entries;
+    toolkit::Editor pathEd;
+    toolkit::Clickable refreshBtn;
+
+    // The latest listing; an older one's result is dropped.
+    Turn loads;
+  } audit;
 
   void loadTabData();
   void loadSecretPaths();
@@ -160,7 +184,6 @@ struct Vault : Screen {
   void handleEnvEvents(Context& gtx);
   void handleTokenEvents(Context& gtx);
   void handleAuditEvents(Context& gtx);
-  void dropNewToken();
 
   void layoutMessage(const Theme& th);
 

@@ -6,7 +6,6 @@
 #include "ui/page/security/parts.h"
 #include "ui/page/security/vault.h"
 #include "ui/toolkit/align.h"
-#include "ui/toolkit/background.h"
 #include "ui/toolkit/list.h"
 #include "ui/util/format.h"
 
@@ -22,13 +21,13 @@ const std::array<const char*, 6> envExpectedKeys = {"DB_PASS",          "JWT_SEC
 namespace {
 
 ButtonStyle loadButton(const Theme& th) {
-  return ButtonLook(ColorAccent, th.ContrastFg, 12, 4, Insets::VH(4, 10));
+  return ButtonLook(ColorAccent, th.ContrastFg, ButtonCompact);
 }
 ButtonStyle syncButton(const Theme& th) {
-  return ButtonLook(ColorPurple, th.ContrastFg, 12, 4, Insets::VH(4, 10));
+  return ButtonLook(ColorPurple, th.ContrastFg, ButtonCompact);
 }
 ButtonStyle selectButton(const Theme& th) {
-  return ButtonLook(ColorSurfaceAlt, th.ContrastFg, 11, 4, Insets::VH(4, 10));
+  return ButtonLook(ColorSurfaceAlt, th.ContrastFg, ButtonSmall);
 }
 
 constexpr float keyColumnDp = 180;
@@ -44,107 +43,105 @@ Color runnerStatusColour(std::string_view status) {
 // ---- input ----------------------------------------------------------------------
 
 void Vault::handleEnvEvents(Context&) {
-  while (runnerListBtn.Clicked()) {
-    showRunnerList = !showRunnerList;
-    if (!showRunnerList || runnersLoaded || !GRPCClient) continue;
-    Go([c = GRPCClient, s = session, this]() -> Apply {
-      auto r = c->ListRunners();
-      return [this, s, r = std::move(r)]() mutable {
-        if (s != session) return;
-        if (!r.Ok()) {
-          err = "load runners: " + r.Err;
-          return;
-        }
-        runners = std::move(r.Value);
-        runnersLoaded = true;
-      };
-    });
+  EnvTab& t = env;
+  while (t.runnerListBtn.Clicked()) {
+    t.showRunnerList = !t.showRunnerList;
+    if (!t.showRunnerList || t.runnersLoaded || !Client) continue;
+    GoFor(
+        session.Take(), [c = Client] { return c->ListRunners(); },
+        [this](util::Result<std::vector<api::Runner>> r) {
+          if (!r.Ok()) {
+            err = "load runners: " + r.Err;
+            return;
+          }
+          env.runners = std::move(r.Value);
+          env.runnersLoaded = true;
+        });
   }
 
-  runnerBtns.Grow(runners.size());
-  runnerBtns.Take(
-      runners.size(),
+  t.runnerBtns.Grow(t.runners.size());
+  t.runnerBtns.Take(
+      t.runners.size(),
       [&](size_t i) {
-        return DrawnRunner{runners[i].ID, runners[i].Name};
+        return DrawnRunner{t.runners[i].ID, t.runners[i].Name};
       },
       [&](size_t, const DrawnRunner& r) {
-        selectedRunner = r.ID;
-        selectedName = r.Name;
-        showRunnerList = false;
+        t.selectedRunner = r.ID;
+        t.selectedName = r.Name;
+        t.showRunnerList = false;
         debug::Logf("vault", "select_runner", "id=%s name=%s", r.ID, r.Name);
       });
 
-  while (envLoadBtn.Clicked()) {
+  while (t.loadBtn.Clicked()) {
     if (!VaultClient) continue;
-    const unsigned long seq = ++envSeq;
-    Go([c = VaultClient, seq, s = session, this]() -> Apply {
-      auto r = c->ReadSecret(envSecretPath);
-      return [this, s, seq, r = std::move(r)]() mutable {
-        if (s != session || seq != envSeq) return;
-        if (!r.Ok()) {
-          err = "env not found in vault: " + r.Err;
-          // Only a secret that is not there gives the template to fill in; any
-          // other failure keeps what the rows hold, so a save cannot blank a
-          // real environment after a timeout.
-          if (r.Err.Code != util::ErrorCode::NotFound) return;
-          envKeys.assign(envExpectedKeys.begin(), envExpectedKeys.end());
-          envVals.assign(envKeys.size(), std::string());
-          envEditors = std::vector<Editor>(envKeys.size());
-          return;
-        }
-        envKeys.clear();
-        envVals.clear();
-        std::vector<Editor> eds(r.Value.Data.size());
-        size_t i = 0;
-        for (const auto& [k, v] : r.Value.Data) {
-          envKeys.push_back(k);
-          envVals.push_back(v);
-          eds[i++].Text = v;
-        }
-        envEditors = std::move(eds);
-        envSecret = std::move(r.Value);
-        err.clear();
-      };
-    });
+    GoFor(
+        t.loads.Next(), [c = VaultClient] { return c->ReadSecret(envSecretPath); },
+        [this](util::Result<api::VaultSecret> r) {
+          EnvTab& t = env;
+          if (!r.Ok()) {
+            err = "env not found in vault: " + r.Err;
+            // Only a secret that is not there gives the template to fill in;
+            // any other failure keeps what the rows hold, so a save cannot
+            // blank a real environment after a timeout.
+            if (r.Err.Code != util::ErrorCode::NotFound) return;
+            t.keys.assign(envExpectedKeys.begin(), envExpectedKeys.end());
+            t.vals.assign(t.keys.size(), std::string());
+            t.editors = std::vector<Editor>(t.keys.size());
+            return;
+          }
+          t.keys.clear();
+          t.vals.clear();
+          std::vector<Editor> eds(r.Value.Data.size());
+          size_t i = 0;
+          for (const auto& [k, v] : r.Value.Data) {
+            t.keys.push_back(k);
+            t.vals.push_back(v);
+            eds[i++].Text = v;
+          }
+          t.editors = std::move(eds);
+          t.secret = std::move(r.Value);
+          err.clear();
+        });
   }
 
-  while (envSaveBtn.Clicked()) {
+  while (t.saveBtn.Clicked()) {
     if (!VaultClient) continue;
     std::map<std::string, std::string> data;
-    const size_t n = std::min(envKeys.size(), envEditors.size());
-    for (size_t i = 0; i < n; ++i) data[envKeys[i]] = envEditors[i].Text;
-    Go([c = VaultClient, data = std::move(data), s = session, this]() -> Apply {
-      auto e = c->WriteSecret(envSecretPath, data);
-      return [this, s, e = std::move(e), n = data.size()] {
-        if (s != session) return;
-        if (!e.empty()) {
-          err = e;
-          return;
-        }
-        err.clear();
-        debug::Logf("vault", "env_save", "keys=%d", n);
-      };
-    });
+    const size_t n = std::min(t.keys.size(), t.editors.size());
+    for (size_t i = 0; i < n; ++i) data[t.keys[i]] = t.editors[i].Text;
+    const size_t written = data.size();
+    GoFor(
+        session.Take(),
+        [c = VaultClient, data = std::move(data)] { return c->WriteSecret(envSecretPath, data); },
+        [this, written](util::Error e) {
+          if (!e.empty()) {
+            err = e;
+            return;
+          }
+          err.clear();
+          debug::Logf("vault", "env_save", "keys=%d", written);
+        });
   }
 
-  while (syncRunnerBtn.Clicked()) {
-    if (!GRPCClient) continue;
-    if (selectedRunner.empty()) {
+  while (t.syncRunnerBtn.Clicked()) {
+    if (!Client) continue;
+    if (t.selectedRunner.empty()) {
       err = "Select a runner first \xE2\x80\x94 click 'Select Runner' to choose";
       continue;
     }
-    debug::Logf("vault", "sync_runner", "runner=%s", selectedRunner);
-    Go([c = GRPCClient, id = selectedRunner, s = session, this]() -> Apply {
-      auto r = c->TriggerEnvSync(id, envSecretPath, envTargetFile, true);
-      return [this, s, r = std::move(r)] {
-        if (s != session) return;
-        if (!r.Ok())
-          err = "env-sync failed: " + r.Err;
-        else
-          err = util::Format("env-sync dispatched to runner %s \xE2\x80\x94 service will restart",
-                             r.Value);
-      };
-    });
+    debug::Logf("vault", "sync_runner", "runner=%s", t.selectedRunner);
+    GoFor(
+        session.Take(),
+        [c = Client, id = t.selectedRunner] {
+          return c->TriggerEnvSync(id, envSecretPath, envTargetFile, true);
+        },
+        [this](util::Result<std::string> r) {
+          if (!r.Ok())
+            err = "env-sync failed: " + r.Err;
+          else
+            err = util::Format("env-sync dispatched to runner %s \xE2\x80\x94 service will restart",
+                               r.Value);
+        });
   }
 }
 
@@ -159,25 +156,25 @@ Rect Vault::layoutEnv(Context& gtx, const Theme& th) {
                 ButtonWidth("Load from Vault", loadButton(th)) + Dp(8) +
                     ButtonWidth("Sync to Runner", syncButton(th)),
                 [&] { CardTitle(th, "Environment Variables"); });
-    header.Item(bh, [&] { Button(envLoadBtn, "Load from Vault", loadButton(th)); });
+    header.Item(bh, [&] { Button(env.loadBtn, "Load from Vault", loadButton(th)); });
     header.Gap(8);
-    header.Item(bh, [&] { Button(syncRunnerBtn, "Sync to Runner", syncButton(th)); });
+    header.Item(bh, [&] { Button(env.syncRunnerBtn, "Sync to Runner", syncButton(th)); });
     header.End();
     Gap(4);
     LineLabel("Path: kv/env/zelmora/production", th.Text(th.Caption(), ColorTextSubtle));
     Gap(8);
     layoutRunnerSelector(gtx, th);
     Gap(12);
-    if (envKeys.empty()) {
+    if (env.keys.empty()) {
       Hint(th, "No env vars loaded. Click 'Load from Vault' or add new ones.");
     }
     const float h = std::max(PixelSize(th.Editor().Text), PixelSize(th.Text(th.Body())));
-    InlineList(static_cast<int>(envKeys.size()), h + Dp(6),
+    InlineList(static_cast<int>(env.keys.size()), h + Dp(6),
                [&](int i) { layoutEnvRow(gtx, th, static_cast<size_t>(i)); });
-    if (!envKeys.empty()) {
+    if (!env.keys.empty()) {
       Gap(12);
-      Button(envSaveBtn, "Save to Vault",
-             ButtonLook(ColorSuccess, th.ContrastFg, th.Body(), 6, Insets::VH(8, 20)));
+      Button(env.saveBtn, "Save to Vault",
+             ButtonLook(ColorSuccess, th.ContrastFg, th.ButtonRegular()));
     }
     Gap(20);
     layoutEnvMigrationGuide(gtx, th);
@@ -185,8 +182,8 @@ Rect Vault::layoutEnv(Context& gtx, const Theme& th) {
 }
 
 Rect Vault::layoutEnvRow(Context&, const Theme& th, size_t i) {
-  if (envEditors.size() <= i) envEditors.resize(i + 1);
-  const std::string key = i < envKeys.size() ? envKeys[i] : std::string();
+  if (env.editors.size() <= i) env.editors.resize(i + 1);
+  const std::string key = i < env.keys.size() ? env.keys[i] : std::string();
   const TextStyle keyStyle = th.Text(th.Body(), ColorCyan);
   const float text = PixelSize(keyStyle);
   const float eh = PixelSize(th.Editor().Text);
@@ -200,15 +197,15 @@ Rect Vault::layoutEnvRow(Context&, const Theme& th, size_t i) {
   row.Item(text, [&] { Label("=", th.Text(th.Body(), ColorTextSubtle)); });
   row.Gap(8);
   row.Fill(eh, 0, [&] {
-    envEditors[i].Submit = false;
-    envEditors[i].Secret = true;
-    envEditors[i].Layout(th.Editor(), "value");
+    env.editors[i].Submit = false;
+    env.editors[i].Secret = true;
+    env.editors[i].Layout(th.Editor(), "value");
   });
   return row.End();
 }
 
 Rect Vault::layoutRunnerSelector(Context& gtx, const Theme& th) {
-  const bool chosen = !selectedRunner.empty();
+  const bool chosen = !env.selectedRunner.empty();
   const CardStyle box{ColorSurfaceAlt, ColorBorder, 6, {10, 14, 10, 14}, true};
   return Behind(
       [&] {
@@ -216,31 +213,31 @@ Rect Vault::layoutRunnerSelector(Context& gtx, const Theme& th) {
           Space(ImVec2(AvailWidth(), 0));
           const float text = PixelSize(th.Text(th.Body()));
           const float bh = ButtonHeight(selectButton(th));
-          const char* label = showRunnerList ? "Hide" : "Select Runner";
+          const char* label = env.showRunnerList ? "Hide" : "Select Runner";
           CenterRow header(std::max(text, bh));
           header.Item(text, [&] { Label("Deploy Runner:", th.Text(th.Body(), ColorTextMuted)); });
           header.Gap(10);
           if (chosen) {
             Color dotColour = ColorSuccess;
-            for (const api::Runner& r : runners)
-              if (r.ID == selectedRunner && r.Status != "online") dotColour = ColorWarning;
+            for (const api::Runner& r : env.runners)
+              if (r.ID == env.selectedRunner && r.Status != "online") dotColour = ColorWarning;
             header.Item(Dp(8), [&] { Dot(8, dotColour); });
             header.Gap(6);
             header.Fill(text, ButtonWidth(label, selectButton(th)),
-                        [&] { LineLabel(selectedName, th.Text(th.Body(), ColorSuccess)); });
+                        [&] { LineLabel(env.selectedName, th.Text(th.Body(), ColorSuccess)); });
           } else {
             header.Fill(text, ButtonWidth(label, selectButton(th)),
                         [&] { LineLabel("not selected", th.Text(th.Body(), ColorWarning)); });
           }
-          header.Item(bh, [&] { Button(runnerListBtn, label, selectButton(th)); });
+          header.Item(bh, [&] { Button(env.runnerListBtn, label, selectButton(th)); });
           header.End();
-          if (!showRunnerList) return;
+          if (!env.showRunnerList) return;
           Gap(8);
-          if (runnersLoaded && runners.empty())
+          if (env.runnersLoaded && env.runners.empty())
             Label("No runners connected", th.Text(th.Caption(), ColorTextSubtle));
           const float rh = std::max({Dp(8), text, PillHeight(th)}) + Dp(12);
-          runnerBtns.BeginRows();
-          InlineList(static_cast<int>(runners.size()), rh,
+          env.runnerBtns.BeginRows();
+          InlineList(static_cast<int>(env.runners.size()), rh,
                      [&](int i) { layoutRunnerRow(gtx, th, static_cast<size_t>(i)); });
         });
       },
@@ -251,10 +248,10 @@ Rect Vault::layoutRunnerSelector(Context& gtx, const Theme& th) {
 }
 
 Rect Vault::layoutRunnerRow(Context& gtx, const Theme& th, size_t i) {
-  const api::Runner& r = runners[i];
-  const bool chosen = r.ID == selectedRunner;
+  const api::Runner& r = env.runners[i];
+  const bool chosen = r.ID == env.selectedRunner;
   const Color sc = runnerStatusColour(r.Status);
-  Clickable& c = runnerBtns.Draw(i, DrawnRunner{r.ID, r.Name});
+  Clickable& c = env.runnerBtns.Draw(i, DrawnRunner{r.ID, r.Name});
   return ClickArea(c, 4, [&] {
     Behind(
         [&] {

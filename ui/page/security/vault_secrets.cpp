@@ -6,7 +6,6 @@
 #include "ui/page/security/parts.h"
 #include "ui/page/security/vault.h"
 #include "ui/toolkit/align.h"
-#include "ui/toolkit/background.h"
 #include "ui/toolkit/list.h"
 #include "ui/util/text.h"
 
@@ -18,7 +17,7 @@ using namespace theme;
 namespace {
 
 ButtonStyle smallButton(const Theme& th, Color bg = ColorSurfaceAlt) {
-  return ButtonLook(bg, th.ContrastFg, 12, 4, Insets::VH(4, 10));
+  return ButtonLook(bg, th.ContrastFg, ButtonCompact);
 }
 
 EditorStyle editorIn(const Theme& th, Color c) {
@@ -64,102 +63,102 @@ std::map<std::string, std::string> rowsToData(const std::vector<Editor>& keys,
   return data;
 }
 
+void Vault::SecretsTab::Close() {
+  current.reset();
+  keys.clear();
+  vals.clear();
+  keyEditors.clear();
+  valEditors.clear();
+}
+
 // ---- input ----------------------------------------------------------------------
 
 void Vault::handleSecretEvents(Context&) {
-  pathBtns.Grow(secretPaths.size());
-  pathBtns.Take(
-      secretPaths.size(),
+  SecretsTab& t = secrets;
+  t.pathBtns.Grow(t.paths.size());
+  t.pathBtns.Take(
+      t.paths.size(),
       [&](size_t i) {
-        return DrawnEntry{listedPrefix, secretPaths[i]};
+        return DrawnEntry{t.listedPrefix, t.paths[i]};
       },
       [&](size_t, const DrawnEntry& e) {
         if (!VaultClient) return;
         if (isFolder(e.Entry)) {
-          secretPrefix = e.Prefix + e.Entry;
+          t.prefix = e.Prefix + e.Entry;
           loadSecretPaths();
         } else {
           readSecret(e.Prefix + e.Entry);
         }
       });
 
-  while (backBtn.Clicked()) {
-    if (currentSecret) {
-      currentSecret.reset();
-      secretKeys.clear();
-      secretVals.clear();
-      keyEditors.clear();
-      valEditors.clear();
-    } else if (!secretPrefix.empty() && VaultClient) {
-      secretPrefix = parentPrefix(secretPrefix);
+  while (t.backBtn.Clicked()) {
+    if (t.current) {
+      t.Close();
+    } else if (!t.prefix.empty() && VaultClient) {
+      t.prefix = parentPrefix(t.prefix);
       loadSecretPaths();
     }
   }
 
-  while (saveBtn.Clicked()) {
-    if (!currentSecret || !VaultClient) continue;
-    auto data = rowsToData(keyEditors, valEditors, secretKeys.size());
-    Go([c = VaultClient, path = currentSecret->Path, data = std::move(data), s = session,
-        this]() -> Apply {
-      auto e = c->WriteSecret(path, data);
-      return [this, s, e = std::move(e), path, n = data.size()] {
-        if (s != session) return;
-        if (!e.empty()) {
-          err = e;
-          return;
-        }
-        err.clear();
-        debug::Logf("vault", "save", "path=%s keys=%d", path, n);
-      };
-    });
+  while (t.saveBtn.Clicked()) {
+    if (!t.current || !VaultClient) continue;
+    auto data = rowsToData(t.keyEditors, t.valEditors, t.keys.size());
+    const size_t n = data.size();
+    GoFor(
+        session.Take(),
+        [c = VaultClient, path = t.current->Path, data = std::move(data)] {
+          return c->WriteSecret(path, data);
+        },
+        [this, path = t.current->Path, n](util::Error e) {
+          if (!e.empty()) {
+            err = e;
+            return;
+          }
+          err.clear();
+          debug::Logf("vault", "save", "path=%s keys=%d", path, n);
+        });
   }
 
-  while (deleteBtn.Clicked()) {
-    if (!currentSecret || !VaultClient) continue;
-    Go([c = VaultClient, path = currentSecret->Path, s = session, this]() -> Apply {
-      auto e = c->DeleteSecret(path);
-      return [this, s, e = std::move(e), path] {
-        if (s != session) return;
-        if (!e.empty()) {
-          err = e;
-          return;
-        }
-        // Another secret opened meanwhile stays open.
-        if (currentSecret && currentSecret->Path == path) {
-          currentSecret.reset();
-          secretKeys.clear();
-          secretVals.clear();
-          keyEditors.clear();
-          valEditors.clear();
-        }
-        loadSecretPaths();
-        debug::Logf("vault", "delete", "path=%s", path);
-      };
-    });
+  while (t.deleteBtn.Clicked()) {
+    if (!t.current || !VaultClient) continue;
+    const std::string path = t.current->Path;
+    GoFor(
+        session.Take(), [c = VaultClient, path] { return c->DeleteSecret(path); },
+        [this, path](util::Error e) {
+          if (!e.empty()) {
+            err = e;
+            return;
+          }
+          // Another secret opened meanwhile stays open.
+          if (secrets.current && secrets.current->Path == path) secrets.Close();
+          loadSecretPaths();
+          debug::Logf("vault", "delete", "path=%s", path);
+        });
   }
 
-  while (addNewBtn.Clicked()) showNewSecret = !showNewSecret;
-  while (newCancelBtn.Clicked()) showNewSecret = false;
+  while (t.addNewBtn.Clicked()) t.showNew = !t.showNew;
+  while (t.newCancelBtn.Clicked()) t.showNew = false;
 
-  while (newSecretBtn.Clicked()) {
-    if (!VaultClient || newPathEd.Text.empty() || newKeyEd.Text.empty()) continue;
-    Go([c = VaultClient, path = newPathEd.Text, key = newKeyEd.Text, val = newValEd.Text,
-        s = session, this]() -> Apply {
-      auto e = c->WriteSecret(path, {{key, val}});
-      return [this, s, e = std::move(e), path] {
-        if (s != session) return;
-        if (!e.empty()) {
-          err = e;
-          return;
-        }
-        showNewSecret = false;
-        newPathEd = Editor{};
-        newKeyEd = Editor{};
-        newValEd = Editor{};
-        loadSecretPaths();
-        debug::Logf("vault", "create", "path=%s", path);
-      };
-    });
+  while (t.newSecretBtn.Clicked()) {
+    if (!VaultClient || t.newPathEd.Text.empty() || t.newKeyEd.Text.empty()) continue;
+    const std::string path = t.newPathEd.Text;
+    GoFor(
+        session.Take(),
+        [c = VaultClient, path, key = t.newKeyEd.Text, val = t.newValEd.Text] {
+          return c->WriteSecret(path, {{key, val}});
+        },
+        [this, path](util::Error e) {
+          if (!e.empty()) {
+            err = e;
+            return;
+          }
+          secrets.showNew = false;
+          secrets.newPathEd = Editor{};
+          secrets.newKeyEd = Editor{};
+          secrets.newValEd = Editor{};
+          loadSecretPaths();
+          debug::Logf("vault", "create", "path=%s", path);
+        });
   }
 }
 
@@ -167,84 +166,80 @@ void Vault::handleSecretEvents(Context&) {
 
 void Vault::loadSecretPaths() {
   if (!VaultClient) return;
-  secretLoading = true;
-  listedSinceSignIn = true;
-  const unsigned long seq = ++listSeq;
-  Go([c = VaultClient, prefix = secretPrefix, seq, s = session, this]() -> Apply {
-    auto r = c->ListSecrets(prefix);
-    return [this, s, seq, prefix, r = std::move(r)]() mutable {
-      // A newer listing decides the list, and clears the flag when it ends.
-      if (seq != listSeq) return;
-      secretLoading = false;
-      if (s != session) return;
-      listedPrefix = prefix;
-      listErr = r.Err;
-      listed = true;
-      if (r.Ok()) {
-        secretPaths = std::move(r.Value);
-        err.clear();
-      } else {
-        secretPaths.clear();
-        err = r.Err;
-      }
-    };
-  });
+  secrets.loading = true;
+  secrets.listedSinceSignIn = true;
+  // A newer listing decides the list, and clears the flag when it ends.
+  GoFor(
+      secrets.lists.Next(),
+      [c = VaultClient, prefix = secrets.prefix] { return c->ListSecrets(prefix); },
+      [this, prefix = secrets.prefix](util::Result<std::vector<std::string>> r) {
+        SecretsTab& t = secrets;
+        t.loading = false;
+        t.listedPrefix = prefix;
+        t.listErr = r.Err;
+        t.listed = true;
+        if (r.Ok()) {
+          t.paths = std::move(r.Value);
+          err.clear();
+        } else {
+          t.paths.clear();
+          err = r.Err;
+        }
+      });
 }
 
 void Vault::readSecret(const std::string& path) {
-  const unsigned long seq = ++readSeq;
-  Go([c = VaultClient, path, seq, s = session, this]() -> Apply {
-    auto r = c->ReadSecret(path);
-    return [this, s, seq, r = std::move(r)]() mutable {
-      if (s != session || seq != readSeq) return;
-      if (!r.Ok()) {
-        err = r.Err;
-        return;
-      }
-      secretKeys.clear();
-      secretVals.clear();
-      std::vector<Editor> keys(r.Value.Data.size()), vals(r.Value.Data.size());
-      size_t i = 0;
-      for (const auto& [k, v] : r.Value.Data) {
-        secretKeys.push_back(k);
-        secretVals.push_back(v);
-        keys[i].Text = k;
-        vals[i].Text = v;
-        ++i;
-      }
-      keyEditors = std::move(keys);
-      valEditors = std::move(vals);
-      currentSecret = std::move(r.Value);
-    };
-  });
+  GoFor(
+      secrets.reads.Next(), [c = VaultClient, path] { return c->ReadSecret(path); },
+      [this](util::Result<api::VaultSecret> r) {
+        if (!r.Ok()) {
+          err = r.Err;
+          return;
+        }
+        SecretsTab& t = secrets;
+        t.keys.clear();
+        t.vals.clear();
+        std::vector<Editor> keys(r.Value.Data.size()), vals(r.Value.Data.size());
+        size_t i = 0;
+        for (const auto& [k, v] : r.Value.Data) {
+          t.keys.push_back(k);
+          t.vals.push_back(v);
+          keys[i].Text = k;
+          vals[i].Text = v;
+          ++i;
+        }
+        t.keyEditors = std::move(keys);
+        t.valEditors = std::move(vals);
+        t.current = std::move(r.Value);
+      });
 }
 
 // ---- drawing --------------------------------------------------------------------
 
 Rect Vault::layoutSecrets(Context& gtx, const Theme& th) {
-  return currentSecret ? layoutSecretDetail(gtx, th) : layoutSecretList(gtx, th);
+  return secrets.current ? layoutSecretDetail(gtx, th) : layoutSecretList(gtx, th);
 }
 
 Rect Vault::layoutSecretList(Context& gtx, const Theme& th) {
-  pathBtns.Grow(secretPaths.size());
+  secrets.pathBtns.Grow(secrets.paths.size());
   return Card(SecCard, nullptr, [&] {
     const ButtonStyle newButton = smallButton(th, ColorAccent);
     const float bh = ButtonHeight(smallButton(th));
     const float title = PixelSize(th.Text(th.Title()));
     float reserve = ButtonWidth("+ New", newButton);
-    if (!secretPrefix.empty()) reserve += ButtonWidth("Back", smallButton(th)) + Dp(8);
+    if (!secrets.prefix.empty()) reserve += ButtonWidth("Back", smallButton(th)) + Dp(8);
     CenterRow header(std::max(bh, title));
     header.Fill(title, reserve, [&] {
-      CardTitle(th, "Secrets: " + (secretPrefix.empty() ? std::string("kv/") : secretPrefix));
+      CardTitle(th, "Secrets: " + (secrets.prefix.empty() ? std::string("kv/") : secrets.prefix));
     });
-    if (!secretPrefix.empty()) {
-      header.Item(bh, [&] { Button(backBtn, "Back", smallButton(th)); });
+    if (!secrets.prefix.empty()) {
+      header.Item(bh, [&] { Button(secrets.backBtn, "Back", smallButton(th)); });
       header.Gap(8);
     }
-    header.Item(bh, [&] { Button(addNewBtn, "+ New", newButton); });
+    header.Item(bh, [&] { Button(secrets.addNewBtn, "+ New", newButton); });
     header.End();
     Gap(12);
-    if (showNewSecret) {
+    if (secrets.showNew) {
       layoutNewSecretForm(gtx, th);
       Gap(12);
     }
@@ -253,8 +248,8 @@ Rect Vault::layoutSecretList(Context& gtx, const Theme& th) {
     else if (const Notice n = secretsNotice())
       LayoutNotice(th, n, th.Text(th.Body(), ColorTextSubtle));
     const float h = PixelSize(th.Text(th.Body())) + Dp(12);
-    pathBtns.BeginRows();
-    InlineList(static_cast<int>(secretPaths.size()), h,
+    secrets.pathBtns.BeginRows();
+    InlineList(static_cast<int>(secrets.paths.size()), h,
                [&](int i) { layoutSecretPathRow(gtx, th, static_cast<size_t>(i)); });
   });
 }
@@ -262,18 +257,18 @@ Rect Vault::layoutSecretList(Context& gtx, const Theme& th) {
 // A folder that could not be listed is not an empty one, nor is one that a
 // failed status check kept from being listed at all.
 Notice Vault::secretsNotice() const {
-  if (!listed && !healthErr.empty() && secretPaths.empty())
+  if (!secrets.listed && !healthErr.empty() && secrets.paths.empty())
     return {Notice::Error, "Could not list this folder: " + healthErr, "secrets"};
-  return ListNotice("secrets", !secretPaths.empty(), listErr, "No secrets at this path");
+  return ListNotice("secrets", !secrets.paths.empty(), secrets.listErr, "No secrets at this path");
 }
 
 bool Vault::listPending() const {
-  return secretLoading || (!listedSinceSignIn && loading && healthErr.empty());
+  return secrets.loading || (!secrets.listedSinceSignIn && loading && healthErr.empty());
 }
 
 Rect Vault::layoutSecretPathRow(Context&, const Theme& th, size_t i) {
-  const std::string& e = secretPaths[i];
-  Clickable& c = pathBtns.Draw(i, DrawnEntry{listedPrefix, e});
+  const std::string& e = secrets.paths[i];
+  Clickable& c = secrets.pathBtns.Draw(i, DrawnEntry{secrets.listedPrefix, e});
   const bool folder = isFolder(e);
   return ClickArea(c, 4, [&] {
     Behind(
@@ -304,52 +299,52 @@ Rect Vault::layoutSecretDetail(Context& gtx, const Theme& th) {
     const float bh = ButtonHeight(smallButton(th));
     const float title = PixelSize(th.Text(th.Title()));
     CenterRow header(std::max(bh, title));
-    header.Item(bh, [&] { Button(backBtn, "Back", smallButton(th)); });
+    header.Item(bh, [&] { Button(secrets.backBtn, "Back", smallButton(th)); });
     header.Gap(12);
     header.Fill(title, ButtonWidth("Delete", deleteButton),
-                [&] { CardTitle(th, currentSecret->Path); });
-    header.Item(bh, [&] { Button(deleteBtn, "Delete", deleteButton); });
+                [&] { CardTitle(th, secrets.current->Path); });
+    header.Item(bh, [&] { Button(secrets.deleteBtn, "Delete", deleteButton); });
     header.End();
     Gap(16);
     const float h = std::max(PixelSize(th.Editor().Text), PixelSize(th.Text(th.Body())));
-    InlineList(static_cast<int>(secretKeys.size()), h + Dp(8),
+    InlineList(static_cast<int>(secrets.keys.size()), h + Dp(8),
                [&](int i) { layoutKVRow(gtx, th, static_cast<size_t>(i)); });
     Gap(12);
-    Button(saveBtn, "Save Changes",
-           ButtonLook(ColorSuccess, th.ContrastFg, th.Body(), 6, Insets::VH(8, 20)));
+    Button(secrets.saveBtn, "Save Changes",
+           ButtonLook(ColorSuccess, th.ContrastFg, th.ButtonRegular()));
   });
 }
 
 Rect Vault::layoutKVRow(Context&, const Theme& th, size_t i) {
-  if (keyEditors.size() <= i) keyEditors.resize(i + 1);
-  if (valEditors.size() <= i) valEditors.resize(i + 1);
+  if (secrets.keyEditors.size() <= i) secrets.keyEditors.resize(i + 1);
+  if (secrets.valEditors.size() <= i) secrets.valEditors.resize(i + 1);
   const float h = std::max(PixelSize(th.Editor().Text), PixelSize(th.Text(th.Body())));
   const PairWidths w = pairWidths(th, AvailWidth(), true);
   CenterRow row(h);
   row.Item(PixelSize(th.Editor().Text),
-           [&] { keyEditors[i].Layout(editorIn(th, ColorCyan), "key", w.Key); });
+           [&] { secrets.keyEditors[i].Layout(editorIn(th, ColorCyan), "key", w.Key); });
   row.Gap(8);
   row.Item(PixelSize(th.Text(th.Body())), [&] { Label("=", th.Text(th.Body(), ColorTextSubtle)); });
   row.Gap(8);
   row.Item(PixelSize(th.Editor().Text), [&] {
-    valEditors[i].Secret = true;
-    valEditors[i].Layout(editorIn(th, ColorText), "value", w.Value);
+    secrets.valEditors[i].Secret = true;
+    secrets.valEditors[i].Layout(editorIn(th, ColorText), "value", w.Value);
   });
   return row.End();
 }
 
 Rect Vault::layoutNewSecretForm(Context&, const Theme& th) {
   return Card(SecPanel(6, {12, 16, 12, 16}), nullptr, [&] {
-    newPathEd.Layout(th.Editor(), "path (e.g. cicd/myproject/deploy-key)");
+    secrets.newPathEd.Layout(th.Editor(), "path (e.g. cicd/myproject/deploy-key)");
     Gap(8);
     const PairWidths w = pairWidths(th, AvailWidth(), false);
     const float eh = PixelSize(th.Editor().Text);
     CenterRow pair(eh);
-    pair.Item(eh, [&] { newKeyEd.Layout(editorIn(th, ColorCyan), "key", w.Key); });
+    pair.Item(eh, [&] { secrets.newKeyEd.Layout(editorIn(th, ColorCyan), "key", w.Key); });
     pair.Gap(8);
     pair.Item(eh, [&] {
-      newValEd.Secret = true;
-      newValEd.Layout(editorIn(th, ColorText), "value", w.Value);
+      secrets.newValEd.Secret = true;
+      secrets.newValEd.Layout(editorIn(th, ColorText), "value", w.Value);
     });
     pair.End();
     Gap(8);
@@ -357,9 +352,9 @@ Rect Vault::layoutNewSecretForm(Context&, const Theme& th) {
     const ButtonStyle create = ButtonLook(ColorSuccess, th.ContrastFg, 12, 4, Insets::VH(4, 12));
     const float bh = ButtonHeight(cancel);
     CenterRow buttons(bh);
-    buttons.Item(bh, [&] { Button(newCancelBtn, "Cancel", cancel); });
+    buttons.Item(bh, [&] { Button(secrets.newCancelBtn, "Cancel", cancel); });
     buttons.Gap(8);
-    buttons.Item(bh, [&] { Button(newSecretBtn, "Create", create); });
+    buttons.Item(bh, [&] { Button(secrets.newSecretBtn, "Create", create); });
     buttons.End();
   });
 }

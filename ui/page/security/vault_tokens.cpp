@@ -5,7 +5,6 @@
 #include "ui/page/security/parts.h"
 #include "ui/page/security/vault.h"
 #include "ui/toolkit/align.h"
-#include "ui/toolkit/background.h"
 #include "ui/toolkit/list.h"
 #include "ui/util/format.h"
 #include "ui/util/text.h"
@@ -27,7 +26,7 @@ const std::array<policyInfo, 6> vaultPolicies = {{
 namespace {
 
 ButtonStyle headerButton(const Theme& th) {
-  return ButtonLook(ColorAccent, th.ContrastFg, 12, 4, Insets::VH(4, 10));
+  return ButtonLook(ColorAccent, th.ContrastFg, ButtonCompact);
 }
 const char* const tokenCreated = "Token created: ";
 constexpr size_t auditTimeBytes = 19;
@@ -51,41 +50,42 @@ Color auditOpColour(std::string_view op) {
 // ---- input ----------------------------------------------------------------------
 
 void Vault::handleTokenEvents(Context&) {
-  while (tokCancelBtn.Clicked()) showNewToken = !showNewToken;
-  while (tokCreateBtn.Clicked()) {
-    if (!showNewToken || !VaultClient) continue;
-    if (tokNameEd.Text.empty()) {
+  TokensTab& t = tokens;
+  while (t.cancelBtn.Clicked()) t.showNew = !t.showNew;
+  while (t.createBtn.Clicked()) {
+    if (!t.showNew || !VaultClient) continue;
+    if (t.nameEd.Text.empty()) {
       err = "Token name is required";
       continue;
     }
-    Go([c = VaultClient, name = tokNameEd.Text, project = tokProjEd.Text,
-        policies = splitPolicies(tokPolicyEd.Text), ttl = tokTTLEd.Text, s = session,
-        this]() -> Apply {
-      auto r = c->CreateToken(name, project, policies, ttl);
-      return [this, s, r = std::move(r)] {
-        if (s != session) return;
-        if (!r.Ok()) {
-          err = r.Err;
-          return;
-        }
-        // The identifier is shown to the user on this screen only.
-        err = tokenCreated + r.Value;
-        newToken = r.Value;
-        showNewToken = false;
-        tokNameEd = Editor{};
-        tokProjEd = Editor{};
-        tokPolicyEd = Editor{};
-        tokTTLEd = Editor{};
-      };
-    });
+    GoFor(
+        session.Take(),
+        [c = VaultClient, name = t.nameEd.Text, project = t.projEd.Text,
+         policies = splitPolicies(t.policyEd.Text),
+         ttl = t.ttlEd.Text] { return c->CreateToken(name, project, policies, ttl); },
+        [this](util::Result<std::string> r) {
+          if (!r.Ok()) {
+            err = r.Err;
+            return;
+          }
+          // The identifier is shown to the user on this screen only.
+          err = tokenCreated + r.Value;
+          TokensTab& t = tokens;
+          t.newToken = r.Value;
+          t.showNew = false;
+          t.nameEd = Editor{};
+          t.projEd = Editor{};
+          t.policyEd = Editor{};
+          t.ttlEd = Editor{};
+        });
   }
 }
 
 void Vault::handleAuditEvents(Context&) {
-  while (auditBtn.Clicked()) loadAudit(auditPathEd.Text, true);
+  while (audit.refreshBtn.Clicked()) loadAudit(audit.pathEd.Text, true);
 }
 
-void Vault::dropNewToken() {
+void Vault::TokensTab::DropNewToken() {
   newToken.clear();
   newTokenBox.Wipe();
 }
@@ -95,34 +95,35 @@ void Vault::dropNewToken() {
 // The screen's message line. While it reports a new token the token can be
 // selected; another message puts an end to it.
 void Vault::layoutMessage(const Theme& th) {
-  if (!newToken.empty() && err != tokenCreated + newToken) dropNewToken();
-  if (newToken.empty()) {
-    MessageLine(th, err);
+  TokensTab& t = tokens;
+  if (!t.newToken.empty() && err != tokenCreated + t.newToken) t.DropNewToken();
+  if (t.newToken.empty()) {
+    ReservedLine(err, ErrorTextStyle(th, th.Body()), 0, 12);
     return;
   }
-  LayoutSecretLine(th, tokenCreated, newTokenBox, newToken, th.Text(th.Body(), ColorDanger));
+  LayoutSecretLine(th, tokenCreated, t.newTokenBox, t.newToken, th.Text(th.Body(), ColorDanger));
   Gap(12);
 }
 
 Rect Vault::layoutTokens(Context& gtx, const Theme& th) {
   return Card(SecCard, nullptr, [&] {
     ButtonStyle b = headerButton(th);
-    const char* label = showNewToken ? "Cancel" : "+ New Token";
-    if (showNewToken) b.Background = ColorSurfaceAlt;
+    const char* label = tokens.showNew ? "Cancel" : "+ New Token";
+    if (tokens.showNew) b.Background = ColorSurfaceAlt;
     const float bh = ButtonHeight(b);
     const float title = PixelSize(th.Text(th.Title()));
     CenterRow header(std::max(bh, title));
     header.Fill(title, ButtonWidth(label, b), [&] { CardTitle(th, "Access Tokens"); });
-    header.Item(bh, [&] { Button(tokCancelBtn, label, b); });
+    header.Item(bh, [&] { Button(tokens.cancelBtn, label, b); });
     header.End();
     Gap(12);
-    if (showNewToken) {
+    if (tokens.showNew) {
       layoutNewTokenForm(gtx, th);
       Gap(12);
     }
     layoutPoliciesInfo(gtx, th);
     Gap(12);
-    if (tokens.empty())
+    if (tokens.list.empty())
       LineLabel("Use token lookup to view active tokens", th.Text(th.Body(), ColorTextSubtle));
   });
 }
@@ -130,17 +131,17 @@ Rect Vault::layoutTokens(Context& gtx, const Theme& th) {
 Rect Vault::layoutNewTokenForm(Context&, const Theme& th) {
   return Card(SecPanel(6, {12, 16, 12, 16}), nullptr, [&] {
     const std::pair<Editor*, const char*> fields[] = {
-        {&tokNameEd, "Token name (e.g. ci-runner-prod)"},
-        {&tokProjEd, "Project ID (optional)"},
-        {&tokPolicyEd, "Policies (comma-separated: ci-read,env-write)"},
-        {&tokTTLEd, "TTL (e.g. 24h, 720h)"},
+        {&tokens.nameEd, "Token name (e.g. ci-runner-prod)"},
+        {&tokens.projEd, "Project ID (optional)"},
+        {&tokens.policyEd, "Policies (comma-separated: ci-read,env-write)"},
+        {&tokens.ttlEd, "TTL (e.g. 24h, 720h)"},
     };
     for (const auto& [ed, hint] : fields) {
       ed->Submit = false;
       ed->Layout(th.Editor(), hint);
       Gap(8);
     }
-    Button(tokCreateBtn, "Create Token",
+    Button(tokens.createBtn, "Create Token",
            ButtonLook(ColorSuccess, th.ContrastFg, 12, 4, Insets::VH(6, 16)));
   });
 }
@@ -169,22 +170,22 @@ Rect Vault::layoutAudit(Context& gtx, const Theme& th) {
     const float eh = PixelSize(th.Editor().Text);
     CenterRow filter(std::max(bh, eh));
     filter.Fill(eh, Dp(8) + ButtonWidth("Refresh", headerButton(th)), [&] {
-      auditPathEd.Submit = false;
-      auditPathEd.Layout(th.Editor(), "Filter by path (optional)");
+      audit.pathEd.Submit = false;
+      audit.pathEd.Layout(th.Editor(), "Filter by path (optional)");
     });
     filter.Gap(8);
-    filter.Item(bh, [&] { Button(auditBtn, "Refresh", headerButton(th)); });
+    filter.Item(bh, [&] { Button(audit.refreshBtn, "Refresh", headerButton(th)); });
     filter.End();
     Gap(12);
-    if (auditEntries.empty()) Label("No audit entries", th.Text(th.Body(), ColorTextSubtle));
+    if (audit.entries.empty()) Label("No audit entries", th.Text(th.Body(), ColorTextSubtle));
     const float h = std::max({Dp(6), PixelSize(th.Text(th.Body())), PillHeight(th)});
-    InlineList(static_cast<int>(auditEntries.size()), h + Dp(6),
+    InlineList(static_cast<int>(audit.entries.size()), h + Dp(6),
                [&](int i) { layoutAuditRow(gtx, th, static_cast<size_t>(i)); });
   });
 }
 
 Rect Vault::layoutAuditRow(Context& gtx, const Theme& th, size_t i) {
-  const api::VaultAuditEntry& e = auditEntries[i];
+  const api::VaultAuditEntry& e = audit.entries[i];
   const TextStyle time = th.Text(th.Caption(), ColorTextSubtle);
   const std::string at = util::CutUTF8(e.At, auditTimeBytes);
   const float text = PixelSize(th.Text(th.Body()));
