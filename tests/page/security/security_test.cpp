@@ -246,9 +246,13 @@ TEST_F(SecurityTest, SignOutShowsNoTokenAndDropsLateLoads) {
   draw();
   ASSERT_TRUE(client->WaitReached("ListSSHKeys"));
   screen.SignOut();
+  // The next user's load is under way when the old one ends: it must not
+  // read as finished.
+  screen.loading = true;
   client->Release("ListSSHKeys");
   toolkit::WaitAndApply();
-  EXPECT_FALSE(screen.loading);
+  EXPECT_TRUE(screen.loading);
+  screen.loading = false;
   // Neither the keys of before nor the late list of the old session.
   EXPECT_EQ(screen.KeyCount(), 0);
   EXPECT_EQ(screen.MTLSKeyCount(), 0);

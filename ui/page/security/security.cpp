@@ -345,19 +345,16 @@ void Security::startLoad() {
     util::Result<std::vector<api::MTLSKey>> mtls;
     util::Result<std::vector<api::RunnerKey>> rk;
   };
-  // The end of a load clears the flag whichever session it was started in;
-  // only its lists are for that session alone.
   GoFor(
-      Ticket{},
+      session.Take(),
       [c = Client] {
         KeyLists r{c->ListSSHKeys(), c->ListMTLSKeys(), c->ListRunnerKeys()};
         debug::Logf("security", "loaded", "ssh=%d mtls=%d rk=%d", r.ssh.Value.size(),
                     r.mtls.Value.size(), r.rk.Value.size());
         return r;
       },
-      [this, t = session.Take()](KeyLists r) {
+      [this](KeyLists r) {
         loading = false;
-        if (t.Stale()) return;
         if (r.ssh.Ok()) {
           sshKeys = std::move(r.ssh.Value);
           err.clear();
