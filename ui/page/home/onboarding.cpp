@@ -17,14 +17,11 @@ namespace {
 constexpr std::array<const char*, 4> stepNames = {"Organization", "Team", "Project", "Done"};
 
 ButtonStyle wizardButton(const Theme& th, Color text, Color background) {
-  return ButtonLook(background, text, th.Body(), 6, Insets::VH(8, 20));
+  return ButtonLook(background, text, th.ButtonRegular());
 }
 
 TextStyle errorStyle(const Theme& th) {
-  TextStyle e = th.Text(th.Body(), ColorDanger);
-  e.Wrap = true;
-  e.MaxLines = 4;
-  return e;
+  return ErrorTextStyle(th, th.Body());
 }
 
 // The card's content width when the card is widthPx wide.
@@ -48,13 +45,9 @@ void Onboarding::ShouldShow(std::function<void(bool)> answer) {
 }
 
 void Onboarding::SignOut() {
-  auto client = Client;
-  auto done = OnDone;
-  const unsigned next = generation + 1;
-  *this = Onboarding{};
-  Client = client;
-  OnDone = done;
-  generation = next;
+  auto done = std::move(OnDone);
+  startOver(*this);
+  OnDone = std::move(done);
 }
 
 Rect Onboarding::Layout(Context&, const Theme& th) {
@@ -179,34 +172,40 @@ void Onboarding::doStep() {
     return;
   }
   working = true;
-  Go([this, c = Client, s = step, name, org = orgID, team = teamID, gen = generation]() -> Apply {
-    std::string id, failure;
-    if (!c) {
-      failure = api::NoConnectionError;
-    } else if (s == StepOrg) {
-      auto r = c->CreateOrg(name, "");
-      id = r.Value.ID, failure = r.Err;
-    } else if (s == StepTeam) {
-      auto r = c->CreateTeam(org, name, "");
-      id = r.Value.ID, failure = r.Err;
-    } else {
-      failure = c->CreateProjectInTeam(name, "", team).Err;
-    }
-    return [this, s, id, failure, gen] {
-      // A wizard reset for another sign-in meanwhile keeps nothing of this.
-      if (gen != generation) return;
-      working = false;
-      if (!failure.empty()) {
-        err = failure;
-        return;
-      }
-      if (s == StepOrg) orgID = id;
-      if (s == StepTeam) teamID = id;
-      step = s + 1;
-      // The next step's field and button are where this step's were.
-      ChangedUnderPointer();
-    };
-  });
+  struct Made {
+    std::string id;
+    util::Error failure;
+  };
+  // A wizard reset for another sign-in meanwhile keeps nothing of this.
+  GoFor(
+      session.Take(),
+      [c = Client, s = step, name, org = orgID, team = teamID] {
+        Made m;
+        if (!c) {
+          m.failure = api::NoConnectionError;
+        } else if (s == StepOrg) {
+          auto r = c->CreateOrg(name, "");
+          m.id = r.Value.ID, m.failure = r.Err;
+        } else if (s == StepTeam) {
+          auto r = c->CreateTeam(org, name, "");
+          m.id = r.Value.ID, m.failure = r.Err;
+        } else {
+          m.failure = c->CreateProjectInTeam(name, "", team).Err;
+        }
+        return m;
+      },
+      [this, s = step](Made m) {
+        working = false;
+        if (!m.failure.empty()) {
+          err = m.failure;
+          return;
+        }
+        if (s == StepOrg) orgID = m.id;
+        if (s == StepTeam) teamID = m.id;
+        step = s + 1;
+        // The next step's field and button are where this step's were.
+        ChangedUnderPointer();
+      });
 }
 
 }  // namespace zelmora::ui::page
