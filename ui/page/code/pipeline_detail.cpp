@@ -47,8 +47,8 @@ Rect Pipelines::layoutDetail(Context& gtx, const Theme& th) {
   return Box([&] {
     Button(backBtn, "< Back to Pipelines", secondary());
     Gap(12);
-    TextStyle err = th.Text(th.Body(), theme::ColorDanger);
-    err.Wrap = true;
+    // Three lines at most: the error line sits above what it is about.
+    TextStyle err = ErrorTextStyle(th, th.Body());
     err.MaxLines = 3;
     ReservedLine(detailErr, err, 0, 8);
     layoutDetailHeader(gtx, th, d, pipeStatusColor(d.Status), canCancel(d.Status));

@@ -20,10 +20,6 @@ ButtonStyle wizardButton(const Theme& th, Color text, Color background) {
   return ButtonLook(background, text, th.ButtonRegular());
 }
 
-TextStyle errorStyle(const Theme& th) {
-  return ErrorTextStyle(th, th.Body());
-}
-
 // The card's content width when the card is widthPx wide.
 float contentWidth(float widthPx) {
   return std::max(1.0f, widthPx - 2 * Dp(32));
@@ -63,7 +59,7 @@ Rect Onboarding::Layout(Context&, const Theme& th) {
   const float width = std::min(Dp(500), AvailWidth());
   // An error of more lines than the one kept for it grows the card downward
   // only: the fields and buttons stay where the pointer found them.
-  const TextStyle e = errorStyle(th);
+  const TextStyle e = ErrorTextStyle(th, th.Body());
   const float lines =
       err.empty()
           ? 1
@@ -88,7 +84,7 @@ void Onboarding::layoutCard(const Theme& th, float width) {
             layoutButtons(th);
             // Below the buttons, with its line kept while there is none, so
             // that an error showing moves nothing the next click aims at.
-            ReservedLine(err, errorStyle(th), 8, 0);
+            ReservedLine(err, ErrorTextStyle(th, th.Body()), 8, 0);
           });
         },
         [&](const Rect& r) {
