@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "tests/page/code/code_fixture.h"
 #include "ui/page/code/log_text.h"
@@ -226,6 +227,85 @@ TEST_F(PipelinesTest, AStreamLeftBehindNeverWritesIntoTheNextLog) {
   EXPECT_EQ(screen.logJobName, "test");
   EXPECT_EQ(screen.logContent.Text(), "Connecting...\nB says hi\n\n[Stream ended]\n");
   EXPECT_FALSE(screen.logLoading);
+}
+
+TEST_F(PipelinesTest, WhatIsStillOnItsWayWhenItsViewGoesLandsNowhere) {
+  struct Case {
+    const char* name;
+    const char* op;  // held until the view it was started in is gone
+    std::function<void()> start;
+    bool signOut;  // else Back, to the list
+  };
+  const auto click = [this](toolkit::Clickable& c) {
+    c.Click();
+    draw();
+  };
+  const Case cases[] = {
+      {"the lists", "ListPipelines",
+       [&] {
+         screen.Reload();
+         draw();
+       },
+       true},
+      {"a detail", "GetPipeline",
+       [&] {
+         loaded();
+         click(screen.clicks.At(0));
+       },
+       true},
+      {"a detail left", "GetPipeline",
+       [&] {
+         loaded();
+         click(screen.clicks.At(0));
+       },
+       false},
+      {"a failed cancel", "CancelPipeline",
+       [&] {
+         loaded();
+         openPipeline(0);
+         client->SetFail("CancelPipeline", "rpc error: code = Internal desc = no");
+         click(screen.cancelBtn);
+       },
+       true},
+      {"a log stream", "StreamJobLogs",
+       [&] {
+         loaded();
+         openPipeline(0);
+         openJob(1);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    client->Hold(c.op);
+    c.start();
+    ASSERT_TRUE(client->WaitReached(c.op));
+    if (c.signOut)
+      screen.SignOut();
+    else
+      click(screen.backBtn);
+    const std::vector<std::string> logged = events();
+    client->Release(c.op);
+    toolkit::WaitAndApply();
+    draw();
+    EXPECT_EQ(events(), logged);
+    EXPECT_EQ(screen.Count(), c.signOut ? 0 : 2);
+    EXPECT_FALSE(screen.showDetail);
+    EXPECT_FALSE(screen.detail);
+    EXPECT_FALSE(screen.showLogs);
+    EXPECT_EQ(screen.logContent.Text(), "");
+    EXPECT_EQ(screen.listErr, "");
+    EXPECT_EQ(screen.detailErr, "");
+    EXPECT_FALSE(screen.needLoad);
+    if (c.op == std::string("StreamJobLogs")) {
+      EXPECT_TRUE(client->LastStop()->Stopped());
+    }
+    screen.SignOut();
+    client->ClearFails();
+  }
+  // The next session's own load lands.
+  loaded();
+  EXPECT_EQ(screen.Count(), 2);
 }
 
 TEST_F(PipelinesTest, RunPipelineCallsNothingItselfAndHandsItsClickToTheShell) {

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "tests/page/code/code_fixture.h"
 #include "ui/api/times.h"
 #include "ui/page/code/repo_words.h"
@@ -314,6 +317,80 @@ TEST_F(RepoDetailTest, LateRepliesForAnEarlierRepositoryAreDropped) {
   EXPECT_EQ(screen.prMsg, "");
   EXPECT_EQ(backs, 0);
   EXPECT_EQ(screen.activeTab, page::TabFiles);
+}
+
+TEST_F(RepoDetailTest, WhatIsStillOnItsWayAtSignOutLandsNowhere) {
+  struct Case {
+    const char* name;
+    const char* op;  // held until after the sign-out
+    std::function<void()> start;
+  };
+  const auto click = [this](toolkit::Clickable& c) {
+    c.Click();
+    draw();
+  };
+  const Case cases[] = {
+      {"the repository", "GetRepo",
+       [&] {
+         screen.Load("r1");
+         draw();
+       }},
+      {"a tab", "ListCommits",
+       [&] {
+         open("r1");
+         click(screen.tabClicks[page::TabCommits]);
+       }},
+      {"a delete", "DeleteRepo",
+       [&] {
+         open("r1");
+         click(screen.deleteBtn);
+         click(screen.deleteBtn);
+       }},
+      {"a merge", "MergePR",
+       [&] {
+         open("r1");
+         screen.SetTab(page::TabPRs);
+         toolkit::WaitAndApply();
+         draw();
+         click(screen.prMergeBtns.At(0));
+       }},
+  };
+  client->Commits = {{"abc", "late", "x", "", api::ZeroTime}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    client->Hold(c.op);
+    c.start();
+    ASSERT_TRUE(client->WaitReached(c.op));
+    screen.SignOut();
+    // A merge that landed would fetch the pull requests anew.
+    const auto prReads = [&] {
+      const auto ops = client->Ops();
+      return std::count(ops.begin(), ops.end(), "ListPRs");
+    };
+    const auto readsBefore = prReads();
+    client->Release(c.op);
+    toolkit::WaitAndApply();
+    draw();
+    toolkit::WaitAndApply();
+    EXPECT_EQ(prReads(), readsBefore);
+    EXPECT_EQ(screen.RepoID, "");
+    EXPECT_FALSE(screen.Repo);
+    EXPECT_TRUE(screen.tree.empty());
+    EXPECT_TRUE(screen.commits.empty());
+    EXPECT_TRUE(screen.prs.empty());
+    EXPECT_EQ(screen.repoErr, "");
+    EXPECT_EQ(screen.deleteMsg, "");
+    EXPECT_EQ(screen.prMsg, "");
+    EXPECT_FALSE(screen.loading);
+    EXPECT_FALSE(screen.deleting);
+    EXPECT_EQ(backs, 0);
+  }
+  // Back is kept for the next user's repositories.
+  open("r2");
+  ASSERT_TRUE(screen.Repo);
+  EXPECT_EQ(screen.Repo->Name, "beta");
+  click(screen.backBtn);
+  EXPECT_EQ(backs, 1);
 }
 
 TEST_F(RepoDetailTest, RowHeightsMatchTheRowsAsLaidOut) {

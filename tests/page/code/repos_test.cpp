@@ -69,6 +69,32 @@ TEST_F(ReposTest, LoadsOnRequestOnlyAndKeepsTheCardsWhenAReloadFails) {
   EXPECT_FALSE(screen.RepoAt(-1));
 }
 
+TEST_F(ReposTest, ALoadStillOutAtSignOutLandsNowhere) {
+  for (const char* fail : {"", "rpc error: code = Unavailable desc = down"}) {
+    SCOPED_TRACE(fail);
+    client->SetFail("ListRepos", fail);
+    client->Hold("ListRepos");
+    screen.Reload();
+    draw();
+    ASSERT_TRUE(client->WaitReached("ListRepos"));
+    screen.SignOut();
+    client->Release("ListRepos");
+    toolkit::WaitAndApply();
+    draw();
+    EXPECT_EQ(screen.Count(), 0);
+    EXPECT_EQ(screen.err, "");
+    EXPECT_FALSE(screen.loading);
+    EXPECT_FALSE(screen.needLoad);
+    EXPECT_EQ(screen.Client, client);
+  }
+  // The next user's load lands.
+  client->ClearFails();
+  screen.Reload();
+  draw();
+  toolkit::WaitAndApply();
+  EXPECT_EQ(screen.Count(), 3);
+}
+
 TEST_F(ReposTest, WithoutAClientNothingLoads) {
   screen.Client.reset();
   screen.Reload();

@@ -17,8 +17,13 @@ const CardStyle jobCard{theme::ColorSurfaceAlt, theme::ColorBorder, 6, {12, 16, 
 constexpr Color logBackground = Rgb(16, 18, 24);
 constexpr float logTextSize = 11;
 
-ButtonStyle secondary(float insetH, Color text = White) {
-  return ButtonLook(theme::ColorSurfaceAlt, text, 12, 6, Insets::VH(6, insetH));
+ButtonStyle secondary() {
+  return ButtonLook(theme::ColorSurfaceAlt, White, theme::ButtonMedium);
+}
+
+// A little wider than the back buttons.
+ButtonStyle cancelLook() {
+  return ButtonLook(theme::ColorSurfaceAlt, theme::ColorDanger, 12, 6, Insets::VH(6, 14));
 }
 
 enum { jobKind = 1 };
@@ -40,10 +45,10 @@ Rect Pipelines::layoutDetail(Context& gtx, const Theme& th) {
   const api::PipelineDetail& d = *detail;
   jobClicks.Grow(d.Jobs.size());
   return Box([&] {
-    Button(backBtn, "< Back to Pipelines", secondary(12));
+    Button(backBtn, "< Back to Pipelines", secondary());
     Gap(12);
-    TextStyle err = th.Text(th.Body(), theme::ColorDanger);
-    err.Wrap = true;
+    // Three lines at most: the error line sits above what it is about.
+    TextStyle err = ErrorTextStyle(th, th.Body());
     err.MaxLines = 3;
     ReservedLine(detailErr, err, 0, 8);
     layoutDetailHeader(gtx, th, d, pipeStatusColor(d.Status), canCancel(d.Status));
@@ -82,7 +87,7 @@ Rect Pipelines::layoutDetailHeader(Context& gtx, const Theme& th, const api::Pip
     }
     if (cancellable) {
       Gap(10);
-      Button(cancelBtn, "Cancel Pipeline", secondary(14, theme::ColorDanger));
+      Button(cancelBtn, "Cancel Pipeline", cancelLook());
     }
   });
 }
@@ -110,7 +115,7 @@ Rect Pipelines::layoutJobCard(Context& gtx, const Theme& th, int i, const api::P
 Rect Pipelines::layoutLogs(Context&, const Theme& th) {
   return Box([&] {
     Flex head("##loghead", Axis::Horizontal, Align::Center);
-    head.Rigid([&] { Button(logBackBtn, "< Back to Pipeline", secondary(12)); });
+    head.Rigid([&] { Button(logBackBtn, "< Back to Pipeline", secondary()); });
     head.Space(12);
     head.Rigid([&] {
       Label("Logs: " + logJobName, OneLine(th.Text(th.Title(), theme::ColorText, theme::Medium)));

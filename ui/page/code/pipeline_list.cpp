@@ -80,8 +80,8 @@ Rect Pipelines::layoutMain(Context& gtx, const Theme& th) {
     });
     head.End();
     Gap(12);
-    TextStyle err = th.Text(th.Body(), theme::ColorDanger);
-    err.Wrap = true;
+    // Three lines at most: the error line sits above what it is about.
+    TextStyle err = ErrorTextStyle(th, th.Body());
     err.MaxLines = 3;
     ReservedLine(listErr, err, 0, 8);
     const TextStyle hint = th.Text(th.Body(), theme::ColorTextSubtle);

@@ -36,7 +36,7 @@ void Pipelines::handleEvents(Context&) {
   if (backBtn.Clicked()) {
     showDetail = false;
     detail.reset();
-    ++detailGen;
+    detailReads.Void();
   }
   if (logBackBtn.Clicked()) {
     showLogs = false;
@@ -65,21 +65,24 @@ void Pipelines::startLoad() {
   if (!needLoad || loading || !Client) return;
   loading = true;
   needLoad = false;
-  Go([c = Client, g = gen, this]() -> Apply {
-    // A failed list shows as an empty one, with its error in its place.
-    auto p = c->ListPipelines("", 50);
-    auto r = c->ListRunners();
-    return [this, g, p = std::move(p), r = std::move(r)]() mutable {
-      if (g != gen) return;
-      pipes = std::move(p.Value);
-      runners = std::move(r.Value);
-      pipesErr = p.Err;
-      runnersErr = r.Err;
-      ++listVersion;
-      loading = false;
-      debug::Logf("pipelines", "loaded", "pipes=%d runners=%d", pipes.size(), runners.size());
-    };
-  });
+  GoFor(
+      session.Take(),
+      [c = Client] {
+        // A failed list shows as an empty one, with its error in its place.
+        auto p = c->ListPipelines("", 50);
+        auto r = c->ListRunners();
+        return std::make_pair(std::move(p), std::move(r));
+      },
+      [this](auto lists) {
+        auto& [p, r] = lists;
+        pipes = std::move(p.Value);
+        runners = std::move(r.Value);
+        pipesErr = p.Err;
+        runnersErr = r.Err;
+        ++listVersion;
+        loading = false;
+        debug::Logf("pipelines", "loaded", "pipes=%d runners=%d", pipes.size(), runners.size());
+      });
 }
 
 void Pipelines::startDetail(const api::Pipeline& p) {
@@ -87,37 +90,33 @@ void Pipelines::startDetail(const api::Pipeline& p) {
     showDetail = false;
     return;
   }
-  Go([c = Client, id = p.ID, g = ++detailGen, this]() -> Apply {
-    auto r = c->GetPipeline(id);
-    return [this, g, r = std::move(r)]() mutable {
-      if (g != detailGen) return;
-      if (!r.Ok()) {
-        // Back to a list that works, with the reason on it.
-        showDetail = false;
-        listErr = r.Err;
-        return;
-      }
-      debug::Logf("pipelines", "detail", "id=%s jobs=%d", r.Value.ID, r.Value.Jobs.size());
-      detail = std::move(r.Value);
-    };
-  });
+  GoFor(
+      detailReads.Next(), [c = Client, id = p.ID] { return c->GetPipeline(id); },
+      [this](auto r) {
+        if (!r.Ok()) {
+          // Back to a list that works, with the reason on it.
+          showDetail = false;
+          listErr = r.Err;
+          return;
+        }
+        debug::Logf("pipelines", "detail", "id=%s jobs=%d", r.Value.ID, r.Value.Jobs.size());
+        detail = std::move(r.Value);
+      });
 }
 
 void Pipelines::startCancel(const std::string& id) {
   if (!Client) return;
-  Go([c = Client, id, g = gen, this]() -> Apply {
-    const util::Error err = c->CancelPipeline(id);
-    return [this, id, g, err] {
-      if (g != gen) return;
-      if (!err.empty()) {
-        detailErr = err;
-        return;
-      }
-      // Only the pipeline it was meant for, should another be open by now.
-      if (detail && detail->ID == id) detail->Status = "cancelled";
-      needLoad = true;
-    };
-  });
+  GoFor(
+      session.Take(), [c = Client, id] { return c->CancelPipeline(id); },
+      [this, id](util::Error err) {
+        if (!err.empty()) {
+          detailErr = std::move(err);
+          return;
+        }
+        // Only the pipeline it was meant for, should another be open by now.
+        if (detail && detail->ID == id) detail->Status = "cancelled";
+        needLoad = true;
+      });
 }
 
 void Pipelines::startLogs(const std::string& pipelineID, const api::PipelineJob& job) {
@@ -129,39 +128,34 @@ void Pipelines::startLogs(const std::string& pipelineID, const api::PipelineJob&
   // Chunks and the closing line are posted one by one, in order; each lands
   // only while the log view it was opened for is still open.
   logStop = std::make_shared<api::StreamStop>();
-  Go([c = Client, pipelineID, jobID = job.ID, g = logGen, stop = logStop, this]() -> Apply {
+  Go([c = Client, pipelineID, jobID = job.ID, stop = logStop,
+      post = Steps<Pipelines>(*this, logStream.Take())]() -> Apply {
     const util::Error err = c->StreamJobLogs(
         pipelineID, jobID,
-        [this, g](const std::string& chunk) {
-          Post([this, g, chunk] {
-            if (g == logGen) logContent.Append(chunk);
-          });
+        [post](const std::string& chunk) {
+          post([chunk](Pipelines& s) { s.logContent.Append(chunk); });
         },
         stop);
-    Post([this, g, err] {
-      if (g != logGen) return;
-      logContent.Append(err.empty() ? std::string("\n[Stream ended]\n")
-                                    : "\n[Error: " + err + "]\n");
-      logLoading = false;
+    post([err](Pipelines& s) {
+      s.logContent.Append(err.empty() ? std::string("\n[Stream ended]\n")
+                                      : "\n[Error: " + err + "]\n");
+      s.logLoading = false;
     });
     return {};
   });
 }
 
 void Pipelines::endLogStream() {
-  ++logGen;
+  logStream.Void();
   if (logStop) logStop->Stop();
   logStop.reset();
 }
 
 void Pipelines::SignOut() {
   endLogStream();
-  // The view counters move on too: a detail or log of the old session must not
-  // pass for one opened in the new.
-  const unsigned long details = detailGen + 1, logs = logGen;
-  startOver(*this, &Pipelines::gen);
-  detailGen = details;
-  logGen = logs;
+  // Every turn of the record is voided with it: a detail or log of the old
+  // session does not pass for one opened in the new.
+  startOver(*this);
 }
 
 void Pipelines::PublishState(DebugState& m) const {

@@ -1,4 +1,6 @@
 #pragma once
+// The CI/CD screen: metrics, runners and the pipelines of every repository;
+// a pipeline's detail with its jobs, and a job's live log.
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,13 +34,13 @@ struct Pipelines : Loadable {
   std::vector<api::Runner> runners;
   DrawnClicks<std::string> clicks;  // by pipeline ID
   // The list view's error line: a pipeline that could not be opened.
-  std::string listErr;
+  util::Error listErr;
   // Why the last load brought no pipelines or no runners; empty when it did.
-  std::string pipesErr, runnersErr;
+  util::Error pipesErr, runnersErr;
 
   bool showDetail = false;
   std::optional<api::PipelineDetail> detail;  // absent whenever showDetail is clear
-  std::string detailErr;
+  util::Error detailErr;
   toolkit::Clickable backBtn;
   toolkit::Clickable cancelBtn;
   DrawnClicks<std::string> jobClicks;  // by job ID
@@ -83,11 +85,11 @@ struct Pipelines : Loadable {
   Rect layoutJobCard(Context& gtx, const Theme& th, int i, const api::PipelineJob& job);
 
   // Opening another job's log, or leaving the log, voids the stream before.
-  unsigned long logGen = 0;
+  Turn logStream;
   std::shared_ptr<api::StreamStop> logStop;
-  unsigned long detailGen = 0;
-  // Bumped at sign-out: nothing started before lands afterwards.
-  unsigned long gen = 0;
+  // Opening another pipeline, or going back to the list, voids the detail
+  // read before.
+  Turn detailReads;
   // The metric figures, counted again only when a list changes.
   PipeMetrics metrics;
   unsigned long listVersion = 0, metricsVersion = ~0ul;

@@ -27,7 +27,7 @@ void RepoDetail::Load(const std::string& repoID) {
   for (std::string& e : tabErr) e.clear();
   needLoad = true;
   // Whatever still runs for the repository shown before must not land here.
-  ++gen;
+  opened.Void();
   loadsRunning = 0;
   loading = false;
   ++listVersion;
@@ -35,7 +35,7 @@ void RepoDetail::Load(const std::string& repoID) {
 
 void RepoDetail::SignOut() {
   auto back = std::move(OnBack);
-  startOver(*this, &RepoDetail::gen);
+  startOver(*this);
   OnBack = std::move(back);
 }
 
@@ -146,8 +146,8 @@ RepoDetail::TabQuery RepoDetail::query(int tab) {
   q.Ref = ref;
   q.Path = path;
   q.Tab = tab;
-  q.Gen = gen;
-  if (tab >= 0 && tab < 4) q.Seq = ++tabSeq[static_cast<size_t>(tab)];
+  q.Latest = opened.Take();
+  if (tab >= 0 && tab < 4) q.Latest = tabLoads[static_cast<size_t>(tab)].Next().With(q.Latest);
   return q;
 }
 
@@ -189,7 +189,7 @@ RepoDetail::TabLists RepoDetail::fetchTab(api::Client& c, const TabQuery& q) {
 
 void RepoDetail::applyTab(const TabQuery& q, TabLists l) {
   // Only the newest load of a tab counts, and only for the repository shown.
-  if (q.Gen != gen || q.Tab < 0 || q.Tab > 3 || q.Seq != tabSeq[static_cast<size_t>(q.Tab)]) return;
+  if (q.Latest.Stale() || q.Tab < 0 || q.Tab > 3) return;
   tabErr[static_cast<size_t>(q.Tab)] = std::move(l.Err);
   switch (q.Tab) {
     case TabFiles:
@@ -220,21 +220,25 @@ void RepoDetail::startLoad() {
   loading = true;
   needLoad = false;
   ++loadsRunning;
-  Go([c = Client, q = query(activeTab), this]() mutable -> Apply {
-    auto repo = c->GetRepo(q.RepoID);
-    if (repo.Ok() && q.Ref.empty()) q.Ref = repo.Value.DefaultBranch;
-    TabLists lists = fetchTab(*c, q);
-    return [this, q, repo = std::move(repo), lists = std::move(lists)]() mutable {
-      if (q.Gen != gen) return;
-      repoErr = repo.Err;
-      if (repo.Ok()) {
-        if (ref.empty()) ref = repo.Value.DefaultBranch;
-        Repo = std::move(repo.Value);
-      }
-      applyTab(q, std::move(lists));
-      endLoad();
-    };
-  });
+  TabQuery q = query(activeTab);
+  GoFor(
+      opened.Take(),
+      [c = Client, q]() mutable {
+        auto repo = c->GetRepo(q.RepoID);
+        if (repo.Ok() && q.Ref.empty()) q.Ref = repo.Value.DefaultBranch;
+        TabLists lists = fetchTab(*c, q);
+        return std::make_pair(std::move(repo), std::move(lists));
+      },
+      [this, q](auto r) {
+        auto& [repo, lists] = r;
+        repoErr = repo.Err;
+        if (repo.Ok()) {
+          if (ref.empty()) ref = repo.Value.DefaultBranch;
+          Repo = std::move(repo.Value);
+        }
+        applyTab(q, std::move(lists));
+        endLoad();
+      });
 }
 
 void RepoDetail::startTabLoad(int tab, bool countsAsLoading) {
@@ -243,52 +247,55 @@ void RepoDetail::startTabLoad(int tab, bool countsAsLoading) {
     ++loadsRunning;
     loading = true;
   }
-  Go([c = Client, q = query(tab), countsAsLoading, this]() -> Apply {
-    TabLists lists = fetchTab(*c, q);
-    return [this, q, countsAsLoading, lists = std::move(lists)]() mutable {
-      if (q.Gen != gen) return;
-      applyTab(q, std::move(lists));
-      if (countsAsLoading) endLoad();
-    };
-  });
+  const TabQuery q = query(tab);
+  GoFor(
+      opened.Take(), [c = Client, q] { return fetchTab(*c, q); },
+      [this, q, countsAsLoading](TabLists lists) {
+        applyTab(q, std::move(lists));
+        if (countsAsLoading) endLoad();
+      });
 }
 
 void RepoDetail::startDelete() {
   if (!Client) return;
   deleting = true;
-  Go([c = Client, id = RepoID, g = gen, this]() -> Apply {
-    const util::Error err = c->DeleteRepo(id);
-    if (!err.empty()) {
-      debug::Log("repo", "delete_error", err);
-      return [this, g, err] {
-        if (g != gen) return;
+  GoFor(
+      opened.Take(),
+      [c = Client, id = RepoID] {
+        util::Error err = c->DeleteRepo(id);
+        if (!err.empty())
+          debug::Log("repo", "delete_error", err);
+        else
+          debug::Logf("repo", "deleted", "id=%s", id);
+        return err;
+      },
+      [this](util::Error err) {
         deleting = false;
-        deleteMsg = err;
-      };
-    }
-    debug::Logf("repo", "deleted", "id=%s", id);
-    return [this, g] {
-      if (g != gen) return;
-      deleting = false;
-      if (OnBack) OnBack();
-    };
-  });
+        if (!err.empty()) {
+          deleteMsg = std::move(err);
+          return;
+        }
+        if (OnBack) OnBack();
+      });
 }
 
 void RepoDetail::startPRAction(const api::PullRequest& pr, bool merge) {
   if (!Client) return;
-  Go([c = Client, id = RepoID, pr, merge, g = gen, this]() -> Apply {
-    const util::Error err = merge ? c->MergePR(id, pr.ID, "merge").Err : c->ClosePR(id, pr.ID).Err;
-    const std::string msg =
-        !err.empty() ? std::string(err)
-                     : util::Format(merge ? "PR #%d merged" : "PR #%d closed", pr.Number);
-    return [this, g, msg, ok = err.empty()] {
-      if (g != gen) return;
-      prMsg = msg;
-      // Fetched anew, after the action, so no list read before it can win.
-      if (ok) startTabLoad(TabPRs, false);
-    };
-  });
+  GoFor(
+      opened.Take(),
+      [c = Client, id = RepoID, pr, merge] {
+        const util::Error err =
+            merge ? c->MergePR(id, pr.ID, "merge").Err : c->ClosePR(id, pr.ID).Err;
+        const std::string msg =
+            !err.empty() ? std::string(err)
+                         : util::Format(merge ? "PR #%d merged" : "PR #%d closed", pr.Number);
+        return std::make_pair(msg, err.empty());
+      },
+      [this](std::pair<std::string, bool> r) {
+        prMsg = r.first;
+        // Fetched anew, after the action, so no list read before it can win.
+        if (r.second) startTabLoad(TabPRs, false);
+      });
 }
 
 // ---- queries ----------------------------------------------------------------------

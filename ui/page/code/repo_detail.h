@@ -1,4 +1,7 @@
 #pragma once
+// A repository's detail screen: its name and description, Delete, and four
+// tabs (files, branches, commits, pull requests), each loading its list when
+// it is opened.
 #include <array>
 #include <functional>
 #include <optional>
@@ -47,7 +50,7 @@ struct RepoDetail : Loadable {
   std::vector<api::PullRequest> prs;
   std::string path;
   std::string ref;
-  std::string deleteMsg;
+  util::Error deleteMsg;
   // deleteBtn armed is the confirmation: its next click deletes.
   bool deleting = false;  // the delete task runs; clicks on Delete meanwhile are dropped
   DrawnClicks<std::string> prMergeBtns;  // by pull request ID
@@ -55,22 +58,23 @@ struct RepoDetail : Loadable {
   std::string prMsg;
   // Why the repository, or a tab's list, could not be fetched by the last
   // load; empty when it came back.
-  std::string repoErr;
-  std::array<std::string, 4> tabErr;
+  util::Error repoErr;
+  std::array<util::Error, 4> tabErr;
 
   // What a tab load reads, copied when it starts, and what it brings back.
   struct TabQuery {
     std::string RepoID, Ref, Path;
     int Tab = TabFiles;
-    unsigned long Gen = 0;  // the Load it belongs to
-    unsigned long Seq = 0;  // its place among the loads of its tab
+    // Current while it is the newest load of its tab for the repository
+    // shown.
+    Ticket Latest;
   };
   struct TabLists {
     std::vector<api::TreeEntry> Tree;
     std::vector<std::string> Branches;
     std::vector<api::Commit> Commits;
     std::vector<api::PullRequest> PRs;
-    std::string Err;  // the call's failure; the list is then empty
+    util::Error Err;  // the call's failure; the list is then empty
   };
   // The tab's list from the server; empty when the call fails.
   static TabLists fetchTab(api::Client& c, const TabQuery& q);
@@ -105,9 +109,10 @@ struct RepoDetail : Loadable {
   void startPRAction(const api::PullRequest& pr, bool merge);
   void endLoad();
 
-  // A Load voids every result of the loads and actions started before it.
-  unsigned long gen = 0;
-  std::array<unsigned long, 4> tabSeq{};
+  // The repository shown: a Load voids every result of the loads and actions
+  // started before it.
+  Turn opened;
+  std::array<Turn, 4> tabLoads;
   int loadsRunning = 0;
   unsigned long listVersion = 0;  // of the lists and Repo, for the row tops
   toolkit::KindHeights rowHeights;

@@ -19,7 +19,6 @@ const CardStyle fileRow{theme::ColorSurface, Transparent, 0, {8, 16, 8, 16}};
 const CardStyle branchRow{theme::ColorSurface, Transparent, 6, {10, 16, 10, 16}};
 const CardStyle commitRow{theme::ColorSurface, Transparent, 6, {10, 16, 10, 16}};
 const CardStyle prRow{theme::ColorSurface, Transparent, 6, {12, 16, 12, 16}};
-constexpr float prButtonText = 11;
 
 float badgeHeight(const Theme& th) {
   return Dp(4) + Sp(th.Caption());
@@ -33,7 +32,7 @@ Rect layoutNotice(const Theme& th, const Notice& n) {
 }
 
 ButtonStyle prButton(const Theme& th, Color bg) {
-  return ButtonLook(bg, th.ContrastFg, prButtonText, 4, Insets::VH(3, 8));
+  return ButtonLook(bg, th.ContrastFg, theme::ButtonTiny);
 }
 
 }  // namespace
@@ -55,7 +54,7 @@ float RepoDetail::estimateRowHeight(const Theme& th, RowKind k) {
     case OpenPRRow: {
       const float line1 = std::max(badgeHeight(th), body);
       float line2 = caption;
-      if (k == OpenPRRow) line2 = std::max(line2, Sp(prButtonText) + Dp(6));
+      if (k == OpenPRRow) line2 = std::max(line2, Sp(theme::ButtonTiny.TextSp) + Dp(6));
       return Dp(24) + line1 + Dp(4) + line2 + Dp(4);
     }
   }

@@ -96,24 +96,22 @@ void Repos::startLoad() {
   if (!needLoad || loading || !Client) return;
   loading = true;
   needLoad = false;
-  Go([c = Client, g = gen, this]() -> Apply {
-    auto r = c->ListRepos();
-    return [this, g, r = std::move(r)]() mutable {
-      if (g != gen) return;
-      if (r.Ok()) {
-        repos = std::move(r.Value);
-        err.clear();
-        ++version;
-      } else {
-        err = r.Err;
-      }
-      loading = false;
-    };
-  });
+  GoFor(
+      session.Take(), [c = Client] { return c->ListRepos(); },
+      [this](auto r) {
+        if (r.Ok()) {
+          repos = std::move(r.Value);
+          err.clear();
+          ++version;
+        } else {
+          err = r.Err;
+        }
+        loading = false;
+      });
 }
 
 void Repos::SignOut() {
-  startOver(*this, &Repos::gen);
+  startOver(*this);
 }
 
 // ---- queries ----------------------------------------------------------------------

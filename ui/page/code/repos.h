@@ -1,4 +1,6 @@
 #pragma once
+// The repositories screen: a card per repository the server lists, each
+// opening its detail when clicked.
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +28,7 @@ struct Repos : Loadable {
 
   std::vector<api::Repo> repos;
   DrawnClicks<std::string> clicks;  // by repo ID
-  std::string err;
+  util::Error err;
 
   // Card i's height, the space below it included (pixels): as the cards of
   // its kind were laid out, else as estimated.
@@ -41,7 +43,6 @@ struct Repos : Loadable {
   toolkit::KindHeights heights;
   toolkit::RowTops tops;
   unsigned long version = 0;  // of repos and heights, for the row tops
-  unsigned long gen = 0;      // bumped at sign-out
 };
 
 }  // namespace zelmora::ui::page

@@ -7,6 +7,7 @@
 
 #include "ui/api/records.h"
 #include "ui/toolkit/color.h"
+#include "ui/util/result.h"
 
 namespace zelmora::ui::page::dashboard_format {
 
@@ -51,11 +52,11 @@ VersionInfo VersionLine(std::string_view server, std::string_view client);
 // each part, empty for a part that came back.
 struct LoadFailures {
   enum Part { Status, Repos, Runners, Pipelines, Projects, Tasks, Parts };
-  std::array<std::string, Parts> Err;
+  std::array<util::Error, Parts> Err;
 
   bool Failed(Part p) const { return !Err[p].empty(); }
   // Keeps the first error of a part that fails more than once in a load.
-  void Note(Part p, const std::string& err) {
+  void Note(Part p, const util::Error& err) {
     if (Err[p].empty()) Err[p] = err;
   }
 };

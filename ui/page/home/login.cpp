@@ -72,10 +72,7 @@ void Login::layoutCard(const Theme& th) {
             password.Layout(field(th, password), "password");
             Gap(24);
             if (!err.empty()) {
-              TextStyle e = th.Text(th.Body(), ColorDanger);
-              e.Wrap = true;
-              e.MaxLines = 4;
-              Label(err, e);
+              LayoutErrorText(th, err, th.Body());
               Gap(12);
             }
             Button(loginBtn, loading ? "..." : "Sign In", cardButton(th, ColorAccent));
@@ -104,18 +101,22 @@ void Login::doRegister() {
 void Login::start(bool create) {
   loading = true;
   err.clear();
-  Go([this, c = Client, name = username.Text, pass = password.Text, create]() -> Apply {
-    // Asking again is the user's retry: a server that came back is tried now.
-    c->ResetConnectionBackoff();
-    auto res = create ? c->Register(name, RegisterMail(name), pass) : c->Login(name, pass);
-    return [this, res = std::move(res)] {
-      if (res.Ok())
-        user = res.Value.User;
-      else
-        err = res.Err;
-      loading = false;
-    };
-  });
+  // The answer always lands: sign-out leads to this screen, it voids nothing
+  // on its way here.
+  GoFor(
+      Ticket{},
+      [c = Client, name = username.Text, pass = password.Text, create] {
+        // Asking again is the user's retry: a server that came back is tried now.
+        c->ResetConnectionBackoff();
+        return create ? c->Register(name, RegisterMail(name), pass) : c->Login(name, pass);
+      },
+      [this](auto res) {
+        if (res.Ok())
+          user = res.Value.User;
+        else
+          err = res.Err;
+        loading = false;
+      });
 }
 
 void Login::PublishState(DebugState& m) const {

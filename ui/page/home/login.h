@@ -26,7 +26,9 @@ struct Login : ClientScreen {
   std::string EditorText(std::string_view name) const;
   // Forgets the typed password (sign-out), overwriting it first.
   void ClearPassword() { password.Forget(); }
-  // Sign-out: the user taken and the password typed go.
+  // Sign-out: the user taken and the password typed go. The rest stays, not
+  // made anew: the next sign-in starts from the name typed last, and the
+  // password is overwritten in place rather than dropped.
   void SignOut() override {
     ClearUser();
     ClearPassword();
@@ -40,7 +42,7 @@ struct Login : ClientScreen {
   toolkit::Clickable loginBtn;
   toolkit::Clickable regBtn;
   std::optional<api::User> user;
-  std::string err;
+  util::Error err;
   bool loading = false;
 
  private:

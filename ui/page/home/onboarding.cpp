@@ -17,14 +17,7 @@ namespace {
 constexpr std::array<const char*, 4> stepNames = {"Organization", "Team", "Project", "Done"};
 
 ButtonStyle wizardButton(const Theme& th, Color text, Color background) {
-  return ButtonLook(background, text, th.Body(), 6, Insets::VH(8, 20));
-}
-
-TextStyle errorStyle(const Theme& th) {
-  TextStyle e = th.Text(th.Body(), ColorDanger);
-  e.Wrap = true;
-  e.MaxLines = 4;
-  return e;
+  return ButtonLook(background, text, th.ButtonRegular());
 }
 
 // The card's content width when the card is widthPx wide.
@@ -48,13 +41,9 @@ void Onboarding::ShouldShow(std::function<void(bool)> answer) {
 }
 
 void Onboarding::SignOut() {
-  auto client = Client;
-  auto done = OnDone;
-  const unsigned next = generation + 1;
-  *this = Onboarding{};
-  Client = client;
-  OnDone = done;
-  generation = next;
+  auto done = std::move(OnDone);
+  startOver(*this);
+  OnDone = std::move(done);
 }
 
 Rect Onboarding::Layout(Context&, const Theme& th) {
@@ -70,7 +59,7 @@ Rect Onboarding::Layout(Context&, const Theme& th) {
   const float width = std::min(Dp(500), AvailWidth());
   // An error of more lines than the one kept for it grows the card downward
   // only: the fields and buttons stay where the pointer found them.
-  const TextStyle e = errorStyle(th);
+  const TextStyle e = ErrorTextStyle(th, th.Body());
   const float lines =
       err.empty()
           ? 1
@@ -95,7 +84,7 @@ void Onboarding::layoutCard(const Theme& th, float width) {
             layoutButtons(th);
             // Below the buttons, with its line kept while there is none, so
             // that an error showing moves nothing the next click aims at.
-            ReservedLine(err, errorStyle(th), 8, 0);
+            ReservedLine(err, ErrorTextStyle(th, th.Body()), 8, 0);
           });
         },
         [&](const Rect& r) {
@@ -179,34 +168,40 @@ void Onboarding::doStep() {
     return;
   }
   working = true;
-  Go([this, c = Client, s = step, name, org = orgID, team = teamID, gen = generation]() -> Apply {
-    std::string id, failure;
-    if (!c) {
-      failure = api::NoConnectionError;
-    } else if (s == StepOrg) {
-      auto r = c->CreateOrg(name, "");
-      id = r.Value.ID, failure = r.Err;
-    } else if (s == StepTeam) {
-      auto r = c->CreateTeam(org, name, "");
-      id = r.Value.ID, failure = r.Err;
-    } else {
-      failure = c->CreateProjectInTeam(name, "", team).Err;
-    }
-    return [this, s, id, failure, gen] {
-      // A wizard reset for another sign-in meanwhile keeps nothing of this.
-      if (gen != generation) return;
-      working = false;
-      if (!failure.empty()) {
-        err = failure;
-        return;
-      }
-      if (s == StepOrg) orgID = id;
-      if (s == StepTeam) teamID = id;
-      step = s + 1;
-      // The next step's field and button are where this step's were.
-      ChangedUnderPointer();
-    };
-  });
+  struct Made {
+    std::string id;
+    util::Error failure;
+  };
+  // A wizard reset for another sign-in meanwhile keeps nothing of this.
+  GoFor(
+      session.Take(),
+      [c = Client, s = step, name, org = orgID, team = teamID] {
+        Made m;
+        if (!c) {
+          m.failure = api::NoConnectionError;
+        } else if (s == StepOrg) {
+          auto r = c->CreateOrg(name, "");
+          m.id = r.Value.ID, m.failure = r.Err;
+        } else if (s == StepTeam) {
+          auto r = c->CreateTeam(org, name, "");
+          m.id = r.Value.ID, m.failure = r.Err;
+        } else {
+          m.failure = c->CreateProjectInTeam(name, "", team).Err;
+        }
+        return m;
+      },
+      [this, s = step](Made m) {
+        working = false;
+        if (!m.failure.empty()) {
+          err = m.failure;
+          return;
+        }
+        if (s == StepOrg) orgID = m.id;
+        if (s == StepTeam) teamID = m.id;
+        step = s + 1;
+        // The next step's field and button are where this step's were.
+        ChangedUnderPointer();
+      });
 }
 
 }  // namespace zelmora::ui::page

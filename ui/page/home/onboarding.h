@@ -32,10 +32,8 @@ struct Onboarding : ClientScreen {
   toolkit::Editor projNameEd;
   toolkit::Clickable nextBtn;
   toolkit::Clickable skipBtn;
-  std::string err;
+  util::Error err;
   bool working = false;
-  // Tells a step's result which wizard it belongs to.
-  unsigned generation = 0;
 
  private:
   void layoutCard(const Theme& th, float width);
