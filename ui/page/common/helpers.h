@@ -66,24 +66,4 @@ Steps<S> stepsFor(S& s) {
   return Steps<S>(s, s.session.Take());
 }
 
-// ---- until every screen uses the ticket ---------------------------------------------
-struct StepPoster {
-  const unsigned long* gen;
-  unsigned long at;
-  void operator()(toolkit::Apply step) const {
-    toolkit::Post([gen = gen, at = at, step = std::move(step)] {
-      if (*gen == at) step();
-    });
-  }
-};
-inline StepPoster postSteps(const unsigned long& gen) {
-  return {&gen, gen};
-}
-template <class S>
-void startOver(S& s, unsigned long S::*gen) {
-  const unsigned long g = s.*gen;
-  startOver(s);
-  s.*gen = g + 1;
-}
-
 }  // namespace zelmora::ui::page
