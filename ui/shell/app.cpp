@@ -16,7 +16,6 @@ std::unique_ptr<App> NewApp(const std::string& server, bool insecure, int debugP
                             const ClientFactory& makeClient) {
   auto a = std::make_unique<App>();
   a->th = theme::New();
-  a->route = RouteLogin;
   a->debugEnabled = debugPort > 0;
   a->sidebar.Active = 0;
   a->ai = page::NewAI();
@@ -41,10 +40,7 @@ std::unique_ptr<App> NewApp(const std::string& server, bool insecure, int debugP
       app.dashboard.Reload();
     };
   }
-  app.repoDetail.OnBack = [&app] {
-    app.route = RouteRepos;
-    app.repos.Reload();
-  };
+  app.repoDetail.OnBack = [&app] { app.changeRoute(RouteRepos, {.Load = RouteChange::Fresh}); };
   return a;
 }
 

@@ -48,12 +48,24 @@ extern std::string Version;
 using ClientFactory =
     std::function<util::Result<std::shared_ptr<api::Client>>(const std::string&, bool)>;
 
+// What a route change does besides making the route current.
+struct RouteChange {
+  // The sidebar's highlight moves to the route's entry, where it has one.
+  bool Highlight = false;
+  enum Loading {
+    Kept,   // the screen shows what it holds (a detail its opener loaded)
+    Fresh,  // the screen loads anew, whatever the table says
+    Asked,  // the user asked for it again: reloadCurrent
+  } Load = Kept;
+};
+
 struct App {
   App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
   theme::Theme th;
+  // Changed through changeRoute only.
   Route route = RouteLogin;
   // The route laid out last: a screen is told when it is left.
   Route shownRoute = RouteLogin;
@@ -82,6 +94,8 @@ struct App {
   page::Agents agents;
   page::Messages messages;
   page::Cluster cluster;
+  // Not a route of its own: the wizard takes the dashboard's place while the
+  // published route stays "dashboard", so it has no row in the route table.
   page::Onboarding onboarding;
   bool showOnboarding = false;
   // The sign-in whose question to the wizard is still open (0 when none):
@@ -137,6 +151,10 @@ struct App {
   toolkit::Rect layout(toolkit::Context& gtx);
   void layoutContent(toolkit::Context& gtx);
 
+  // Every route change goes through here. The frame that follows tells the
+  // screen left and the press guard, once for all the changes before it.
+  void changeRoute(Route r, RouteChange how = {});
+  // The user's navigation: nothing happens for the route shown already.
   void navigateTo(Route r);
   void reloadCurrent();
   void handleModalSubmit();

@@ -79,9 +79,7 @@ void App::startAutomationAuth(const debug::Command& cmd, bool create) {
     return [this, u, cmd, create] {
       user = u;
       admin.SignedIn = u;
-      route = RouteDashboard;
-      sidebar.Active = SidebarIndex(RouteDashboard);
-      dashboard.Reload();
+      changeRoute(RouteDashboard, {.Highlight = true, .Load = RouteChange::Fresh});
       repos.Reload();
       cmd.Answer((create ? "ok: registered as " : "ok: logged in as ") + u.Username);
     };
@@ -96,9 +94,9 @@ std::string App::handleClick(const std::string& target) {
     case TargetKind::Sidebar: {
       if (n < 0 || n >= static_cast<long long>(sidebarRoutes.size()))
         return "error: invalid sidebar index";
-      sidebar.Active = static_cast<long>(n);
-      route = sidebarRoutes[static_cast<size_t>(n)];
-      reloadCurrent();
+      // Also when the route is shown already.
+      changeRoute(sidebarRoutes[static_cast<size_t>(n)],
+                  {.Highlight = true, .Load = RouteChange::Asked});
       RequestFrame();
       return util::Format("ok: sidebar %d \xE2\x86\x92 %s", n, RouteKey(route));
     }
@@ -106,7 +104,7 @@ std::string App::handleClick(const std::string& target) {
       const auto r = repos.RepoAt(static_cast<int>(n));
       if (!r) return "error: no repo at index";
       repoDetail.Load(r->ID);
-      route = RouteRepoDetail;
+      changeRoute(RouteRepoDetail);
       RequestFrame();
       return "ok: opened repo " + r->Name;
     }
@@ -114,7 +112,7 @@ std::string App::handleClick(const std::string& target) {
       const auto p = projects.ProjectAt(static_cast<int>(n));
       if (!p) return "error: no project at index";
       projectDetail.Load(p->ID);
-      route = RouteProjectDetail;
+      changeRoute(RouteProjectDetail);
       RequestFrame();
       return "ok: opened project " + p->Name;
     }

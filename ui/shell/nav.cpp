@@ -8,6 +8,8 @@ using namespace toolkit;
 
 namespace {
 
+static_assert(sidebarRoutes.size() >= 9, "Ctrl+1..9 open the sidebar's first nine entries");
+
 const std::vector<KeyFilter>& globalFilters() {
   static const std::vector<KeyFilter> filters = [] {
     std::vector<KeyFilter> f = {{"F1", {}}, {"F5", {}}, {"\xE2\x8E\x8B", {}}};
@@ -72,9 +74,22 @@ void App::handleKeys(Context& gtx) {
 void App::navigateTo(Route r) {
   if (r == route) return;
   debug::Logf("nav", "navigate", "%s \xE2\x86\x92 %s", RouteKey(route), RouteKey(r));
+  changeRoute(r, {.Highlight = true, .Load = RouteChange::Asked});
+}
+
+void App::changeRoute(Route r, RouteChange how) {
   route = r;
-  if (const int i = SidebarIndex(r); i >= 0) sidebar.Active = i;
-  reloadCurrent();
+  if (const int i = SidebarIndex(r); how.Highlight && i >= 0) sidebar.Active = i;
+  switch (how.Load) {
+    case RouteChange::Kept:
+      break;
+    case RouteChange::Fresh:
+      screenAt(r).Reload();
+      break;
+    case RouteChange::Asked:
+      reloadCurrent();
+      break;
+  }
 }
 
 void App::reloadCurrent() {
@@ -106,7 +121,7 @@ void App::signOut() {
   modal.SignOut();
   // ImGui's own copy of the field edited last goes too.
   ForgetEditedText();
-  route = RouteLogin;
+  changeRoute(RouteLogin);
   debug::Log("auth", "logout", "");
 }
 
@@ -129,12 +144,10 @@ void App::update(Context& gtx) {
     if (auto u = login.LoggedInUser()) {
       user = *u;
       admin.SignedIn = *u;
-      route = RouteDashboard;
       topbar.Username = u->Username;
       debug::Log("auth", "login_ok", "user=" + u->Username);
       // The highlight shows where a sign-in lands, not where the last user left.
-      sidebar.Active = SidebarIndex(RouteDashboard);
-      dashboard.Reload();
+      changeRoute(RouteDashboard, {.Highlight = true, .Load = RouteChange::Fresh});
       repos.Reload();
       askOnboarding();
     }
@@ -152,8 +165,7 @@ void App::update(Context& gtx) {
       const Route r = sidebarRoutes[static_cast<size_t>(i)];
       if (r != route) {
         debug::Logf("sidebar", "click", "item=%d \xE2\x86\x92 %s", i, RouteKey(r));
-        route = r;
-        reloadCurrent();
+        changeRoute(r, {.Highlight = true, .Load = RouteChange::Asked});
       }
     }
   }
@@ -163,7 +175,7 @@ void App::update(Context& gtx) {
       if (auto r = repos.RepoAt(i)) {
         debug::Logf("repos", "click", "repo=%s id=%s", r->Name, r->ID);
         repoDetail.Load(r->ID);
-        route = RouteRepoDetail;
+        changeRoute(RouteRepoDetail);
       }
     }
   }
@@ -173,14 +185,12 @@ void App::update(Context& gtx) {
       if (auto p = projects.ProjectAt(i)) {
         debug::Logf("projects", "click", "project=%s id=%s", p->Name, p->ID);
         projectDetail.Load(p->ID);
-        route = RouteProjectDetail;
+        changeRoute(RouteProjectDetail);
       }
     }
   }
-  if (route == RouteProjectDetail && projectDetail.BackClicked(gtx)) {
-    route = RouteProjects;
-    projects.Reload();
-  }
+  if (route == RouteProjectDetail && projectDetail.BackClicked(gtx))
+    changeRoute(RouteProjects, {.Load = RouteChange::Fresh});
   // The page's own "Run Pipeline" asks the same as the top bar's "+ Pipeline".
   if (route == RoutePipelines && pipelines.RunClicked())
     openModal(ModalPipeline, "trigger_pipeline");

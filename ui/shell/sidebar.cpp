@@ -1,42 +1,13 @@
 #include "ui/shell/sidebar.h"
 
 #include <algorithm>
-#include <array>
+
+#include "ui/shell/routes.h"
 
 namespace zelmora::ui {
-namespace {
 
 using namespace toolkit;
 using namespace theme;
-
-struct navRow {
-  const char* icon;
-  const char* label;
-  const char* group;
-};
-
-constexpr std::array<navRow, 18> navItems = {{
-    {"D", "Dashboard", "Main"},
-    {"\xE2\x9A\xA1", "Cluster", ""},
-    {"R", "Repositories", ""},
-    {"C", "CI / CD", ""},
-    {"P", "Projects", "Work"},
-    {"K", "Kanban", ""},
-    {"N", "Knowledge", ""},
-    {"!", "Problems", ""},
-    {"A", "AI Assistant", ""},
-    {"L", "Audit Log", "Ops"},
-    {"U", "Users", "Admin"},
-    {"B", "Backup", ""},
-    {"S", "Security", ""},
-    {"V", "Vault", ""},
-    {"?", "Documentation", "Help"},
-    {"O", "Organizations", ""},
-    {"\xE2\x9A\x99", "AI Agents", ""},
-    {"M", "Messages", ""},
-}};
-
-}  // namespace
 
 const char* Sidebar::ConnectionText() const {
   return Online ? "gRPC \xC2\xB7 online" : "gRPC \xC2\xB7 offline";
@@ -44,8 +15,11 @@ const char* Sidebar::ConnectionText() const {
 
 void Sidebar::init() {
   if (!items.empty()) return;
-  items.reserve(navItems.size());
-  for (const navRow& r : navItems) items.push_back({r.icon, r.label, r.group, Clickable{}});
+  items.reserve(sidebarRoutes.size());
+  for (const Route r : sidebarRoutes) {
+    const NavEntry& e = RouteInfo(r)->Nav;
+    items.push_back({std::string(e.Icon), std::string(e.Label), std::string(e.Group), Clickable{}});
+  }
 }
 
 long Sidebar::Clicked(Context&) {
