@@ -40,8 +40,9 @@
 
 namespace zelmora::ui {
 
-// The build's version, and the one the dashboard shows ("dev" until start-up).
-inline constexpr const char* version = "v7.13.0";
+// The build's version, from the project's, and the one the dashboard shows
+// ("dev" until start-up).
+inline constexpr const char* version = ZELMORA_VERSION;
 extern std::string Version;
 
 // Makes the API client; the real one unless a test puts in a stand-in.
