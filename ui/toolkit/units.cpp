@@ -1,17 +1,10 @@
 #include "ui/toolkit/units.h"
 
-#include <atomic>
-
 namespace zelmora::ui::toolkit {
-namespace {
-std::atomic<float> scale{1.0f};
-}
 
-void SetScale(float pxPerDp) {
-  scale.store(pxPerDp > 0 ? pxPerDp : 1.0f);
-}
+// One pixel per dp and per sp: nothing scales the layout.
 float Scale() {
-  return scale.load(std::memory_order_relaxed);
+  return 1.0f;
 }
 
 }  // namespace zelmora::ui::toolkit

@@ -4,7 +4,6 @@
 
 namespace zelmora::ui::toolkit {
 
-void SetScale(float pxPerDp);
 float Scale();
 
 inline float Dp(float v) {

@@ -571,26 +571,6 @@ void FillCircle(ImVec2 center, float radiusPx, Color c) {
   ImGui::GetWindowDrawList()->AddCircleFilled(center, radiusPx, c.U32());
 }
 
-void StrokeCircle(ImVec2 center, float radiusPx, float widthPx, Color c) {
-  ImGui::GetWindowDrawList()->AddCircle(center, radiusPx, c.U32(), 0, widthPx);
-}
-
-void FillEllipse(const Rect& r, Color c) {
-  ImDrawList* dl = ImGui::GetWindowDrawList();
-  const ImVec2 center((r.Min.x + r.Max.x) * 0.5f, (r.Min.y + r.Max.y) * 0.5f);
-  const float rx = r.W() * 0.5f, ry = r.H() * 0.5f;
-  constexpr int segments = 32;
-  for (int i = 0; i < segments; ++i) {
-    const float a = IM_PI * 2 * static_cast<float>(i) / segments;
-    dl->PathLineTo(ImVec2(center.x + ImCos(a) * rx, center.y + ImSin(a) * ry));
-  }
-  dl->PathFillConvex(c.U32());
-}
-
-void StrokeLine(ImVec2 a, ImVec2 b, float widthPx, Color c) {
-  ImGui::GetWindowDrawList()->AddLine(a, b, c.U32(), widthPx);
-}
-
 void PushClip(const Rect& r) {
   ImGui::PushClipRect(r.Min, r.Max, true);
 }
@@ -664,32 +644,6 @@ std::vector<Draggable::Event> Draggable::Events() {
   std::vector<Event> out;
   out.swap(queue);
   return out;
-}
-
-// ---- drag and drop ----------------------------------------------------------------------
-
-bool DragSource(const char* type, int payload, std::string_view preview) {
-  if (!ImGui::BeginDragDropSource(ImGuiDragDropFlags_SourceAllowNullID)) return false;
-  ImGui::SetDragDropPayload(type, &payload, sizeof payload);
-  ImGui::TextUnformatted(preview.data(), preview.data() + preview.size());
-  ImGui::EndDragDropSource();
-  return true;
-}
-
-int DropTarget(const Rect& r, const char* type) {
-  const ImGuiID id = ImGui::GetID(&r);
-  if (!ImGui::BeginDragDropTargetCustom(ImRect(r.Min, r.Max), id)) return -1;
-  int dropped = -1;
-  if (const ImGuiPayload* p = ImGui::AcceptDragDropPayload(type)) {
-    if (p->DataSize == sizeof(int)) memcpy(&dropped, p->Data, sizeof(int));
-  }
-  ImGui::EndDragDropTarget();
-  return dropped;
-}
-
-bool Dragging(const char* type) {
-  const ImGuiPayload* p = ImGui::GetDragDropPayload();
-  return p && p->IsDataType(type);
 }
 
 }  // namespace zelmora::ui::toolkit

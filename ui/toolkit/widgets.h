@@ -212,9 +212,6 @@ void FillRect(const Rect& r, Color c);
 void FillRoundRect(const Rect& r, float radiusPx, Color c);
 void StrokeRoundRect(const Rect& r, float radiusPx, float widthPx, Color c);
 void FillCircle(ImVec2 center, float radiusPx, Color c);
-void StrokeCircle(ImVec2 center, float radiusPx, float widthPx, Color c);
-void FillEllipse(const Rect& r, Color c);
-void StrokeLine(ImVec2 a, ImVec2 b, float widthPx, Color c);
 void DrawText(ImVec2 pos, std::string_view text, const TextStyle& s);
 void PushClip(const Rect& r);
 void PopClip();
@@ -258,13 +255,5 @@ class Draggable {
   ImVec2 last;
   std::vector<Event> queue;
 };
-
-// ---- drag and drop ------------------------------------------------------------------
-// Makes the last laid-out item a drag source carrying an integer payload;
-// preview draws beside the pointer while dragging.
-bool DragSource(const char* type, int payload, std::string_view preview);
-// Makes the rectangle a drop target; the payload dropped this frame, or -1.
-int DropTarget(const Rect& r, const char* type);
-bool Dragging(const char* type);
 
 }  // namespace zelmora::ui::toolkit

@@ -258,13 +258,11 @@ Context& Window::BeginFrame() {
 void Window::EndFrame() {
   EndRoot();
   ImGui::Render();
-  ++laidOut;
   ImDrawData* d = ImGui::GetDrawData();
   const uint64_t h = HashDrawData(d);
   if (h != lastHash || force) {
     lastHash = h;
     force = false;
-    ++submitted;
     int fw = 0, fh = 0;
     SDL_GL_GetDrawableSize(win, &fw, &fh);
     glViewport(0, 0, fw, fh);

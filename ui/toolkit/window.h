@@ -46,10 +46,6 @@ class Window {
   // Asks for a new frame; safe from any thread.
   void Invalidate();
 
-  // Frames laid out, and frames actually handed to GL.
-  long FramesLaidOut() const { return laidOut; }
-  long FramesSubmitted() const { return submitted; }
-
  private:
   Window();
   // Uploads the font atlas when it was built since the last upload (at the
@@ -73,8 +69,6 @@ class Window {
   bool force = true;
   bool quit = false;
   uint64_t lastHash = 0;
-  long laidOut = 0;
-  long submitted = 0;
 };
 
 // An ImGui context with the font atlas and no window or GL, for laying out

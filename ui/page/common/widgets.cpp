@@ -38,10 +38,6 @@ Rect regionPill(const Theme& th, std::string_view text, Color c, uint8_t alpha) 
 
 // ---- texts ----------------------------------------------------------------------------
 
-Rect LayoutHeading(const Theme& th, std::string_view title) {
-  return Label(title, th.Text(th.Title(), theme::ColorText, theme::Medium));
-}
-
 TextStyle ErrorTextStyle(const Theme& th, float sizeSp) {
   TextStyle s = th.Text(sizeSp, theme::ColorDanger);
   s.Wrap = true;
@@ -116,10 +112,6 @@ Rect LayoutSecretLine(const Theme& th, std::string_view prefix, Editor& box,
   if (!prefix.empty()) row.Item(h, [&] { Label(prefix, s); });
   row.Fill(h, 0, [&] { box.Layout(es, ""); });
   return row.End();
-}
-
-Rect LayoutPlaceholder(Context& gtx, const Theme& th, std::string_view title) {
-  return Inset(ContentInset, [&] { LayoutHeading(th, title); });
 }
 
 // ---- pills ----------------------------------------------------------------------------

@@ -18,9 +18,6 @@ namespace zelmora::ui::page {
 
 // ---- texts ----------------------------------------------------------------------------
 
-// A screen's heading: title size, medium weight, the text colour.
-Rect LayoutHeading(const Theme& th, std::string_view title);
-
 // An error's text where a list or a result would be: wrapped, at most four
 // lines, in the danger colour.
 Rect LayoutErrorText(const Theme& th, std::string_view text, float sizeSp);
@@ -69,9 +66,6 @@ std::string CutBytes(std::string_view text, size_t maxBytes);
 // old one first.
 Rect LayoutSecretLine(const Theme& th, std::string_view prefix, toolkit::Editor& box,
                       std::string_view secret, toolkit::TextStyle s);
-
-// What a screen without its own layout yet shows: its title.
-Rect LayoutPlaceholder(Context& gtx, const Theme& th, std::string_view title);
 
 // ---- pills ----------------------------------------------------------------------------
 
