@@ -1,8 +1,8 @@
 #pragma once
 // The screens, and the one table of what the shell knows of each: its key,
 // its top bar, whether navigation reloads it and its sidebar entry. A screen
-// added later is a member here and a row below; the keys, the top bar's
-// texts, the sidebar's entries and its order are all read from the row.
+// added later is an enumerator and a row here, and its member and slot in
+// App; its key, top bar texts and sidebar entry and place come from the row.
 //
 // The onboarding wizard has no row: it is not a route but a card the shell
 // lays out in the dashboard's place, and the published route stays
