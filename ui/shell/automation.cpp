@@ -63,27 +63,33 @@ void App::startAutomationAuth(const debug::Command& cmd, bool create) {
     auto it = cmd.Params.find(k);
     return it == cmd.Params.end() ? std::string() : it->second;
   };
-  Go([this, c = client, cmd, create, name = get("user"), pass = get("pass")]() -> Apply {
-    auto res = create ? c->Register(name, name + "@" + page::RegisterMailDomain, pass)
-                      : c->Login(name, pass);
-    if (!res.Ok()) {
-      if (!create) debug::Log("cmd", "login_fail", res.Err);
-      cmd.Answer("error: " + res.Err);
-      if (create) return {};
-      return [this, err = res.Err] { this->err = err; };
-    }
-    const api::User u = res.Value.User;
-    debug::Log("cmd", create ? "register_ok" : "login_ok", "user=" + u.Username);
-    // Answered once the user is taken, so that the harness's next command
-    // finds the session it was told about.
-    return [this, u, cmd, create] {
-      user = u;
-      admin.SignedIn = u;
-      changeRoute(RouteDashboard, {.Highlight = true, .Load = RouteChange::Fresh});
-      repos.Reload();
-      cmd.Answer((create ? "ok: registered as " : "ok: logged in as ") + u.Username);
-    };
-  });
+  page::GoFor(
+      page::Ticket{},
+      [c = client, cmd, create, name = get("user"), pass = get("pass")] {
+        auto res = create ? c->Register(name, name + "@" + page::RegisterMailDomain, pass)
+                          : c->Login(name, pass);
+        if (!res.Ok()) {
+          if (!create) debug::Log("cmd", "login_fail", res.Err);
+          cmd.Answer("error: " + res.Err);
+        } else {
+          debug::Log("cmd", create ? "register_ok" : "login_ok", "user=" + res.Value.User.Username);
+        }
+        return res;
+      },
+      [this, cmd, create](const auto& res) {
+        if (!res.Ok()) {
+          if (!create) err = res.Err;
+          return;
+        }
+        // Answered once the user is taken, so that the harness's next command
+        // finds the session it was told about.
+        const api::User& u = res.Value.User;
+        user = u;
+        admin.SignedIn = u;
+        changeRoute(RouteDashboard, {.Highlight = true, .Load = RouteChange::Fresh});
+        repos.Reload();
+        cmd.Answer((create ? "ok: registered as " : "ok: logged in as ") + u.Username);
+      });
 }
 
 std::string App::handleClick(const std::string& target) {

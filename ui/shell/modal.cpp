@@ -84,7 +84,7 @@ void Modal::Open(ModalType t) {
   projMethodIdx = 0;
   for (Editor* e : editors()) e->Text.clear();
   pipeBranch.Text = "main";
-  ++generation;
+  openings.Void();
 }
 
 void Modal::SignOut() {
@@ -94,7 +94,7 @@ void Modal::SignOut() {
   loading = false;
   needsFocus = false;
   projMethodIdx = 0;
-  ++generation;
+  openings.Void();
   while (cancelBtn.Clicked() || submitBtn.Clicked()) {
   }
 }

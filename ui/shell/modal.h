@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/api/records.h"
+#include "ui/page/common/ticket.h"
 #include "ui/theme/theme.h"
 #include "ui/toolkit/toolkit.h"
 #include "ui/util/result.h"
@@ -32,8 +33,9 @@ struct Modal {
   std::string err;
   bool loading = false;
   bool needsFocus = false;
-  // Counts openings, so an outcome applies only to the dialog that started it.
-  unsigned long generation = 0;
+  // Voided at each opening and at sign-out, so an outcome applies only to the
+  // dialog that started it.
+  page::Turn openings;
   float cardHeight = 0;  // last frame's, to centre the card
 
   Modal();

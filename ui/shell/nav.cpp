@@ -239,63 +239,71 @@ void App::handleModalSubmit() {
     return;
   }
   modal.SetLoading();
-  const unsigned long gen = modal.generation;
   std::shared_ptr<api::Client> c = client;
   // The outcome applies only to the dialog that started it, not to one
   // opened again after a Cancel.
-  const auto outcome = [this, gen](std::string err, std::function<void()> reload) -> Apply {
-    return [this, gen, err = std::move(err), reload = std::move(reload)] {
-      if (modal.generation != gen || modal.Active == ModalNone) return;
+  const auto outcome = [this](page::Screen& reload) {
+    return [this, reload = &reload](const util::Error& err) {
+      if (modal.Active == ModalNone) return;
       if (!err.empty()) {
         modal.SetError(err);
         return;
       }
       modal.Close();
-      reload();
+      reload->Reload();
     };
   };
+  const page::Ticket opening = modal.openings.Take();
   switch (modal.Active) {
     case ModalRepo: {
       debug::Logf("modal", "submit", "create_repo name=%s", modal.RepoName());
-      Go([c, outcome, name = modal.RepoName(), desc = modal.RepoDesc(), this] {
-        return outcome(c->CreateRepo(name, desc, false).Err, [this] { repos.Reload(); });
-      });
+      page::GoFor(
+          opening,
+          [c, name = modal.RepoName(), desc = modal.RepoDesc()] {
+            return c->CreateRepo(name, desc, false).Err;
+          },
+          outcome(repos));
       break;
     }
     case ModalProject: {
       const std::string word = modal.ProjMethodology();
       debug::Logf("modal", "submit", "create_project name=%s methodology=%s", modal.ProjName(),
                   word);
-      Go([c, outcome, name = modal.ProjName(), desc = modal.ProjDesc(), word, this] {
-        return outcome(c->CreateProject(name, desc, false, word).Err,
-                       [this] { projects.Reload(); });
-      });
+      page::GoFor(
+          opening,
+          [c, name = modal.ProjName(), desc = modal.ProjDesc(), word] {
+            return c->CreateProject(name, desc, false, word).Err;
+          },
+          outcome(projects));
       break;
     }
     case ModalTask: {
       debug::Logf("modal", "submit", "create_task title=%s", modal.TaskTitle());
-      Go([c, outcome, project = kanban.ActiveProjectID(), title = modal.TaskTitle(),
-          desc = modal.TaskDesc(), this] {
-        return outcome(c->CreateTask(project, title, desc), [this] { kanban.Reload(); });
-      });
+      page::GoFor(
+          opening,
+          [c, project = kanban.ActiveProjectID(), title = modal.TaskTitle(),
+           desc = modal.TaskDesc()] { return c->CreateTask(project, title, desc); },
+          outcome(kanban));
       break;
     }
     case ModalPipeline: {
       debug::Logf("modal", "submit", "trigger_pipeline repo=%s branch=%s", modal.PipeRepo(),
                   modal.PipeBranch());
-      Go([c, outcome, typed = modal.PipeRepo(), branch = modal.PipeBranch(), this] {
-        // No screen shows an identifier: a name is looked up in the server's
-        // list. Without the list the text goes as typed, and the server
-        // decides.
-        std::string repo = typed;
-        if (auto repos = c->ListRepos(); repos.Ok()) {
-          auto id = PipelineRepoID(repos.Value, typed);
-          if (!id.Ok()) return outcome(id.Err, {});
-          repo = id.Value;
-        }
-        return outcome(c->TriggerPipeline(repo, branch, "", "manual").Err,
-                       [this] { pipelines.Reload(); });
-      });
+      page::GoFor(
+          opening,
+          [c, typed = modal.PipeRepo(), branch = modal.PipeBranch()] {
+            // No screen shows an identifier: a name is looked up in the
+            // server's list. Without the list the text goes as typed, and the
+            // server decides.
+            std::string repo = typed;
+            if (auto repos = c->ListRepos(); repos.Ok()) {
+              auto id = PipelineRepoID(repos.Value, typed);
+              if (!id.Ok()) return id.Err;
+              repo = id.Value;
+            }
+            return c->TriggerPipeline(repo, branch, "", "manual").Err;
+          },
+          outcome(pipelines));
       break;
     }
     default:

@@ -318,7 +318,8 @@ Rect Dashboard::emptyHint(const Theme& th, const Notice& n) {
 void Dashboard::loadData() {
   using F = fmt::LoadFailures;
   // Each step lands only in the session that started the load.
-  Go([c = Client, post = stepsFor(*this), turn = loads.Take()]() -> Apply {
+  const Steps<Dashboard> post = stepsFor(*this);
+  Go([c = Client, post, turn = loads.Take()]() -> Apply {
     int calls = 0;
     const auto stopped = [&] {
       if (!turn.Stale()) return false;
