@@ -189,6 +189,17 @@ void Kanban::openCreate() {
   detailErr = {};
 }
 
+api::Task Kanban::TaskForm::Typed() const {
+  api::Task t;
+  t.Title = titleEd.Text;
+  t.Description = descEd.Text;
+  t.AIPrompt = promptEd.Text;
+  t.QAScriptPath = qaPathEd.Text;
+  t.QAType = qaType;
+  t.DocsPath = docsPathEd.Text;
+  return t;
+}
+
 void Kanban::EditForm::Open(const api::Task& t) {
   shown = true;
   titleEd.SetText(t.Title);
@@ -311,14 +322,8 @@ void Kanban::showError(const std::string& id, const util::Error& err) {
 
 void Kanban::startSave() {
   if (!Client) return;
-  api::Task sent;
+  api::Task sent = edit.Typed();
   sent.ID = detailTask->ID;
-  sent.Title = edit.titleEd.Text;
-  sent.Description = edit.descEd.Text;
-  sent.AIPrompt = edit.promptEd.Text;
-  sent.QAScriptPath = edit.qaPathEd.Text;
-  sent.QAType = edit.qaType;
-  sent.DocsPath = edit.docsPathEd.Text;
   GoFor(
       session.Take(),
       [c = Client, sent] {
@@ -378,14 +383,8 @@ void Kanban::startDelete() {
 
 void Kanban::startCreate() {
   if (!Client) return;
-  api::Task sent;
+  api::Task sent = create.Typed();
   sent.ProjectID = projectID;
-  sent.Title = create.titleEd.Text;
-  sent.Description = create.descEd.Text;
-  sent.AIPrompt = create.promptEd.Text;
-  sent.QAScriptPath = create.qaPathEd.Text;
-  sent.QAType = create.qaType;
-  sent.DocsPath = create.docsPathEd.Text;
   GoFor(
       session.Take(),
       [c = Client, sent] {

@@ -102,25 +102,26 @@ struct Kanban : Loadable {
   std::array<toolkit::Clickable, 7> statusBtns;
   toolkit::Clickable deleteBtn;
 
-  // The detail view's edit form, filled from the task when it opens.
-  struct EditForm {
+  // The fields the edit form and the create form share.
+  struct TaskForm {
     bool shown = false;
     toolkit::Clickable saveBtn, cancelBtn;
     toolkit::Editor titleEd, descEd, promptEd, qaPathEd, docsPathEd;
     std::array<toolkit::Clickable, 3> qaTypeBtns;
     std::string qaType;
+    // The task as typed, for the call that sends it.
+    api::Task Typed() const;
+  };
+
+  // The detail view's edit form, filled from the task when it opens.
+  struct EditForm : TaskForm {
     // Opens the form on t's texts.
     void Open(const api::Task& t);
   };
   EditForm edit;
 
   // The form for a new task, in the board's place.
-  struct CreateForm {
-    bool shown = false;
-    toolkit::Clickable saveBtn, cancelBtn;
-    toolkit::Editor titleEd, descEd, promptEd, qaPathEd, docsPathEd;
-    std::array<toolkit::Clickable, 3> qaTypeBtns;
-    std::string qaType;
+  struct CreateForm : TaskForm {
     // The form as opened: a creation's result closes it only while this is
     // the opening it was started from.
     Turn opened;
