@@ -57,7 +57,7 @@ class SessionClient : public ScmClient {
   util::Result<std::vector<api::Org>> ListMyOrgs() override {
     return answer("ListMyOrgs", {}, std::vector<api::Org>{api::Org{}});
   }
-  void Logout(const std::string& t) override { record("Logout", {t}); }
+  void Logout(const std::string& t) override { enter("Logout", {t}); }
 
  private:
   api::ClusterGraph graph;

@@ -72,23 +72,6 @@ class AdminClient : public StandInClient {
     const auto b = [](bool v) { return std::string(v ? "true" : "false"); };
     return answer("RestoreBackup", {data, b(db), b(repos), b(keys)}, RestoreReply);
   }
-
-  // The arguments of every call of op, in order.
-  std::vector<std::vector<std::string>> ArgsOf(const std::string& op) {
-    std::vector<std::vector<std::string>> out;
-    for (const auto& c : Calls())
-      if (c.Op == op) out.push_back(c.Args);
-    return out;
-  }
-
- private:
-  template <class T>
-  util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
-    record(op, std::move(args));
-    wait(op);
-    if (auto e = failure(op); !e.empty()) return util::Result<T>::Failure(e);
-    return util::Result<T>::Success(std::move(value));
-  }
 };
 
 using AdminTest = PageTest<AdminClient>;

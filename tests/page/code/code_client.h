@@ -30,9 +30,9 @@ class ScmClient : public StandInClient {
     api::Repo found;
     for (const auto& r : Repos)
       if (r.ID == id) found = r;
-    if (found.ID.empty() && failure("GetRepo").empty())
-      return gate("GetRepo", {id}, util::Result<api::Repo>::Failure("rpc error: not found"));
-    return answer("GetRepo", {id}, found);
+    return answer("GetRepo", {id},
+                  found.ID.empty() ? util::Result<api::Repo>::Failure("rpc error: not found")
+                                   : util::Result<api::Repo>::Success(found));
   }
   util::Error DeleteRepo(const std::string& id) override {
     return answer("DeleteRepo", {id}, 0).Err;
@@ -71,9 +71,9 @@ class ScmClient : public StandInClient {
   util::Result<api::PipelineDetail> GetPipeline(const std::string& id) override {
     auto it = Details.find(id);
     if (it == Details.end())
-      return gate("GetPipeline", {id},
-                  util::Result<api::PipelineDetail>::Failure(
-                      util::Error("rpc error: code = NotFound", util::ErrorCode::NotFound)));
+      return answer("GetPipeline", {id},
+                    util::Result<api::PipelineDetail>::Failure(
+                        util::Error("rpc error: code = NotFound", util::ErrorCode::NotFound)));
     return answer("GetPipeline", {id}, it->second);
   }
   util::Error CancelPipeline(const std::string& id) override {
@@ -91,12 +91,12 @@ class ScmClient : public StandInClient {
       std::lock_guard l(mu);
       lastStop = stop;
     }
-    record("StreamJobLogs", {p, j});
+    const Keys keys = enter("StreamJobLogs", {p, j});
     for (size_t i = 0; i < Chunks.size(); ++i) {
       onChunk(Chunks[i]);
-      if (i == 0) wait("StreamJobLogs");
+      if (i == 0) wait(keys);
     }
-    if (Chunks.empty()) wait("StreamJobLogs");
+    if (Chunks.empty()) wait(keys);
     return StreamErr;
   }
   // The stop the screen handed to the last log stream.

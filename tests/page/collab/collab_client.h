@@ -19,13 +19,6 @@ class CollabClient : public StandInClient {
   std::vector<api::MsgChannel> Channels;
   std::map<std::string, std::vector<api::Msg>> History;  // by channel name
 
-  // Besides Hold(op): Hold(op + ":" + first argument) holds the calls with
-  // that argument, Hold(NextCall(op)) only the next call.
-  std::string NextCall(const std::string& op) {
-    std::lock_guard l(mu);
-    return op + "#" + std::to_string(counts[op] + 1);
-  }
-
   util::Result<std::vector<api::Org>> ListMyOrgs() override {
     return answer("ListMyOrgs", {}, Orgs);
   }
@@ -74,25 +67,6 @@ class CollabClient : public StandInClient {
   }
   util::Error SendMessage(const std::string& ch, const std::string& text) override {
     return answer("SendMessage", {ch, text}, 0).Err;
-  }
-
- private:
-  std::map<std::string, int> counts;
-
-  template <class T>
-  util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
-    const std::string first = args.empty() ? "" : args[0];
-    int n;
-    {
-      std::lock_guard l(mu);
-      n = ++counts[op];
-    }
-    record(op, std::move(args));
-    wait(op);
-    wait(op + ":" + first);
-    wait(op + "#" + std::to_string(n));
-    if (auto e = failure(op); !e.empty()) return util::Result<T>::Failure(e);
-    return util::Result<T>::Success(std::move(value));
   }
 };
 

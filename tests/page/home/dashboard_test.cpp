@@ -32,6 +32,11 @@ api::Task task(const std::string& status) {
   return t;
 }
 
+// The failure of one call, named by the argument it failed for.
+util::Error internal(const std::string& arg) {
+  return util::Error("rpc error: code = Internal desc = " + arg, util::ErrorCode::Internal);
+}
+
 TEST(DashboardFormat, PipelineStatusLooks) {
   struct Case {
     const char* status;
@@ -200,8 +205,8 @@ TEST_F(DashboardTest, ErrorsAreIgnoredAndLeaveThatPartOut) {
   load();
   client->ClearCalls();
   client->SetFail("GetSystemStatus", "rpc error: code = Unavailable desc = down");
-  for (const char* opArg : {"ListPipelines:repo-2", "ListTasks:proj-1"})
-    client->SetFail(opArg, "on");
+  client->SetFail("ListPipelines:repo-2", internal("repo-2"));
+  client->SetFail("ListTasks:proj-1", internal("proj-1"));
   client->Version = "v9";
   load();
   EXPECT_EQ(dash.serverVersion, "v7.13.0");  // kept
@@ -242,7 +247,8 @@ TEST_F(DashboardTest, AFailedLoadNamesWhatCouldNotBeLoadedUntilItComesBack) {
 
   // Some repositories' pipelines and some projects' tasks: the rows found
   // are shown, the line names what is missing.
-  client->SetFails({{"ListPipelines:repo-2", "on"}, {"ListTasks:proj-2", "on"}});
+  client->SetFails(
+      {{"ListPipelines:repo-2", internal("repo-2")}, {"ListTasks:proj-2", internal("proj-2")}});
   load();
   EXPECT_THAT(Shown(dash.DebugNotices()),
               ElementsAre("error:load:Could not load pipelines and tasks: rpc error: code = "

@@ -1,9 +1,7 @@
 #pragma once
 // A stand-in client for the sign-in, onboarding, dashboard and cluster
-// screens: answers from its fields; an operation can also fail for one
-// argument only.
+// screens: answers from its fields.
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -26,15 +24,11 @@ class HomeClient : public StandInClient {
   std::map<std::string, api::HealthMatrix> Matrices;  // by node
 
   util::Result<api::AuthResult> Login(const std::string& u, const std::string& p) override {
-    if (auto e = enter("Login", {u, p}); !e.empty())
-      return util::Result<api::AuthResult>::Failure(e);
-    return {{"tok", User}, {}};
+    return answer("Login", {u, p}, api::AuthResult{"tok", User});
   }
   util::Result<api::AuthResult> Register(const std::string& u, const std::string& m,
                                          const std::string& p) override {
-    if (auto e = enter("Register", {u, m, p}); !e.empty())
-      return util::Result<api::AuthResult>::Failure(e);
-    return {{"tok", User}, {}};
+    return answer("Register", {u, m, p}, api::AuthResult{"tok", User});
   }
   util::Result<std::vector<api::Org>> ListMyOrgs() override {
     return answer("ListMyOrgs", {}, Orgs);
@@ -80,23 +74,6 @@ class HomeClient : public StandInClient {
   util::Result<api::HealthMatrix> GetHealthMatrix(const std::string& n) override {
     auto it = Matrices.find(n);
     return answer("GetHealthMatrix", {n}, it == Matrices.end() ? api::HealthMatrix{} : it->second);
-  }
-
- private:
-  // Records the call, waits while op is held and gives its scripted error.
-  util::Error enter(const std::string& op, std::vector<std::string> args) {
-    const std::string first = args.empty() ? "" : args.front();
-    record(op, std::move(args));
-    wait(op);
-    // A failure set for "op:argument" fails only the call with that argument.
-    if (!failure(op + ":" + first).empty())
-      return util::Error("rpc error: code = Internal desc = " + first, util::ErrorCode::Internal);
-    return failure(op);
-  }
-  template <class T>
-  util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
-    if (auto e = enter(op, std::move(args)); !e.empty()) return util::Result<T>::Failure(e);
-    return util::Result<T>::Success(std::move(value));
   }
 };
 

@@ -53,18 +53,6 @@ class KanbanClient : public StandInClient {
     std::lock_guard l(mu);
     Tasks[project] = std::move(t);
   }
-
- private:
-  template <class T>
-  util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
-    // A failure set for "op:argument" fails only the call with that first argument.
-    util::Error err = args.empty() ? util::Error() : failure(op + ":" + args.front());
-    if (err.empty()) err = failure(op);
-    record(op, std::move(args));
-    wait(op);
-    if (!err.empty()) return util::Result<T>::Failure(err);
-    return util::Result<T>::Success(std::move(value));
-  }
 };
 
 }  // namespace zelmora::ui::testing

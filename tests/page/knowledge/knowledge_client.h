@@ -47,25 +47,16 @@ class WorkClient : public StandInClient {
                                                     const std::string& path) override {
     if (TreeOf) return answer("GetTree", {repo, ref, path}, TreeOf(path));
     auto it = Trees.find(path);
-    if (it == Trees.end()) {
-      record("GetTree", {repo, ref, path});
-      return util::Result<std::vector<api::TreeEntry>>::Failure(
-          util::Error("rpc error: code = NotFound desc = path " + path, util::ErrorCode::NotFound));
-    }
+    if (it == Trees.end())
+      return answer(
+          "GetTree", {repo, ref, path},
+          util::Result<std::vector<api::TreeEntry>>::Failure(util::Error(
+              "rpc error: code = NotFound desc = path " + path, util::ErrorCode::NotFound)));
     return answer("GetTree", {repo, ref, path}, it->second);
   }
   util::Result<api::FileContent> GetFileContent(const std::string& repo, const std::string& ref,
                                                 const std::string& path) override {
     return answer("GetFileContent", {repo, ref, path}, api::FileContent{get(Files, path), false});
-  }
-
- private:
-  template <class T>
-  util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
-    record(op, std::move(args));
-    wait(op);
-    if (auto e = failure(op); !e.empty()) return util::Result<T>::Failure(e);
-    return util::Result<T>::Success(std::move(value));
   }
 };
 

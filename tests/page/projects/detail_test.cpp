@@ -164,11 +164,10 @@ TEST_F(ProjectDetailTest, ALoadOvertakenByAnotherWritesNothing) {
                                     "releases=0 docs=0"));
 
   // A failure of the overtaken project's fetch does not show either.
-  client->SetFail("GetProject", "rpc error: code = Unavailable desc = late");
+  client->SetFail("GetProject:p1", "rpc error: code = Unavailable desc = late");
   client->Hold("GetProject");
   screen.Load("p1");
   ASSERT_TRUE(client->WaitReached("GetProject"));
-  client->ClearFails();
   screen.Load("p2");
   client->Release("GetProject");
   toolkit::WaitAndApply();

@@ -31,12 +31,12 @@ class ProjectClient : public StandInClient {
   }
   util::Result<api::ProjectDetail> GetProject(const std::string& id) override {
     auto it = Details.find(id);
-    if (it == Details.end() && failure("GetProject").empty())
-      return gate(
+    if (it == Details.end())
+      return answer(
           "GetProject", {id},
           util::Result<api::ProjectDetail>::Failure(util::Error(
               "rpc error: code = NotFound desc = project not found", util::ErrorCode::NotFound)));
-    return answer("GetProject", {id}, it == Details.end() ? api::ProjectDetail{} : it->second);
+    return answer("GetProject", {id}, it->second);
   }
   util::Result<std::vector<api::Task>> ListTasks(const std::string& id) override {
     return answer("ListTasks", {id}, get(Tasks, id));
@@ -68,9 +68,9 @@ class ProjectClient : public StandInClient {
   util::Result<api::GitFlowInfo> GetGitFlowConfig(const std::string& id) override {
     auto it = Flows.find(id);
     if (it == Flows.end())
-      return gate("GetGitFlowConfig", {id},
-                  util::Result<api::GitFlowInfo>::Failure(
-                      util::Error("rpc error: code = NotFound", util::ErrorCode::NotFound)));
+      return answer("GetGitFlowConfig", {id},
+                    util::Result<api::GitFlowInfo>::Failure(
+                        util::Error("rpc error: code = NotFound", util::ErrorCode::NotFound)));
     return answer("GetGitFlowConfig", {id}, it->second);
   }
   util::Result<std::vector<api::EnvironmentInfo>> ListEnvironments(const std::string& id) override {

@@ -60,13 +60,7 @@ class SecClient : public StandInClient {
   }
 
   // The vault side, which VaultStandIn forwards to.
-  template <class T>
-  util::Result<T> answer(const std::string& op, std::vector<std::string> args, T value) {
-    record(op, std::move(args));
-    wait(op);
-    if (auto e = failure(op); !e.empty()) return util::Result<T>::Failure(e);
-    return util::Result<T>::Success(std::move(value));
-  }
+  using StandInClient::answer;
   std::string lastWrite() {
     std::lock_guard l(mu);
     return written;
