@@ -71,12 +71,6 @@ inline std::string DescribeNotices(UIProcess& ui) {
   return out;
 }
 
-inline size_t EventsStartingWith(UIProcess& ui, const std::string& prefix) {
-  size_t n = 0;
-  for (const auto& e : Events(ui)) n += e.rfind(prefix, 0) == 0 ? 1 : 0;
-  return n;
-}
-
 inline void PointerTo(int x, int y) {
   RunCommand({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y)},
              std::chrono::seconds(10));

@@ -58,17 +58,24 @@ inline bool HasEvent(UIProcess& ui, const std::string& e) {
   return false;
 }
 
+// The events that start with prefix ("audit|loaded|"), oldest first.
+inline std::vector<std::string> EventsWithPrefix(UIProcess& ui, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (auto& e : Events(ui))
+    if (e.rfind(prefix, 0) == 0) out.push_back(std::move(e));
+  return out;
+}
+inline bool HasEventPrefix(UIProcess& ui, const std::string& prefix) {
+  return !EventsWithPrefix(ui, prefix).empty();
+}
+
 // Signed in, with the dashboard's first load over: its calls would otherwise
 // still reach the server after a test has cleared the calls it counts.
 inline void SignedInTest::SetUp() {
   ASSERT_TRUE(srv.Ready());
   ASSERT_TRUE(ui.Ready());
   ASSERT_EQ(ui.Post("/cmd/login?user=admin&pass=admin").Body, "ok: logged in as admin");
-  ASSERT_TRUE(ui.WaitFor([&] {
-    for (const auto& e : Events(ui))
-      if (e.rfind("dashboard|loaded|", 0) == 0) return true;
-    return false;
-  }));
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix(ui, "dashboard|loaded|"); }));
 }
 
 // The widget tree's detail form as JSON.

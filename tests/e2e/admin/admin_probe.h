@@ -14,11 +14,7 @@ class AdminPagesTest : public SignedInTest {
   // far and goes to the route.
   void start(const std::string& route) {
     ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
-    ASSERT_TRUE(ui.WaitFor([&] {
-      for (const auto& e : Events(ui))
-        if (e.rfind("dashboard|loaded|", 0) == 0) return true;
-      return false;
-    }));
+    ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix(ui, "dashboard|loaded|"); }));
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=" + route).Body, "ok: navigated to " + route);
   }

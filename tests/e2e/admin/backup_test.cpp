@@ -113,11 +113,7 @@ TEST_F(BackupE2E, DownloadsAPrivateArchiveAndAFailedStreamLeavesNoFile) {
   // The same spot again: once a press there is no second one of a double-click.
   ASSERT_TRUE(ui.WaitFor([&] { return !PressesHeld(ui); }));
   ClickAt(backupBtn.CX(), backupBtn.CY());
-  ASSERT_TRUE(ui.WaitFor([&] {
-    for (const auto& e : Events(ui))
-      if (e.rfind("backup|error|", 0) == 0) return true;
-    return false;
-  }));
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix(ui, "backup|error|"); }));
   Settle();
   EXPECT_EQ(ui.Screen("history"), "1");
   EXPECT_EQ(archives().size(), 1u);
@@ -150,7 +146,7 @@ TEST_F(BackupE2E, RestoreSendsTheFileAndARefusedRestoreIsAnError) {
   component(2);
   ClickAt(restoreBtn.CX(), restoreBtn.CY());
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "restore|error|archive is empty"); }));
-  for (const auto& e : Events(ui)) EXPECT_NE(e.rfind("restore|done|", 0), 0u) << e;
+  EXPECT_THAT(EventsWithPrefix(ui, "restore|done|"), ::testing::IsEmpty());
   const auto calls = Calls(srv, admin + "RestoreBackup");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0]["request"].value("restore_db", false), true);

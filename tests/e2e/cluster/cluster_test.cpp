@@ -32,7 +32,7 @@ TEST_F(Cluster, NodesDetailsAndHealthMatrix) {
   const json state = json::parse(ui.Get("/state").Body, nullptr, false);
   EXPECT_TRUE(!state.contains("screen") || state["screen"].empty()) << state.dump();
   EXPECT_TRUE(DefaultChildren(ui).empty());
-  for (const auto& e : Events(ui)) EXPECT_NE(e.rfind("cluster|", 0), 0u) << e;
+  EXPECT_THAT(EventsWithPrefix(ui, "cluster|"), ::testing::IsEmpty());
   ui.Screenshot("cluster");
 
   // "Details" on the third card, then the matrix tab.

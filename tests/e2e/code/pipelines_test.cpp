@@ -16,16 +16,11 @@ class PipelinesE2E : public SignedInTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
-    ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix("dashboard|loaded|"); }));
+    ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix(ui, "dashboard|loaded|"); }));
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=pipelines").Body, "ok: navigated to pipelines");
     ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "pipelines|loaded|pipes=3 runners=2"); }));
     Settle();
-  }
-  bool HasEventPrefix(const std::string& p) {
-    for (const auto& e : Events(ui))
-      if (e.rfind(p, 0) == 0) return true;
-    return false;
   }
   std::vector<std::string> cicdCalls() {
     std::vector<std::string> out;

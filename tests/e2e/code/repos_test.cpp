@@ -18,11 +18,7 @@ std::string repoJSON(int i) {
 }
 
 TEST_F(Repos, ListsTheServersRepositoriesAndOpensTheOneClicked) {
-  ASSERT_TRUE(ui.WaitFor([&] {
-    for (const auto& e : Events(ui))
-      if (e.rfind("dashboard|loaded|", 0) == 0) return true;
-    return false;
-  }));
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix(ui, "dashboard|loaded|"); }));
   srv.ClearCalls();
 
   EXPECT_EQ(ui.Post("/cmd/navigate?route=repos").Body, "ok: navigated to repos");
@@ -135,7 +131,7 @@ TEST_F(Repos, ATripleClickOnCreateMakesOneRepositoryAndOpensNothingBehindTheDial
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(made[0]["request"].value("name", ""), "fast-clicks");
   EXPECT_TRUE(Calls(srv, "/zelmora.v1.GitService/GetRepo").empty());
-  for (const auto& e : Events(ui)) EXPECT_NE(e.rfind("repos|click|", 0), 0u) << e;
+  EXPECT_THAT(EventsWithPrefix(ui, "repos|click|"), ::testing::IsEmpty());
   ui.Screenshot("repos-triple-click-create");
   EXPECT_EQ(ui.Close(), 0);
 }

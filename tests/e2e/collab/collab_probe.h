@@ -26,11 +26,6 @@ class ServiceE2E : public SignedInTest {
     const auto c = Calls(srv, prefix + method);
     return c.empty() ? "" : c[0].value("authorization", "");
   }
-  bool hasEventPrefix(const std::string& p) {
-    for (const auto& e : Events(ui))
-      if (e.rfind(p, 0) == 0) return true;
-    return false;
-  }
   void shots(const std::string& name) {
     ui.Screenshot(name);
     WindowSize(800, 500);

@@ -12,7 +12,7 @@ class OrgsE2E : public ServiceE2E {
   OrgsE2E() : ServiceE2E("/zelmora.v1.OrgService/") {}
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
-    ASSERT_TRUE(ui.WaitFor([&] { return hasEventPrefix("dashboard|loaded|"); }));
+    ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix(ui, "dashboard|loaded|"); }));
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=orgs").Body, "ok: navigated to orgs");
     ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "orgs|loaded|orgs=1 teams=0"); }));

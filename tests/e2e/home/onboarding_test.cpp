@@ -24,9 +24,7 @@ bool wizardShown(UIProcess& ui) {
 }
 
 size_t dashboardLoads(UIProcess& ui) {
-  size_t n = 0;
-  for (const auto& e : Events(ui)) n += e.rfind("dashboard|loaded|", 0) == 0;
-  return n;
+  return EventsWithPrefix(ui, "dashboard|loaded|").size();
 }
 
 void typeInto(const WizardCard& w, const std::string& text) {

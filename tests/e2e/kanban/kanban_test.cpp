@@ -37,30 +37,18 @@ class KanbanE2E : public SignedInTest {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
     // The dashboard's own load lists projects and tasks too.
-    ASSERT_TRUE(ui.WaitFor([&] {
-      for (const auto& e : Events(ui))
-        if (e.rfind("dashboard|loaded|", 0) == 0) return true;
-      return false;
-    }));
+    ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix(ui, "dashboard|loaded|"); }));
     srv.ClearCalls();
     ASSERT_EQ(ui.Post("/cmd/navigate?route=kanban").Body, "ok: navigated to kanban");
     ASSERT_TRUE(waitLoaded(1));
   }
   // Waits for the n-th "loaded" event since the start, then a frame.
   bool waitLoaded(size_t n) {
-    const bool ok = ui.WaitFor([&] {
-      size_t c = 0;
-      for (const auto& e : Events(ui)) c += e.rfind("kanban|loaded|", 0) == 0;
-      return c >= n;
-    });
+    const bool ok = ui.WaitFor([&] { return loads() >= n; });
     Settle();
     return ok;
   }
-  size_t loads() {
-    size_t c = 0;
-    for (const auto& e : Events(ui)) c += e.rfind("kanban|loaded|", 0) == 0;
-    return c;
-  }
+  size_t loads() { return EventsWithPrefix(ui, "kanban|loaded|").size(); }
   // The single card of column c, by its fill.
   std::optional<Box> card(int c, const std::string& shot = "") {
     return FindColour(shot.empty() ? ui.Screenshot("probe") : shot, "#21262D", columnBand(c));
@@ -329,11 +317,7 @@ TEST_F(KanbanE2E, HostileListsNeitherCrashNorStallTheWindow) {
   const auto backlog = card(0);
   ASSERT_TRUE(backlog);
   ClickAt(backlog->CX(), 160);
-  ASSERT_TRUE(ui.WaitFor([&] {
-    for (const auto& e : Events(ui))
-      if (e.rfind("kanban|open_task|", 0) == 0) return true;
-    return false;
-  }));
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix(ui, "kanban|open_task|"); }));
   ui.Screenshot("kanban-hostile-detail");
   EXPECT_EQ(ui.Close(), 0);
 }

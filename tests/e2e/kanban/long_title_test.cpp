@@ -19,11 +19,7 @@ TEST_F(SignedInTest, AMegabyteTaskTitleKeepsItsCardAFewLinesHigh) {
                  0}}.dump()),
             200);
   ASSERT_EQ(ui.Post("/cmd/navigate?route=kanban").Body, "ok: navigated to kanban");
-  ASSERT_TRUE(ui.WaitFor([&] {
-    for (const auto& e : Events(ui))
-      if (e.rfind("kanban|loaded|", 0) == 0) return true;
-    return false;
-  }));
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix(ui, "kanban|loaded|"); }));
   Settle();
   const auto card = ClickableBox(ui, "#77", true);
   ASSERT_TRUE(card);

@@ -119,11 +119,9 @@ class WorkPagesE2E : public SignedInTest {
   }
   // The documentation count of the "loaded" event, -1 before it.
   int loadedDocs() {
-    for (const auto& e : Events(ui)) {
-      const auto at = e.find("docs=");
-      if (e.rfind("project_detail|loaded|", 0) == 0 && at != std::string::npos)
+    for (const auto& e : EventsWithPrefix(ui, "project_detail|loaded|"))
+      if (const auto at = e.find("docs="); at != std::string::npos)
         return std::stoi(e.substr(at + 5));
-    }
     return -1;
   }
   std::vector<std::string> readPaths() {

@@ -45,9 +45,7 @@ class ProjectsE2E : public SignedInTest {
     }
   }
   bool loadedFor(const std::string& name) {
-    for (const auto& e : Events(ui))
-      if (e.rfind("project_detail|loaded|name=" + name + " ", 0) == 0) return true;
-    return false;
+    return HasEventPrefix(ui, "project_detail|loaded|name=" + name + " ");
   }
   void tab(int n) {
     ASSERT_EQ(ui.Post("/cmd/click?target=ptab:" + std::to_string(n)).Body,
@@ -479,10 +477,8 @@ TEST_F(ProjectsE2E, HostileRepliesNeitherCrashNorStallTheWindow) {
   for (const auto& s : scripts) ASSERT_EQ(srv.Script(s), 200) << s.substr(0, 80);
   ASSERT_EQ(ui.Post("/cmd/click?target=project:5").Body.rfind("ok: opened project %s%d%n", 0), 0u);
   ASSERT_TRUE(ui.WaitFor([&] {
-    for (const auto& e : Events(ui))
-      if (e.rfind("project_detail|loaded|", 0) == 0 &&
-          e.find("tasks=1000 members=1000") != std::string::npos)
-        return true;
+    for (const auto& e : EventsWithPrefix(ui, "project_detail|loaded|"))
+      if (e.find("tasks=1000 members=1000") != std::string::npos) return true;
     return false;
   }));
   for (int n = 0; n < 10; ++n) {

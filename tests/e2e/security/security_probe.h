@@ -105,12 +105,6 @@ inline std::optional<Box> NthColourBox(const std::string& shot, const std::strin
                     Box{area.X, runs[n].first, area.W, runs[n].second - runs[n].first});
 }
 
-inline bool HasEventPrefix(UIProcess& ui, const std::string& prefix) {
-  for (const auto& e : Events(ui))
-    if (e.rfind(prefix, 0) == 0) return true;
-  return false;
-}
-
 // Wheel steps down (positive) or up at the point.
 inline void Wheel(int x, int y, int steps) {
   RunCommand({"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click",

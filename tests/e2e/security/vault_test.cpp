@@ -486,10 +486,10 @@ TEST(VaultServerGone, TheStateIsUnknownAndAFolderNeverListedIsNotEmpty) {
         << statusCard(ui).first;
     EXPECT_EQ(statusCard(ui).second, "status check failed");
     // The check's own error stands on the message line.
+    const std::string checked = "vault|health|sealed=false err=";
     bool logged = false;
-    for (const auto& e : Events(ui))
-      logged = logged || (e.rfind("vault|health|sealed=false err=", 0) == 0 &&
-                          e.size() > std::string("vault|health|sealed=false err=").size());
+    for (const auto& e : EventsWithPrefix(ui, checked))
+      logged = logged || e.size() > checked.size();
     EXPECT_TRUE(logged);
     const std::vector<Shown> shown = ShownNotices(ui);
     std::vector<std::string> places;

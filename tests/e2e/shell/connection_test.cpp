@@ -58,17 +58,13 @@ TEST_F(ConnectionE2E, TheLightTurnsOfflineWhileTheServerIsAwayAndBackWhenItAnswe
 
 TEST_F(ConnectionE2E, TheFirstReloadAfterTheServerDiedNamesTheRealCause) {
   ASSERT_EQ(ui.Post("/cmd/navigate?route=audit").Body, "ok: navigated to audit");
-  ASSERT_TRUE(ui.WaitFor([&] {
-    for (const auto& e : Events(ui))
-      if (e.rfind("audit|loaded|", 0) == 0) return true;
-    return false;
-  }));
+  ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix(ui, "audit|loaded|"); }));
   srv.Kill();
   XKey("F5");
   std::string err;
   ASSERT_TRUE(ui.WaitFor([&] {
-    for (const auto& e : Events(ui))
-      if (e.rfind("audit|load_error|", 0) == 0) err = e;
+    const auto errors = EventsWithPrefix(ui, "audit|load_error|");
+    if (!errors.empty()) err = errors.back();
     return !err.empty();
   }));
   EXPECT_NE(err.find("code = Unavailable"), std::string::npos) << err;

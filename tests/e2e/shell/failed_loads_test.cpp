@@ -27,10 +27,10 @@ TEST_F(FailedLoads, WithTheServerGoneF5ShowsEachScreensErrorWhereItsEmptyTextWas
   ASSERT_TRUE(ui->WaitFor([&] { return ui->Screen("count") == "3"; }));
   navigate("security");
   ASSERT_TRUE(ui->WaitFor([&] { return ui->Screen("mtls") == "1"; }));
-  const size_t dashboardLoads = EventsStartingWith(*ui, "dashboard|loaded|");
+  const size_t dashboardLoads = EventsWithPrefix(*ui, "dashboard|loaded|").size();
   navigate("dashboard");
   ASSERT_TRUE(ui->WaitFor(
-      [&] { return EventsStartingWith(*ui, "dashboard|loaded|") > dashboardLoads; }, 30s));
+      [&] { return EventsWithPrefix(*ui, "dashboard|loaded|").size() > dashboardLoads; }, 30s));
 
   srv.reset();
 
@@ -48,14 +48,14 @@ TEST_F(FailedLoads, WithTheServerGoneF5ShowsEachScreensErrorWhereItsEmptyTextWas
     SCOPED_TRACE(s.route);
     const std::string loaded = std::string(s.route) + "|loaded|";
     if (std::string(s.route) != "dashboard") {
-      const size_t before = EventsStartingWith(*ui, loaded);
+      const size_t before = EventsWithPrefix(*ui, loaded).size();
       navigate(s.route);
-      ASSERT_TRUE(ui->WaitFor([&] { return EventsStartingWith(*ui, loaded) > before; }, 30s));
+      ASSERT_TRUE(ui->WaitFor([&] { return EventsWithPrefix(*ui, loaded).size() > before; }, 30s));
     }
     // The reload a person asks for, once the one of the navigation is over.
-    const size_t before = EventsStartingWith(*ui, loaded);
+    const size_t before = EventsWithPrefix(*ui, loaded).size();
     XKey("F5");
-    ASSERT_TRUE(ui->WaitFor([&] { return EventsStartingWith(*ui, loaded) > before; }, 30s));
+    ASSERT_TRUE(ui->WaitFor([&] { return EventsWithPrefix(*ui, loaded).size() > before; }, 30s));
     EXPECT_TRUE(ui->WaitFor([&] { return OnlyErrorsAt(*ui, s.places); })) << DescribeNotices(*ui);
     for (const auto& n : ShownNotices(*ui)) {
       if (n.Place == "load") {

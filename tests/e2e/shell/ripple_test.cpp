@@ -54,17 +54,12 @@ class RippleE2E : public SignedInTest {
   void SetUp() override {
     ASSERT_TRUE(x.Ok()) << "no X display with the DAMAGE extension";
     ASSERT_NO_FATAL_FAILURE(SignedInTest::SetUp());
-    ASSERT_TRUE(ui.WaitFor([&] { return hasEventPrefix("dashboard|loaded|"); }));
+    ASSERT_TRUE(ui.WaitFor([&] { return HasEventPrefix(ui, "dashboard|loaded|"); }));
     ASSERT_EQ(ui.Post("/cmd/navigate?route=repos").Body, "ok: navigated to repos");
     ASSERT_TRUE(ui.WaitFor([&] { return ui.Screen("count") == "3"; }));
     const unsigned long w = x.WaitMapped("Zelmora", 10s);
     ASSERT_NE(w, 0u);
     ASSERT_TRUE(x.Watch(w));
-  }
-  bool hasEventPrefix(const std::string& p) {
-    for (const auto& e : Events(ui))
-      if (e.rfind(p, 0) == 0) return true;
-    return false;
   }
   // Waits until the window has shown no new frame for the span.
   bool quiet(std::chrono::milliseconds span = 600ms, std::chrono::milliseconds limit = 10s) {

@@ -31,12 +31,6 @@ std::string itemsJSON(const std::string& key) {
   return out + "]}";
 }
 
-size_t startingWith(UIProcess& ui, const std::string& prefix) {
-  size_t n = 0;
-  for (const auto& e : Events(ui)) n += e.rfind(prefix, 0) == 0 ? 1 : 0;
-  return n;
-}
-
 TEST(SupersededLoad, StopsBetweenItsCallsAndAReloadMakesOneWholeLoadMore) {
   const std::vector<Case> cases = {
       {"dashboard, reload", "dashboard", "/zelmora.v1.GitService/ListRepos", "repos",
@@ -63,7 +57,7 @@ TEST(SupersededLoad, StopsBetweenItsCallsAndAReloadMakesOneWholeLoadMore) {
     ASSERT_TRUE(TypeIntoLogin(ui, card.x(), card.username(), "username", "admin"));
     ASSERT_TRUE(TypeIntoLogin(ui, card.x(), card.password(), "password", "admin"));
     XKey("Return");
-    ASSERT_TRUE(ui.WaitFor([&] { return startingWith(ui, "dashboard|loaded|") == 1; }));
+    ASSERT_TRUE(ui.WaitFor([&] { return EventsWithPrefix(ui, "dashboard|loaded|").size() == 1; }));
 
     ASSERT_EQ(srv.Script(R"({"method":")" + c.list + R"(","times":0,"reply":)" +
                          itemsJSON(c.listKey) + "}"),
@@ -109,12 +103,14 @@ TEST(SupersededLoad, StopsBetweenItsCallsAndAReloadMakesOneWholeLoadMore) {
       // The load asked for runs whole, after the stopped one.
       const size_t loadedBefore = c.screen == "dashboard" ? 1 : 0;
       ASSERT_TRUE(ui.WaitFor(
-          [&] { return startingWith(ui, c.screen + "|loaded|") == loadedBefore + 1; }, 30s));
+          [&] { return EventsWithPrefix(ui, c.screen + "|loaded|").size() == loadedBefore + 1; },
+          30s));
       EXPECT_EQ(made(), static_cast<size_t>(heldAt + items));
     } else {
       // The stopped load has ended: no call of it can come any more.
       EXPECT_EQ(made(), static_cast<size_t>(heldAt));
-      EXPECT_EQ(startingWith(ui, c.screen + "|loaded|"), c.screen == "dashboard" ? 1u : 0u);
+      EXPECT_EQ(EventsWithPrefix(ui, c.screen + "|loaded|").size(),
+                c.screen == "dashboard" ? 1u : 0u);
     }
     EXPECT_EQ(ui.Close(), 0);
   }
