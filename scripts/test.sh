@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the normal
-# build (unit, server and GUI tests under Xvfb), then the unit tests again built
+# build (unit and server tests with the checks of the sources themselves, then
+# the GUI tests under Xvfb), then the unit tests again built
 # with AddressSanitizer and UBSan, then each fuzz target for a bounded time.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
