@@ -51,15 +51,12 @@ class BackupE2E : public TempHome, public AdminPagesTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(start("backup"));
-    const std::string shot = ui.Screenshot("probe");
-    // The only accent fill is the backup button; the restore button is the
-    // warning fill below it (the warning dot of the "Keys" item is above).
-    const auto b = FindColour(shot, "#58A6FF", ContentArea());
+    ASSERT_TRUE(ui.WaitFor([&] { return ClickableBox(ui, "Restore").has_value(); }));
+    Settle();
+    const auto b = ClickableBox(ui, "Create & Download Backup");
     ASSERT_TRUE(b);
     backupBtn = *b;
-    const auto r = FindColour(shot, "#D29922", Box{221, b->Y + b->H + 20, 1000, 500});
-    ASSERT_TRUE(r);
-    restoreBtn = *r;
+    restoreBtn = *ClickableBox(ui, "Restore");
   }
   // Types a path into the restore field, above the component row.
   void typePath(const std::string& p) {

@@ -18,9 +18,10 @@ class OrgsE2E : public ServiceE2E {
     ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "orgs|loaded|orgs=1 teams=0"); }));
     Settle();
   }
-  // A card's header button by its fill, within the rows from y down.
-  std::optional<Box> button(const std::string& colour, int y, int h = 60) {
-    return FindColour(ui.Screenshot("probe"), colour, Box{900, y, 380, h}, 8);
+  // A button by its label, once the window is at rest.
+  std::optional<Box> button(const std::string& label) {
+    Settle();
+    return ClickableBox(ui, label);
   }
   // Row i of the list that starts 12 below a header button.
   static int rowY(const Box& header, int i, int formH = 0) {
@@ -36,7 +37,7 @@ TEST_F(OrgsE2E, SelectsAnOrganisationAndATeamLoadingInOrder) {
   EXPECT_EQ(count("ListTeams"), 0u);
   shots("orgs");
 
-  const auto add = button(accent, 60);
+  const auto add = button("+ Create Org");
   ASSERT_TRUE(add);
   srv.ClearCalls();
   ClickAt(400, rowY(*add, 0));
@@ -46,7 +47,7 @@ TEST_F(OrgsE2E, SelectsAnOrganisationAndATeamLoadingInOrder) {
   shots("orgs-teams");
 
   // The teams card's green button heads its list.
-  const auto addTeam = button(success, add->Y + add->H + 40, 120);
+  const auto addTeam = button("+ Create Team");
   ASSERT_TRUE(addTeam);
   srv.ClearCalls();
   ClickAt(400, rowY(*addTeam, 0));
@@ -58,7 +59,7 @@ TEST_F(OrgsE2E, SelectsAnOrganisationAndATeamLoadingInOrder) {
 }
 
 TEST_F(OrgsE2E, CreatesAnOrganisationAndATeamAndKeepsARefusedForm) {
-  const auto add = button(accent, 60);
+  const auto add = button("+ Create Org");
   ASSERT_TRUE(add);
   ClickAt(add->CX(), add->CY());
   // The form: name, description, then Create and Cancel.
@@ -70,7 +71,7 @@ TEST_F(OrgsE2E, CreatesAnOrganisationAndATeamAndKeepsARefusedForm) {
   ASSERT_EQ(srv.Script(R"({"method":"/zelmora.v1.OrgService/CreateOrg",
       "code":"AlreadyExists","message":"slug taken"})"),
             200);
-  const auto create = FindColour(ui.Screenshot("probe"), success, Box{240, nameY, 300, 80}, 8);
+  const auto create = button("Create");
   ASSERT_TRUE(create);
   srv.ClearCalls();
   ClickAt(create->CX(), create->CY());
@@ -81,7 +82,7 @@ TEST_F(OrgsE2E, CreatesAnOrganisationAndATeamAndKeepsARefusedForm) {
   // Refused: the error line above the cards, the form still open.
   const std::string refused = ui.Screenshot("orgs-create-refused");
   EXPECT_TRUE(FindColour(refused, danger, Box{240, 60, 600, 30}, 20));
-  const auto again = FindColour(refused, success, Box{240, nameY, 300, 120}, 8);
+  const auto again = button("Create");
   ASSERT_TRUE(again);
   srv.ClearCalls();
   ClickAt(again->CX(), again->CY());
@@ -93,19 +94,18 @@ TEST_F(OrgsE2E, CreatesAnOrganisationAndATeamAndKeepsARefusedForm) {
   shots("orgs-created");
 
   // A team in the first organisation.
-  const auto head = button(accent, 60);
+  const auto head = button("+ Create Org");
   ASSERT_TRUE(head);
   ClickAt(400, rowY(*head, 0));
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "orgs|loaded|orgs=2 teams=1"); }));
   Settle();
-  const auto addTeam = button(success, head->Y + head->H + 40, 200);
+  const auto addTeam = button("+ Create Team");
   ASSERT_TRUE(addTeam);
   ClickAt(addTeam->CX(), addTeam->CY());
   const int teamNameY = addTeam->Y + addTeam->H + 12 + 7;
   Click(400, teamNameY);
   XType("QA");
-  const auto createTeam =
-      FindColour(ui.Screenshot("probe"), success, Box{240, teamNameY, 300, 80}, 8);
+  const auto createTeam = button("Create");
   ASSERT_TRUE(createTeam);
   srv.ClearCalls();
   ClickAt(createTeam->CX(), createTeam->CY());
@@ -130,7 +130,7 @@ TEST_F(OrgsE2E, HostileRepliesAndFailedListsShowTheirErrors) {
   XKey("F5");
   ASSERT_TRUE(ui.WaitFor([&] { return HasEvent(ui, "orgs|loaded|orgs=2 teams=0"); }));
   Settle();
-  const auto add = button(accent, 60);
+  const auto add = button("+ Create Org");
   ASSERT_TRUE(add);
   ClickAt(400, rowY(*add, 0));
   ASSERT_TRUE(ui.WaitFor([&] { return count("ListTeams") == 1; }));
