@@ -43,10 +43,11 @@ TEST_F(Repos, ListsTheServersRepositoriesAndOpensTheOneClicked) {
   ui.Screenshot("repos-800x500");
   WindowSize(1280, 800);
 
-  // A click on the second card, found by the cards' fill, opens it.
-  const auto cards = FindColour(ui.Screenshot("repos-probe"), "#161B22", Box{240, 60, 1000, 700});
-  ASSERT_TRUE(cards);
-  ClickAt(cards->CX(), cards->CY());
+  // A click on the second card, found by its name in the tree, opens it.
+  Settle();
+  const auto card = ClickableBox(ui, "zelmora-ui", true);
+  ASSERT_TRUE(card);
+  ClickAt(card->CX(), card->CY());
   ASSERT_TRUE(ui.WaitFor([&] { return ui.State("route") == "repo_detail"; }));
   EXPECT_EQ(ui.Screen("repo_id"), "repo-2");
   EXPECT_TRUE(HasEvent(ui, "repos|click|repo=zelmora-ui id=repo-2"));
