@@ -5,11 +5,11 @@
 // its result lands only while the ticket is current. A newer request, a
 // sign-out or a panel reset voids the tickets taken before, so no screen
 // keeps a counter of its own or checks one by hand.
-#include <array>
 #include <atomic>
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "ui/toolkit/background.h"
 
@@ -25,7 +25,7 @@ class Ticket {
 
   bool Current() const {
     for (const Mark& m : marks)
-      if (m.turn && m.turn->load(std::memory_order_acquire) != m.at) return false;
+      if (m.turn->load(std::memory_order_acquire) != m.at) return false;
     return true;
   }
   bool Stale() const { return !Current(); }
@@ -34,8 +34,7 @@ class Ticket {
   // within the session it was started in.
   Ticket With(const Ticket& other) const {
     Ticket t = *this;
-    for (const Mark& m : other.marks)
-      if (m.turn) t.add(m);
+    t.marks.insert(t.marks.end(), other.marks.begin(), other.marks.end());
     return t;
   }
 
@@ -53,15 +52,8 @@ class Ticket {
     std::shared_ptr<const std::atomic<unsigned long>> turn;
     unsigned long at = 0;
   };
-  void add(const Mark& m) {
-    for (Mark& slot : marks)
-      if (!slot.turn) {
-        slot = m;
-        return;
-      }
-  }
-  // Two are enough: a request and the session around it.
-  std::array<Mark, 2> marks;
+  // Usually one; a request within a session is two.
+  std::vector<Mark> marks;
 };
 
 // A run of requests of one kind. Voiding it voids every ticket taken so far;
@@ -86,7 +78,7 @@ class Turn {
   // A ticket of the turn as it stands: voided by the next Void or Next.
   Ticket Take() const {
     Ticket t;
-    t.add({count, count->load(std::memory_order_relaxed)});
+    t.marks.push_back({count, count->load(std::memory_order_relaxed)});
     return t;
   }
   // A newer request: voids the tickets taken before and hands its own.
