@@ -74,6 +74,18 @@ class ProjectDetailTest : public PageTest<ProjectClient> {
     toolkit::WaitAndApply();
     draw();
   }
+  // A webhook named "late" is being created in p1, its call held at the
+  // server.
+  void holdWebhookCreation() {
+    open("p1");
+    show(page::TabWebhooks);
+    screen.wh.nameEd.Text = "late";
+    screen.wh.urlEd.Text = "https://late";
+    client->Hold("CreateWebhook");
+    screen.wh.createBtn.Click();
+    draw();
+    ASSERT_TRUE(client->WaitReached("CreateWebhook"));
+  }
   std::vector<std::string> loaded() {
     std::vector<std::string> out;
     for (const auto& e : events())
@@ -355,14 +367,7 @@ TEST_F(ProjectDetailTest, FeedbackIsSentAsTypedAndRefreshedWithFifty) {
 }
 
 TEST_F(ProjectDetailTest, AnActionThatEndsUnderAnotherProjectReportsButTouchesNoList) {
-  open("p1");
-  show(page::TabWebhooks);
-  screen.wh.nameEd.Text = "late";
-  screen.wh.urlEd.Text = "https://late";
-  client->Hold("CreateWebhook");
-  screen.wh.createBtn.Click();
-  draw();
-  ASSERT_TRUE(client->WaitReached("CreateWebhook"));
+  ASSERT_NO_FATAL_FAILURE(holdWebhookCreation());
   client->Webhooks["p2"] = {{"wh-9", "p2 hook", "https://p2", "generic", {}, true, "p2"}};
   screen.Load("p2");
   ASSERT_TRUE(applyUntil([&] { return !screen.loading; }));
@@ -466,14 +471,7 @@ TEST_F(ProjectDetailTest, SignOutLeavesNothingOfTheUserWhoSignedOut) {
 // An action of the user who signed out, answered after, must not report on
 // the next user's message line.
 TEST_F(ProjectDetailTest, AnActionAnsweredAfterSignOutReportsNothing) {
-  open("p1");
-  show(page::TabWebhooks);
-  screen.wh.nameEd.Text = "late";
-  screen.wh.urlEd.Text = "https://late";
-  client->Hold("CreateWebhook");
-  screen.wh.createBtn.Click();
-  draw();
-  ASSERT_TRUE(client->WaitReached("CreateWebhook"));
+  ASSERT_NO_FATAL_FAILURE(holdWebhookCreation());
   screen.SignOut();
   client->Release("CreateWebhook");
   toolkit::WaitAndApply();
